@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Error, Warning, Info };
+
+// Anything a log line can point at; scene objects implement it so a line shows whose it is.
+class LogContext {
+public:
+    virtual ~LogContext() = default;
+    virtual std::string LogName() const = 0;
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    std::string context;  // name of the context object, empty when none
+};
+
+// The process-wide log sink. The game writes to stderr; tests install a capture.
+class Log {
+public:
+    using Sink = std::function<void(const LogLine&)>;
+
+    static void Error(std::string_view text, const LogContext* context = nullptr);
+    static void Warning(std::string_view text, const LogContext* context = nullptr);
+    static void Info(std::string_view text, const LogContext* context = nullptr);
+    static void Write(LogLevel level, std::string_view text, const LogContext* context = nullptr);
+
+    // Replaces the sink; an empty sink restores stderr. Returns the previous one.
+    static Sink SetSink(Sink sink);
+
+    static std::string_view LevelName(LogLevel level);
+};
+
+// Collects every line written while it lives, then restores the previous sink.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    std::vector<std::string> Texts(LogLevel level) const;
+    std::vector<std::string> Errors() const { return Texts(LogLevel::Error); }
+    std::vector<std::string> Warnings() const { return Texts(LogLevel::Warning); }
+    bool Contains(std::string_view fragment) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    Log::Sink previous_;
+};
+
+}  // namespace engine
