@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-class EnumInfo;
+#include "foundation/EnumInfo.h"
 
 // A member of a registered enumeration, kept with its table so it can be written by name.
 struct EnumValue {
@@ -59,6 +59,9 @@ public:
     AnyValue(std::string_view v) : v_(std::string(v)) {}
     AnyValue(const char* v) : v_(std::string(v ? v : "")) {}
     AnyValue(EnumValue v) : v_(v) {}
+    template <RegisteredEnum E>
+    AnyValue(E v)
+        : v_(EnumValue{&EnumInfo::Of<E>(), static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(v))}) {}
     template <class T, std::enable_if_t<std::is_base_of_v<RefValue, T>, int> = 0>
     AnyValue(std::shared_ptr<T> v) {
         if (v) v_ = std::shared_ptr<RefValue>(std::move(v));

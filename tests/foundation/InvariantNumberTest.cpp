@@ -1,0 +1,150 @@
+#include "foundation/InvariantNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TEST(InvariantNumberTest, FormatsDoublesInTheGeneralForm) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {2.0, "2"},
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {-1.5, "-1.5"},
+        {100.0, "100"},
+        {123.456, "123.456"},
+        {1.5e20, "1.5E+20"},
+        {1e15, "1E+15"},
+        {1e14, "100000000000000"},
+        {999999999999999.9, "1E+15"},  // rounding to 15 digits carries into the exponent
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {0.000123, "0.000123"},
+        {-0.0000123, "-1.23E-05"},
+        {1e-300, "1E-300"},
+        {5e-324, "4.94065645841247E-324"},
+        {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+        {static_cast<double>(0.1f), "0.100000001490116"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "Infinity"},
+        {-std::numeric_limits<double>::infinity(), "-Infinity"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InvariantNumber::Format(c.value), c.text) << c.text;
+}
+
+TEST(InvariantNumberTest, FormatsFloatsWithSevenDigits) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {0.1f, "0.1"},
+        {1234567.0f, "1234567"},
+        {12345678.0f, "1.234568E+07"},
+        {1e7f, "1E+07"},
+        {0.00001f, "1E-05"},
+        {2.5f, "2.5"},
+        {std::numeric_limits<float>::max(), "3.402823E+38"},
+        {-std::numeric_limits<float>::infinity(), "-Infinity"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InvariantNumber::Format(c.value), c.text) << c.text;
+}
+
+TEST(InvariantNumberTest, AppendsWithoutReplacing) {
+    std::string out = "[";
+    InvariantNumber::Append(out, 1.25);
+    out += ',';
+    InvariantNumber::Append(out, int64_t{-42});
+    out += ',';
+    InvariantNumber::Append(out, 0.5f);
+    EXPECT_EQ(out, "[1.25,-42,0.5");
+    EXPECT_EQ(InvariantNumber::Format(uint64_t{18446744073709551615u}), "18446744073709551615");
+}
+
+TEST(InvariantNumberTest, ParsesFloatTexts) {
+    const double kFail = -12345.0;
+    struct Case {
+        const char* text;
+        double expected;  // kFail when the text must be refused
+    } cases[] = {
+        {"1.5", 1.5},    {" 1.5 ", 1.5},     {"1,5", 15},      {"1,000", 1000},  {"1,000,000.25", 1000000.25},
+        {"1.5e3", 1500}, {"1.5E-3", 0.0015}, {"2e+2", 200},    {"-2", -2},       {"+2", 2},
+        {".5", 0.5},     {"5.", 5},          {"\t7\n", 7},     {"1e-400", 0},    {"", kFail},
+        {" ", kFail},    {".", kFail},       {"1e", kFail},    {"e5", kFail},    {",1", kFail},
+        {"1,", kFail},   {"1,,0", kFail},    {"1,.5", kFail},  {"1.0,5", kFail}, {"1e400", kFail},
+        {"nan", kFail},  {"1 000", kFail},   {"1.5f", kFail},  {"0x10", kFail},  {"--1", kFail},
+        {"+-1", kFail},  {"1.2.3", kFail},   {"1e5.0", kFail},
+    };
+    for (const auto& c : cases) {
+        auto parsed = InvariantNumber::ParseDouble(c.text);
+        if (c.expected == kFail) {
+            EXPECT_FALSE(parsed.has_value()) << '"' << c.text << '"';
+        } else {
+            ASSERT_TRUE(parsed.has_value()) << '"' << c.text << '"';
+            EXPECT_DOUBLE_EQ(*parsed, c.expected) << '"' << c.text << '"';
+        }
+    }
+    EXPECT_TRUE(std::isnan(*InvariantNumber::ParseDouble("NaN")));
+    EXPECT_EQ(*InvariantNumber::ParseDouble(" Infinity"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(*InvariantNumber::ParseDouble("-Infinity"), -std::numeric_limits<double>::infinity());
+}
+
+TEST(InvariantNumberTest, ParsesSinglesWithinTheirOwnRange) {
+    EXPECT_EQ(InvariantNumber::ParseSingle("0.1"), 0.1f);
+    EXPECT_EQ(InvariantNumber::ParseSingle("3.4e38"), 3.4e38f);
+    EXPECT_FALSE(InvariantNumber::ParseSingle("1e39").has_value());
+    EXPECT_EQ(InvariantNumber::ParseSingle("1e-50"), 0.0f);
+}
+
+template <class T>
+void ExpectInteger(const char* text, std::optional<T> expected) {
+    EXPECT_EQ(InvariantNumber::ParseInteger<T>(text), expected) << '"' << text << '"';
+}
+
+TEST(InvariantNumberTest, ParsesIntegerTextsOnlyInThePlainForm) {
+    ExpectInteger<int32_t>(" 12 ", 12);
+    ExpectInteger<int32_t>("\t+7\r\n", 7);
+    ExpectInteger<int32_t>("-7", -7);
+    ExpectInteger<int32_t>("007", 7);
+    ExpectInteger<int32_t>("12.0", std::nullopt);
+    ExpectInteger<int32_t>("1,000", std::nullopt);
+    ExpectInteger<int32_t>("1e3", std::nullopt);
+    ExpectInteger<int32_t>("", std::nullopt);
+    ExpectInteger<int32_t>("-", std::nullopt);
+    ExpectInteger<int32_t>("+-1", std::nullopt);
+    ExpectInteger<int32_t>("5 5", std::nullopt);
+    ExpectInteger<int32_t>("2147483648", std::nullopt);
+    ExpectInteger<int32_t>("-2147483648", INT32_MIN);
+    ExpectInteger<int8_t>("-128", -128);
+    ExpectInteger<int8_t>("128", std::nullopt);
+    ExpectInteger<uint8_t>("255", 255);
+    ExpectInteger<uint8_t>("256", std::nullopt);
+    ExpectInteger<uint8_t>("-1", std::nullopt);
+    ExpectInteger<uint8_t>("-0", 0);
+    ExpectInteger<int64_t>("9223372036854775807", INT64_MAX);
+    ExpectInteger<int64_t>("9223372036854775808", std::nullopt);
+    ExpectInteger<int64_t>("-9223372036854775808", INT64_MIN);
+    ExpectInteger<uint64_t>("18446744073709551615", UINT64_MAX);
+    ExpectInteger<uint64_t>("18446744073709551616", std::nullopt);
+}
+
+TEST(InvariantNumberTest, ParsesBooleansInAnyLetterCase) {
+    struct Case {
+        const char* text;
+        std::optional<bool> expected;
+    } cases[] = {{"true", true}, {"TRUE", true}, {" True ", true}, {"False", false}, {"fAlSe", false},
+                 {"yes", {}},    {"1", {}},      {"", {}},         {"truex", {}},    {"tru", {}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(InvariantNumber::ParseBool(c.text), c.expected) << '"' << c.text << '"';
+}
+
+}  // namespace
