@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 
@@ -21,7 +22,12 @@ struct EnumValue {
 class RefValue {
 public:
     virtual ~RefValue() = default;
+    // The class's short name, as conversion warnings show it ("JsonObject").
+    virtual std::string TypeName() const;
 };
+
+// The last component of a C++ type's name without template arguments: "JsonObject", "vector".
+std::string ShortTypeName(const std::type_info& type);
 
 // The loosely typed value that JSON members, conversions and reflected reads pass around.
 // It keeps the exact kind it was stored with.
@@ -44,6 +50,13 @@ public:
         String,
         Enum,
         Ref,
+    };
+
+    // A kind as a conversion target, with the table of the enumeration an Enum target means.
+    struct Type {
+        Kind kind = Kind::None;
+        const EnumInfo* enumInfo = nullptr;
+        bool operator==(const Type&) const = default;
     };
 
     using Storage = std::variant<std::monostate, bool, int8_t, uint8_t, int16_t, uint16_t, int32_t, uint32_t, int64_t,
@@ -93,6 +106,17 @@ public:
     }
 
     Kind kind() const { return static_cast<Kind>(v_.index()); }
+    // The stored kind; an enumeration member carries its table.
+    Type type() const {
+        auto e = Get<EnumValue>();
+        return {kind(), e ? e->info : nullptr};
+    }
+    // Short kind names for messages: "Int32", "Double", "String", "Boolean"; None is "None", Enum and Ref
+    // without a value to name are "Enum" and "Object".
+    static std::string_view KindName(Kind kind);
+    // The short name of this value's kind; an enumeration member gives its enumeration's name and a
+    // referenced object its class's name.
+    std::string KindName() const;
     bool IsNone() const { return v_.index() == 0; }
     bool IsNumber() const { return kind() >= Kind::SByte && kind() <= Kind::Double; }
     bool IsInteger() const { return kind() >= Kind::SByte && kind() <= Kind::UInt64; }
