@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/image/Image.h"
+#include "engine/log/Log.h"
+
+using namespace engine;
+
+namespace {
+
+Image Pattern(int w, int h) {
+    Image image(w, h);
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                state = state * 1664525u + 1013904223u;
+                image.At(x, y)[c] = static_cast<uint8_t>(state >> 24);
+            }
+        }
+    }
+    image.At(0, 0)[3] = 0;  // fully transparent pixels must keep their colour bytes too
+    image.At(w - 1, h - 1)[3] = 255;
+    return image;
+}
+
+}  // namespace
+
+TEST(ImageTest, PngRoundTripKeepsEveryPixel) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{37, 5}, std::pair{64, 64}}) {
+        Image original = Pattern(w, h);
+        std::vector<uint8_t> png = original.EncodePng();
+        ASSERT_GT(png.size(), 8u);
+        EXPECT_EQ(png[1], 'P');
+        auto back = Image::Decode(png);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Width(), w);
+        EXPECT_EQ(back->Height(), h);
+        EXPECT_TRUE(*back == original) << w << "x" << h;
+    }
+}
+
+TEST(ImageTest, FileRoundTripAndMissingFile) {
+    auto path = (std::filesystem::temp_directory_path() / "town_image_test.png").string();
+    Image original = Pattern(9, 4);
+    ASSERT_TRUE(original.SavePng(path));
+    auto back = Image::Load(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == original);
+
+    LogCapture log;
+    EXPECT_FALSE(Image::Load(path));
+    EXPECT_TRUE(log.Contains("cannot open"));
+}
+
+TEST(ImageTest, DecodesJpeg) {
+    // A flat colour survives JPEG's loss closely enough to check.
+    auto jpeg = Image::Load(TOWN_FIXTURES_DIR "/image/flat.jpg");
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->Width(), 16);
+    EXPECT_EQ(jpeg->Height(), 12);
+    EXPECT_NEAR(jpeg->At(8, 6)[0], 200, 4);
+    EXPECT_NEAR(jpeg->At(8, 6)[1], 100, 4);
+    EXPECT_NEAR(jpeg->At(8, 6)[2], 50, 4);
+    EXPECT_EQ(jpeg->At(8, 6)[3], 255);
+}
+
+TEST(ImageTest, BadBytesAreRefusedWithAnError) {
+    std::vector<uint8_t> png = Pattern(8, 8).EncodePng();
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + png.size() / 2);
+    std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    std::vector<uint8_t> headerOnly(png.begin(), png.begin() + 8);
+    for (const auto* bytes : {&truncated, &garbage, &headerOnly}) {
+        LogCapture log;
+        EXPECT_FALSE(Image::Decode(*bytes));
+        EXPECT_EQ(log.Errors().size() >= 1, true);
+    }
+    LogCapture log;
+    EXPECT_FALSE(Image::Decode({}));
+    EXPECT_TRUE(Image().EncodePng().empty());
+}
