@@ -1,0 +1,589 @@
+#include "foundation/MiniJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/log/Log.h"
+#include "foundation/EnumInfo.h"
+#include "foundation/InvariantNumber.h"
+#include "foundation/JsonArray.h"
+#include "foundation/JsonObject.h"
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool IsWordBreak(char c) {
+    switch (c) {
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '{':
+        case '}':
+        case '[':
+        case ']':
+        case ',':
+        case ':':
+        case '"':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Decodes one code point of UTF-8 at `text[i]` and advances `i`. An ill-formed sequence gives U+FFFD and
+// skips only its longest well-formed start, so the bytes after it are decoded again.
+char32_t DecodeUtf8(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int length;
+    char32_t cp;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates in UTF-8
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        ++i;
+        return kReplacement;
+    }
+    size_t k = i + 1;
+    for (int n = 1; n < length; ++n, ++k) {
+        if (k >= text.size() || byte(k) < low || byte(k) > high) {
+            i = k;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(k) & 0x3F);
+        low = 0x80;
+        high = 0xBF;
+    }
+    i = k;
+    return cp;
+}
+
+class Serializer {
+public:
+    explicit Serializer(std::string& out) : out_(out) {}
+
+    void Value(const AnyValue& value, int depth) {
+        std::visit([&](const auto& v) { Write(v, depth); }, value.storage());
+    }
+
+    void Object(const JsonObject& object, int depth) {
+        if (TooDeep(depth)) return;
+        out_.push_back('{');
+        bool first = true;
+        for (const auto& [key, value] : object) {
+            if (!first) out_.push_back(',');
+            first = false;
+            Quoted(key);
+            out_.push_back(':');
+            Value(value, depth + 1);
+        }
+        out_.push_back('}');
+    }
+
+    void Array(const JsonArray& array, int depth) {
+        if (TooDeep(depth)) return;
+        out_.push_back('[');
+        bool first = true;
+        for (const AnyValue& value : array) {
+            if (!first) out_.push_back(',');
+            first = false;
+            Value(value, depth + 1);
+        }
+        out_.push_back(']');
+    }
+
+private:
+    // A tree deeper than the reader accepts could never be read back, and a tree that holds itself would
+    // recurse for ever: both stop at the bound with null in place of the rest.
+    bool TooDeep(int depth) {
+        if (depth < MiniJson::kMaxDepth) return false;
+        if (!reportedDepth_) {
+            engine::Log::Error("JSON tree is nested deeper than " + std::to_string(MiniJson::kMaxDepth) +
+                               " levels (or holds itself); writing null in its place");
+            reportedDepth_ = true;
+        }
+        out_.append("null");
+        return true;
+    }
+
+    void Write(std::monostate, int) { out_.append("null"); }
+    void Write(bool v, int) { out_.append(v ? "true" : "false"); }
+    template <class T>
+    requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&(!std::is_same_v<T, char32_t>)void Write(T v, int) {
+        InvariantNumber::Append(out_, v);
+    }
+    // NaN and the infinities have no JSON number form; null is what other readers take, and it reads back
+    // as a missing value so the caller's default applies instead of the whole object being lost.
+    template <class F>
+    requires std::is_floating_point_v<F>
+    void Write(F v, int) {
+        if (std::isfinite(v))
+            InvariantNumber::Append(out_, v);
+        else
+            out_.append("null");
+    }
+    void Write(char32_t v, int) {
+        out_.push_back('"');
+        Unit(v);
+        out_.push_back('"');
+    }
+    void Write(const std::string& v, int) { Quoted(v); }
+    void Write(const EnumValue& v, int) {
+        std::string name;
+        if (v.info)
+            v.info->Append(name, v.value);
+        else
+            InvariantNumber::Append(name, v.value);
+        Quoted(name);
+    }
+    void Write(const std::shared_ptr<RefValue>& ref, int depth) {
+        if (!ref) {
+            out_.append("null");
+        } else if (auto object = dynamic_cast<const JsonObject*>(ref.get())) {
+            Object(*object, depth);
+        } else if (auto array = dynamic_cast<const JsonArray*>(ref.get())) {
+            Array(*array, depth);
+        } else {
+            // Other records have no text form of their own; null keeps the rest of the text readable.
+            engine::Log::Error(std::string("JSON cannot write a value of class ") + typeid(*ref).name() +
+                               "; writing null");
+            out_.append("null");
+        }
+    }
+
+    void Quoted(std::string_view text) {
+        out_.push_back('"');
+        size_t i = 0;
+        while (i < text.size()) {
+            size_t plain = i;
+            while (plain < text.size() && IsPlain(text[plain]))
+                ++plain;
+            out_.append(text.data() + i, plain - i);
+            i = plain;
+            if (i == text.size()) break;
+            Unit(DecodeUtf8(text, i));
+        }
+        out_.push_back('"');
+    }
+
+    static bool IsPlain(char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
+
+    // One code point as the UTF-16 units the text form is defined over.
+    void Unit(char32_t cp) {
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            Escape(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            Escape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            return;
+        }
+        switch (cp) {
+            case '"':
+                out_.append("\\\"");
+                return;
+            case '\\':
+                out_.append("\\\\");
+                return;
+            case '\b':
+                out_.append("\\b");
+                return;
+            case '\t':
+                out_.append("\\t");
+                return;
+            case '\n':
+                out_.append("\\n");
+                return;
+            case '\f':
+                out_.append("\\f");
+                return;
+            case '\r':
+                out_.append("\\r");
+                return;
+            default:
+                break;
+        }
+        if (cp >= 32 && cp <= 126)
+            out_.push_back(static_cast<char>(cp));
+        else
+            Escape(static_cast<char16_t>(cp));
+    }
+
+    void Escape(char16_t unit) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char text[6] = {
+            '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
+        out_.append(text, sizeof text);
+    }
+
+    std::string& out_;
+    bool reportedDepth_ = false;
+};
+
+using Token = MiniJson::Token;
+
+class Parser {
+public:
+    explicit Parser(std::string_view json) : json_(json) {}
+
+    AnyValue Value() { return ByToken(NextToken()); }
+
+private:
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) {
+            if (++parser_.depth_ > MiniJson::kMaxDepth)
+                parser_.Fail("JSON text is nested deeper than " + std::to_string(MiniJson::kMaxDepth) + " levels");
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw MiniJson::ReadError(what + " (at offset " + std::to_string(pos_) + ")");
+    }
+
+    bool AtEnd() const { return pos_ >= json_.size(); }
+
+    std::string_view WordAt(size_t from) const {
+        size_t end = from;
+        while (end < json_.size() && !IsWordBreak(json_[end]))
+            ++end;
+        return json_.substr(from, end - from);
+    }
+
+    Token NextToken() {
+        // The next character is looked at before any white space is skipped, so a text that simply stops
+        // where a value belongs is malformed, while one that stops after white space reads as NONE.
+        if (AtEnd()) Fail("JSON text ended where a value was expected");
+        while (IsWhiteSpace(json_[pos_])) {
+            ++pos_;
+            if (AtEnd()) return Token::NONE;
+        }
+        switch (json_[pos_]) {
+            case '{':
+                return Token::CURLY_OPEN;
+            case '}':
+                ++pos_;
+                return Token::CURLY_CLOSE;
+            case '[':
+                return Token::SQUARED_OPEN;
+            case ']':
+                ++pos_;
+                return Token::SQUARED_CLOSE;
+            case ',':
+                ++pos_;
+                return Token::COMMA;
+            case '"':
+                return Token::STRING;
+            case ':':
+                return Token::COLON;
+            case '-':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                return Token::NUMBER;
+            default:
+                break;
+        }
+        const std::string_view word = WordAt(pos_);
+        // Other writers spell the non-finite doubles this way; they are numbers, not unknown words.
+        if (word == "NaN" || word == "Infinity") return Token::NUMBER;
+        pos_ += word.size();
+        if (word == "true") return Token::TRUE;
+        if (word == "false") return Token::FALSE;
+        if (word == "null") return Token::NULL_;
+        return Token::NONE;
+    }
+
+    AnyValue ByToken(Token token) {
+        switch (token) {
+            case Token::STRING:
+                return String();
+            case Token::NUMBER:
+                return Number();
+            case Token::CURLY_OPEN:
+                return Object();
+            case Token::SQUARED_OPEN:
+                return Array();
+            case Token::TRUE:
+                return true;
+            case Token::FALSE:
+                return false;
+            default:
+                return {};
+        }
+    }
+
+    AnyValue Object() {
+        Nesting nesting(*this);
+        ++pos_;
+        auto object = std::make_shared<JsonObject>();
+        for (;;) {
+            switch (NextToken()) {
+                case Token::NONE:
+                    return {};
+                case Token::COMMA:
+                    continue;
+                case Token::CURLY_CLOSE:
+                    return object;
+                case Token::STRING:
+                    break;
+                default:
+                    // Our writer always quotes keys; anything else is damage, not a key.
+                    return {};
+            }
+            std::string key = String();
+            if (NextToken() != Token::COLON) return {};
+            ++pos_;
+            object->Set(std::move(key), Value());
+        }
+    }
+
+    AnyValue Array() {
+        Nesting nesting(*this);
+        ++pos_;
+        auto array = std::make_shared<JsonArray>();
+        for (;;) {
+            const Token token = NextToken();
+            switch (token) {
+                case Token::NONE:
+                    return {};
+                case Token::COMMA:
+                    continue;
+                case Token::SQUARED_CLOSE:
+                    return array;
+                case Token::COLON:
+                    // A colon is never consumed as a value, so taking it as one would add nulls for ever.
+                    return {};
+                default:
+                    array->Add(ByToken(token));
+            }
+        }
+    }
+
+    std::string String() {
+        ++pos_;  // the opening quotation mark
+        std::string text;
+        for (;;) {
+            size_t stop = pos_;
+            while (stop < json_.size() && json_[stop] != '"' && json_[stop] != '\\')
+                ++stop;
+            text.append(json_.data() + pos_, stop - pos_);
+            pos_ = stop;
+            // An unterminated text simply ends with the input.
+            if (AtEnd()) return text;
+            if (json_[pos_++] == '"') return text;
+            if (AtEnd()) return text;
+            const char escape = json_[pos_++];
+            switch (escape) {
+                case '"':
+                case '\\':
+                case '/':
+                    text.push_back(escape);
+                    break;
+                case 'b':
+                    text.push_back('\b');
+                    break;
+                case 'f':
+                    text.push_back('\f');
+                    break;
+                case 'n':
+                    text.push_back('\n');
+                    break;
+                case 'r':
+                    text.push_back('\r');
+                    break;
+                case 't':
+                    text.push_back('\t');
+                    break;
+                case 'u':
+                    AppendUtf8(text, UnicodeEscape());
+                    break;
+                default:
+                    // An unknown escape is dropped with its backslash: the whole character, not one byte of it.
+                    while (!AtEnd() && (static_cast<unsigned char>(json_[pos_]) & 0xC0) == 0x80)
+                        ++pos_;
+                    break;
+            }
+        }
+    }
+
+    // The four hexadecimal digits after \u, with `pos_` just past the u.
+    char16_t CodeUnit() {
+        if (json_.size() - pos_ < 4) Fail("JSON text ended inside a \\u escape");
+        unsigned unit = 0;
+        for (int k = 0; k < 4; ++k) {
+            const int digit = HexDigit(json_[pos_ + k]);
+            if (digit < 0) Fail("JSON \\u escape \"" + std::string(json_.substr(pos_, 4)) + "\" is not hexadecimal");
+            unit = unit * 16 + static_cast<unsigned>(digit);
+        }
+        pos_ += 4;
+        return static_cast<char16_t>(unit);
+    }
+
+    // Pairs of surrogate escapes come back as one character; a half on its own has no UTF-8 form.
+    char32_t UnicodeEscape() {
+        const char16_t unit = CodeUnit();
+        if (unit < 0xD800 || unit > 0xDFFF) return unit;
+        if (unit >= 0xDC00) return kReplacement;
+        if (json_.size() - pos_ >= 6 && json_[pos_] == '\\' && json_[pos_ + 1] == 'u') {
+            unsigned low = 0;
+            bool hex = true;
+            for (int k = 2; k < 6 && hex; ++k) {
+                const int digit = HexDigit(json_[pos_ + k]);
+                hex = digit >= 0;
+                low = low * 16 + static_cast<unsigned>(digit);
+            }
+            if (hex && low >= 0xDC00 && low <= 0xDFFF) {
+                pos_ += 6;
+                return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00);
+            }
+        }
+        return kReplacement;
+    }
+
+    AnyValue Number() {
+        const size_t start = pos_;
+        const std::string_view word = WordAt(pos_);
+        pos_ += word.size();
+        if (word == "NaN") return std::numeric_limits<double>::quiet_NaN();
+        if (word == "Infinity") return std::numeric_limits<double>::infinity();
+        if (word == "-Infinity") return -std::numeric_limits<double>::infinity();
+        const bool integral = word.find_first_of(".eE") == std::string_view::npos;
+        if (integral) {
+            int64_t value = 0;
+            const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+            if (end == word.data() + word.size()) {
+                if (error == std::errc()) return value;
+                // Wider than 64 bits: still a number, kept as near as a double can.
+                if (error == std::errc::result_out_of_range) return Double(word, start);
+            }
+            pos_ = start;
+            Fail("JSON number \"" + std::string(word) + "\" is malformed");
+        }
+        return Double(word, start);
+    }
+
+    // Optional "-", digits with at most one "." and digits on at least one side of it, optional exponent.
+    static bool IsDoubleWord(std::string_view word) {
+        size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
+        size_t digits = 0;
+        for (; i < word.size() && IsDigit(word[i]); ++i)
+            ++digits;
+        if (i < word.size() && word[i] == '.')
+            for (++i; i < word.size() && IsDigit(word[i]); ++i)
+                ++digits;
+        if (digits == 0) return false;
+        if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+            ++i;
+            if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+            if (i == word.size() || !IsDigit(word[i])) return false;
+            while (i < word.size() && IsDigit(word[i]))
+                ++i;
+        }
+        return i == word.size();
+    }
+
+    double Double(std::string_view word, size_t start) {
+        if (!IsDoubleWord(word)) {
+            pos_ = start;
+            Fail("JSON number \"" + std::string(word) + "\" is malformed");
+        }
+        if (auto value = InvariantNumber::ParseDouble(word)) return *value;
+        // Only a number past the double range is left. The writer's 15 digits round the largest doubles up
+        // that far ("1.79769313486232E+308"), so they read back as the largest double instead of failing.
+        return word[0] == '-' ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+    }
+
+    std::string_view json_;
+    size_t pos_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+AnyValue MiniJson::Deserialize(std::string_view json) {
+    return Parser(json).Value();
+}
+
+std::string MiniJson::Serialize(const AnyValue& obj) {
+    std::string out;
+    Serialize(obj, out);
+    return out;
+}
+
+void MiniJson::Serialize(const AnyValue& obj, std::string& out) {
+    Serializer(out).Value(obj, 0);
+}
+
+void MiniJson::Serialize(const JsonObject& obj, std::string& out) {
+    Serializer(out).Object(obj, 0);
+}
+
+void MiniJson::Serialize(const JsonArray& array, std::string& out) {
+    Serializer(out).Array(array, 0);
+}
