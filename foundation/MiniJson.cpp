@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <typeinfo>
 
 #include "engine/log/Log.h"
 #include "foundation/EnumInfo.h"
@@ -197,10 +196,9 @@ private:
         } else if (auto array = dynamic_cast<const JsonArray*>(ref.get())) {
             Array(*array, depth);
         } else {
-            // Other records have no text form of their own; null keeps the rest of the text readable.
-            engine::Log::Error(std::string("JSON cannot write a value of class ") + typeid(*ref).name() +
-                               "; writing null");
-            out_.append("null");
+            // Any other record is written as the text of its class's name, like other values without a
+            // JSON form of their own.
+            Quoted(ref->TypeName());
         }
     }
 

@@ -26,6 +26,8 @@ namespace {
 
 using namespace mini_json_test;
 
+struct Crate : RefValue {};
+
 // A number format whose decimal separator is a comma, as on many players' phones.
 struct CommaDecimals : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
@@ -114,6 +116,7 @@ TEST(MiniJsonTest, WritesOtherKindsAsTheirText) {
         {AnyValue(Colour::Green), R"("Green")"},
         {AnyValue(Marks{3}), R"("A, B")"},
         {AnyValue(std::make_shared<JsonArray>()), "[]"},
+        {AnyValue(std::make_shared<Crate>()), R"("Crate")"},  // another record: the text of its class's name
         {AnyValue(std::make_shared<JsonObject>()), "{}"},
         {AnyValue(std::make_shared<JsonArray>(JsonArray{1, "a", nullptr, JsonArray::FromJson("[]")})),
          R"([1,"a",null,[]])"},
