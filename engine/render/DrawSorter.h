@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+// Decides the order in which one camera draws its renderers. Each renderer and each sorting group has a layer rank,
+// an order within the layer and a distance along the camera's view. Within one list (the scene's top level, or the
+// members of one group) lower layers draw first, then lower orders, then farther things first; what still ties keeps
+// the scene's order. A group is drawn as one unit: all of its members, sorted among themselves, at the place the
+// group's own key gives it. The sorter keeps its buffers, so sorting every frame does not allocate once warm.
+class DrawSorter {
+public:
+    struct Key {
+        int layer = 0;
+        int order = 0;
+        float distance = 0.0f;
+        int group = -1;    // index of the innermost group holding it, -1 for none
+        int sequence = 0;  // place in the scene walk; decides what still ties
+    };
+
+    // Keys of the renderers and of the groups, both in scene order; a group's own group field names its enclosing
+    // group. Answers the renderer indices in drawing order.
+    const std::vector<int>& Sort(const std::vector<Key>& renderers, const std::vector<Key>& groups);
+
+private:
+    struct Entry {
+        int index;  // renderer index, or ~group index
+        const Key* key;
+    };
+    struct Frame {
+        int group;
+        size_t next;
+    };
+    static void SortList(std::vector<Entry>& list);
+    void Emit();
+
+    std::vector<std::vector<Entry>> lists_;  // 0 is the top level, g + 1 the members of group g
+    std::vector<Frame> stack_;
+    std::vector<int> order_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Bounds.h"
+#include "engine/core/Color32.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+// A triangle mesh in its own space: vertex positions with optional texture coordinates and colours (one per vertex
+// when present) and one or more submeshes, each a list of vertex index triples drawn with its own material.
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : name_(std::move(name)) {}
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    const std::vector<Vector3>& Vertices() const { return vertices_; }
+    const std::vector<Vector2>& UV() const { return uv_; }
+    const std::vector<Color32>& Colors() const { return colors_; }
+    void SetVertices(std::vector<Vector3> vertices);
+    void SetUV(std::vector<Vector2> uv);
+    void SetColors(std::vector<Color32> colors);
+
+    int SubMeshCount() const { return static_cast<int>(submeshes_.size()); }
+    // Grows or shrinks the list of submeshes; new ones are empty.
+    void SetSubMeshCount(int count);
+    const std::vector<int>& Triangles(int submesh = 0) const;
+    // Indices outside the vertex list, or a count that is not a multiple of three, refuse the whole list with an
+    // error line.
+    bool SetTriangles(std::vector<int> triangles, int submesh = 0);
+    void Clear();
+
+    const Bounds& GetBounds() const { return bounds_; }
+    void RecalculateBounds();
+
+    // Moves on every change so that drawing caches know to rebuild.
+    uint32_t Version() const { return version_; }
+
+private:
+    std::string name_;
+    std::vector<Vector3> vertices_;
+    std::vector<Vector2> uv_;
+    std::vector<Color32> colors_;
+    std::vector<std::vector<int>> submeshes_;
+    Bounds bounds_;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine
