@@ -1,0 +1,122 @@
+#include "engine/io/DataFolder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "engine/io/FileIo.h"
+#include "engine/io/SafePath.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFolderName = "town";
+
+std::mutex& PathMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path& Override() {
+    static std::filesystem::path path;
+    return path;
+}
+
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
+std::filesystem::path DefaultLocation() {
+    if (const char* dir = std::getenv("TOWN_DATA_DIR"); dir && *dir) return dir;
+    // Relative values of XDG_DATA_HOME are to be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        return std::filesystem::path(xdg) / kFolderName;
+    }
+    std::filesystem::path home = HomeFolder();
+    if (home.empty()) return std::filesystem::path(kFolderName);
+    return home / ".local" / "share" / kFolderName;
+}
+
+std::string Quote(std::string_view relative) {
+    return "\"" + SafePath::Printable(relative) + "\"";
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder::Location() {
+    {
+        std::lock_guard lock(PathMutex());
+        if (!Override().empty()) return Override();
+    }
+    return DefaultLocation();
+}
+
+std::filesystem::path DataFolder::Path() {
+    std::filesystem::path folder = Location();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Log::Error("Data folder \"" + folder.string() + "\" could not be created (" + ec.message() + ")");
+    return folder;
+}
+
+void DataFolder::SetPath(std::filesystem::path path) {
+    std::lock_guard lock(PathMutex());
+    Override() = std::move(path);
+}
+
+std::optional<std::filesystem::path> DataFolder::Resolve(std::string_view relative) {
+    if (!SafePath::Check(relative, "data file")) return std::nullopt;
+    return Path() / SafePath::Normalise(relative);
+}
+
+std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) return std::nullopt;
+    std::string text;
+    std::string error;
+    switch (FileIo::Read(*file, text, error)) {
+        case FileIo::Status::Ok:
+            return text;
+        case FileIo::Status::Missing:
+            return std::nullopt;
+        case FileIo::Status::Failed:
+            break;
+    }
+    Log::Error("Data file " + Quote(relative) + " could not be read (" + error + ")");
+    return std::nullopt;
+}
+
+bool DataFolder::Write(std::string_view relative, std::string_view bytes) {
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) return false;
+    std::string error;
+    if (FileIo::WriteAtomic(*file, bytes, error)) return true;
+    Log::Error("Data file " + Quote(relative) + " could not be written (" + error + ")");
+    return false;
+}
+
+DataFolderScope::DataFolderScope(std::filesystem::path path) {
+    std::lock_guard lock(PathMutex());
+    previous_ = std::move(Override());
+    Override() = std::move(path);
+}
+
+DataFolderScope::~DataFolderScope() {
+    std::lock_guard lock(PathMutex());
+    Override() = std::move(previous_);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The player's own folder for files that outlive a run (cached downloads, pictures, the preference file).
+// Paths handed to it are relative to the folder and are checked like any path from outside input: an
+// absolute path, "..", a backslash or NUL is refused with an error line. Callers that join the folder and
+// a path of their own drop the separator first. Safe to use from any thread.
+class DataFolder {
+public:
+    // The folder, created when missing (an error line when that fails): the one SetPath gave, else
+    // $TOWN_DATA_DIR, else $XDG_DATA_HOME/town, else ~/.local/share/town.
+    static std::filesystem::path Path();
+    // The folder Path would use, without creating it.
+    static std::filesystem::path Location();
+    // An empty path goes back to the default.
+    static void SetPath(std::filesystem::path path);
+
+    // Where a relative path lands under the folder; nothing for a refused path.
+    static std::optional<std::filesystem::path> Resolve(std::string_view relative);
+    // The whole file as text. Nothing for a refused path (error line), a missing file (no line: the caller
+    // decides whether that is an error) or a file that cannot be read (error line).
+    static std::optional<std::string> ReadText(std::string_view relative);
+    // Replaces the file in one step, so it is never seen half written; creates missing folders.
+    // False, with an error line, when refused or when the write fails.
+    static bool Write(std::string_view relative, std::string_view bytes);
+};
+
+// Points the data folder at another place for as long as it lives; tests give it a temporary folder.
+class DataFolderScope {
+public:
+    explicit DataFolderScope(std::filesystem::path path);
+    ~DataFolderScope();
+    DataFolderScope(const DataFolderScope&) = delete;
+    DataFolderScope& operator=(const DataFolderScope&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+}  // namespace engine
