@@ -1,0 +1,73 @@
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/ParsedFormula.h"
+
+// An authored formula over named numbers, such as "round(G/(S + 500))". It is parsed on first use and the parsed
+// form is kept, so per-frame callers pay only for walking the tree. An empty or broken formula gives 0.
+class Expression {
+public:
+    struct Arg {
+        Arg() = default;
+        Arg(std::string key, double value) : Key(std::move(key)), Value(value) {}
+
+        std::string Key;  // case-sensitive
+        double Value = 0.0;
+    };
+    using ArgList = std::vector<Arg>;
+
+    Expression() = default;
+    explicit Expression(std::string formula) : formula(std::move(formula)) {}
+    // A copy takes the text only and parses on its own: two copies never share parameter values.
+    Expression(const Expression& other) : formula(other.formula) {}
+    Expression& operator=(const Expression& other);
+    Expression(Expression&&) noexcept = default;
+    Expression& operator=(Expression&&) noexcept = default;
+    virtual ~Expression() = default;
+
+    const std::string& Formula() const { return formula; }
+    // A different text drops the parsed form; the same text keeps it and its parameter values.
+    void Formula(std::string text);
+    bool IsDefined() const { return !formula.empty(); }
+
+    double Evaluate(std::span<const Arg> args = {});
+    double Evaluate(std::initializer_list<Arg> args) { return Evaluate(std::span<const Arg>(args)); }
+    // Applies each list in turn; a null list is skipped.
+    double Evaluate(std::initializer_list<const ArgList*> lists);
+
+    // Rounded to the nearest integer, halves to even, after narrowing to single precision. A value that is no
+    // 32-bit integer (not a number, infinite, out of range) gives 0 and is reported once per formula.
+    int EvaluateToInt(std::span<const Arg> args = {}) { return ToInt(Evaluate(args)); }
+    int EvaluateToInt(std::initializer_list<Arg> args) { return ToInt(Evaluate(args)); }
+    int EvaluateToInt(std::initializer_list<const ArgList*> lists) { return ToInt(Evaluate(lists)); }
+
+    // Parses when nothing is held; true when it parsed now. Throws ExpressionParser::ParseException.
+    bool UpdateExpression();
+    // The parsed formula's parameters, parsing first when needed; nullptr when the text is no formula.
+    const ParsedFormula::ParameterMap* GetArguments();
+    bool GotArgument(std::string_view name);
+    // Sets every parameter the formula has among the arguments, in list order; other keys are ignored.
+    void ApplyArguments(std::span<const Arg> args);
+
+    // Runs before the arguments of an evaluation are applied.
+    virtual void BeforeEvaluation() {}
+
+protected:
+    std::string formula;
+    std::unique_ptr<ParsedFormula> exp;
+
+private:
+    template <class Apply>
+    double EvaluateWith(const Apply& apply);
+    bool TryParse();
+    void Bind(std::span<const Arg> args);
+    int ToInt(double value);
+
+    bool intFaultReported_ = false;
+};
