@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "foundation/EnumInfo.h"
+#include "foundation/TypeNames.h"
 
 // A member of a registered enumeration, kept with its table so it can be written by name.
 struct EnumValue {
@@ -25,9 +26,6 @@ public:
     // The class's short name, as conversion warnings show it ("JsonObject").
     virtual std::string TypeName() const;
 };
-
-// The last component of a C++ type's name without template arguments: "JsonObject", "vector".
-std::string ShortTypeName(const std::type_info& type);
 
 // The loosely typed value that JSON members, conversions and reflected reads pass around.
 // It keeps the exact kind it was stored with.

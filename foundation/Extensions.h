@@ -1,10 +1,12 @@
 #pragma once
 
+#include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ExtensionsCast.h"
+#include "foundation/ExtensionsLists.h"
 
 // The project-wide static helpers. Each family lives in its own class; Extensions gathers them so callers
 // write Extensions::Cast, Extensions::Get, Extensions::Execute.
-class Extensions : public ExtensionsCast {
+class Extensions : public ExtensionsCallbacks, public ExtensionsCast, public ExtensionsLists {
 public:
     Extensions() = delete;
 };
