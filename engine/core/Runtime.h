@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/time/FrameTime.h"
+
+namespace engine {
+
+class Object;
+class Behaviour;
+class DataObject;
+
+// The frame driver: owns the scene (root objects and their trees), the data objects, the frame
+// clock and the routine scheduler, and runs frames one at a time.
+//
+// Step(delta) runs one frame in this order, and nothing else ever runs a frame:
+//   1. frame time: the frame count goes up, delta and the times advance;
+//   2. input: the input hook (the windowed backend's events; nothing when headless);
+//   3. start point: Start of every behaviour that woke and was enabled since the last start point;
+//   4. per-frame: Update of every started, enabled behaviour on an active object, in the order they
+//      were enabled; one enabled during this pass gets its first Update next frame;
+//   5. routines due this frame: waits for the next frame, for seconds of frame time or real time,
+//      and for conditions, in the order they began waiting (all of them from the next frame on);
+//   6. start point again, so behaviours woken during 4 and 5 start before any after-frame call;
+//   7. after-frame: LateUpdate, as in 4;
+//   8. end of frame: the end-of-frame waits, in the order they began waiting;
+//   9. destruction: objects, behaviours and data objects destroyed "at the end of the frame" go, in
+//      the order it was asked for;
+//  10. drawing: the draw hook (nothing when headless).
+// A routine waiting for another routine resumes right after the step in which that one ended (or,
+// when it was stopped outside any routine step, in the next routine or end-of-frame pass).
+//
+// An exception that leaves a behaviour callback or a routine step is caught here, logged as an
+// error line ("<callback> failed: <what>" with the behaviour as context; "routine failed: <what>"),
+// and the frame goes on; a routine that failed ends.
+//
+// Pause(), Resume() and Quit() deliver OnApplicationPause(true), OnApplicationPause(false) and
+// OnApplicationQuit to every awake behaviour on an active object: roots in scene order, each object
+// before its children, children in child order, components in component order.
+//
+// Objects are created in the current runtime: the most recently constructed one still alive, or a
+// process-wide default when none was constructed. All of this is main-thread only.
+class Runtime {
+public:
+    Runtime();
+    // Destroys every object (OnDisable, OnDestroy) and data object.
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+
+    void Step(float delta);
+    void Pause();
+    void Resume();
+    void Quit();
+
+    FrameTime& Time() { return time_; }
+    const FrameTime& Time() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
+    void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+
+    // Root objects in scene order.
+    const std::vector<Object*>& Roots() const { return roots_; }
+    // An object by a path of names from the roots ("Root/Child/Grandchild"), inactive ones included.
+    Object* Find(std::string_view path) const;
+    // Destroys at once every root not kept across scenes.
+    void UnloadScene();
+
+    // Number of behaviours in the per-frame lists (enabled on active objects).
+    size_t LiveBehaviourCount() const { return liveCount_; }
+
+    // ---- used by Object, Behaviour and DataObject ----
+    void DestroyNow(Object& object);
+    void DestroyNow(Behaviour& behaviour);
+    void DestroyNow(DataObject& data);
+    void DestroyLater(Trackable& thing);
+    DataObject* AdoptData(std::unique_ptr<DataObject> data);
+    // Wakes, enables or disables a behaviour as its object's state and its enabled flag now ask.
+    void Reconcile(Behaviour& behaviour);
+    // Runs a callback of a behaviour inside the engine's guard.
+    void Guard(Behaviour& behaviour, const char* callback, void (Behaviour::*method)());
+
+private:
+    friend class Object;
+
+    void RunStarts();
+    void RunPass(const char* callback, void (Behaviour::*method)());
+    void RunPendingDestroys();
+    void CompactLive();
+    void AddLive(Behaviour& b);
+    void RemoveLive(Behaviour& b);
+    void Broadcast(const std::function<void(Behaviour&)>& call);
+    void DeleteTree(Object* object);
+
+    FrameTime time_;
+    RoutineScheduler routines_;
+    std::vector<Object*> roots_;     // owned
+    std::vector<DataObject*> data_;  // owned
+    std::vector<Behaviour*> live_;   // enabled behaviours on active objects; nullptr where one left
+    std::vector<Behaviour*> startQueue_;
+    std::vector<Ref<Trackable>> pendingDestroy_;
+    size_t liveCount_ = 0;
+    bool liveHasHoles_ = false;
+    int passDepth_ = 0;
+    std::function<void()> inputHook_;
+    std::function<void()> drawHook_;
+    Runtime* previous_;
+    FrameTime* previousTime_;
+};
+
+// Destroys at the end of the frame (step 9 of the frame order). Null-safe; handles read as none
+// once it is done.
+void Destroy(Object* object);
+void Destroy(Behaviour* behaviour);
+void Destroy(DataObject* data);
+// Destroys at once: OnDisable and OnDestroy of the behaviours (the whole subtree for an object)
+// run before this returns, and every handle reads as none afterwards.
+void DestroyNow(Object* object);
+void DestroyNow(Behaviour* behaviour);
+void DestroyNow(DataObject* data);
+
+}  // namespace engine
