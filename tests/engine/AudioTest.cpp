@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/log/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// A mono 16-bit tone of the given length, written the way any sound tool writes a plain WAV.
+std::string WriteTone(const std::string& name, float seconds) {
+    auto path = (std::filesystem::temp_directory_path() / ("town_audio_" + name + ".wav")).string();
+    const uint32_t rate = 8000;
+    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.3))));
+    return path;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        audio.AddCategory("SFX");
+        audio.AddCategory("Music");
+        audio.AddItem("SFX", {"tick", AudioClip::Load(WriteTone("tick", 0.25f))});
+        audio.AddItem("SFX", {"pop", AudioClip::Load(WriteTone("pop", 0.5f)), 0.5f});
+        audio.AddItem("Music", {"theme", AudioClip::Load(WriteTone("theme", 4.0f)), 1.0f, 1.0f, true});
+        audio.AddItem("Music", {"rain", AudioClip::Load(WriteTone("rain", 4.0f)), 1.0f, 1.0f, true});
+    }
+    // Where the tests read a volume, the sound in question holds the backend's first voice.
+    float FirstVoiceVolume() { return static_cast<SilentAudioBackend&>(audio.Backend()).VolumeOf(0); }
+    AudioSystem audio;
+};
+
+}  // namespace
+
+TEST_F(AudioTest, ClipLengthComesFromTheFile) {
+    EXPECT_NEAR(audio.FindItem("tick")->clip->Length(), 0.25f, 1e-3f);
+    LogCapture log;
+    auto missing = AudioClip::Load("/nonexistent/boom.wav");
+    EXPECT_EQ(missing->Length(), AudioClip::kFallbackLength);
+    EXPECT_EQ(missing->Name(), "boom");
+    EXPECT_TRUE(log.Contains("cannot read /nonexistent/boom.wav"));
+}
+
+TEST_F(AudioTest, StaleHandleNeverStopsANewerSound) {
+    int ended = 0;
+    SoundHandle first = audio.Play("tick");
+    audio.OnCompletelyPlayed(first, [&](SoundHandle h) {
+        EXPECT_EQ(h, first);
+        ++ended;
+    });
+    audio.Update(0.2f);
+    EXPECT_TRUE(audio.IsPlaying(first));
+    audio.Update(0.1f);
+    EXPECT_FALSE(audio.IsPlaying(first));
+    EXPECT_EQ(ended, 1);
+    SoundHandle second = audio.Play("tick");
+    EXPECT_EQ(second.slot, first.slot);  // the voice is reused ...
+    EXPECT_NE(second, first);            // ... under a new handle
+    audio.Stop(first);
+    audio.SetPitch(first, 3.0f);
+    EXPECT_TRUE(audio.IsPlaying(second));
+    EXPECT_EQ(audio.Pitch(second), 1.0f);
+    audio.Update(1.0f);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(AudioTest, StoppingIsNotCompletingAndFadesEndInAStop) {
+    int ended = 0;
+    SoundHandle h = audio.Play("pop");
+    audio.OnCompletelyPlayed(h, [&](SoundHandle) { ++ended; });
+    audio.FadeOut(h, 0.4f);
+    audio.Update(0.2f);
+    EXPECT_TRUE(audio.IsPlaying(h));
+    EXPECT_NEAR(FirstVoiceVolume(), 0.25f, 1e-4f);  // item volume 0.5, half faded
+    audio.Update(0.2f);
+    EXPECT_FALSE(audio.IsPlaying(h));
+    EXPECT_EQ(ended, 0);
+
+    SoundHandle quiet = audio.Play("pop");
+    audio.SetStopAfterFade(quiet, false);
+    audio.FadeOut(quiet, 0.1f);
+    audio.Update(0.2f);
+    EXPECT_TRUE(audio.IsPlaying(quiet));
+    EXPECT_EQ(FirstVoiceVolume(), 0.0f);
+}
+
+TEST_F(AudioTest, RecordShowsItemCategoryVolumeAndPitch) {
+    audio.SetCategoryVolume("SFX", 0.0f);
+    SoundHandle h = audio.Play("pop");
+    audio.SetPitch(h, 1.25f);
+    audio.SetCategoryVolume("SFX", 0.8f);
+    EXPECT_NEAR(FirstVoiceVolume(), 0.4f, 1e-5f);
+    audio.PlayAt("tick", {1, 2, 3});
+    ASSERT_EQ(audio.Played().size(), 2u);
+    const auto& first = audio.Played()[0];
+    EXPECT_EQ(first.item, "pop");
+    EXPECT_EQ(first.category, "SFX");
+    EXPECT_EQ(first.volume, 0.0f);
+    EXPECT_EQ(first.pitch, 1.25f);
+    EXPECT_EQ(audio.Played()[1].kind, AudioSystem::PlayKind::AtPoint);
+    EXPECT_EQ(audio.Played()[1].position, Vector3(1, 2, 3));
+    // A higher pitch plays the clip through faster.
+    audio.Update(0.41f);
+    EXPECT_FALSE(audio.IsPlaying(h));
+}
+
+TEST_F(AudioTest, AttachedSoundFollowsUntilDetachedOrItsObjectIsGone) {
+    Vector3 where(1, 0, 0);
+    bool alive = true;
+    SoundHandle h = audio.PlayAttached("pop", [&](Vector3& p) {
+        p = where;
+        return alive;
+    });
+    EXPECT_EQ(audio.Position(h), where);
+    where = Vector3(2, 0, 0);
+    audio.Update(0.01f);
+    EXPECT_EQ(audio.Position(h), Vector3(2, 0, 0));
+    alive = false;
+    where = Vector3(9, 9, 9);
+    audio.Update(0.01f);
+    EXPECT_EQ(audio.Position(h), Vector3(2, 0, 0));
+
+    SoundHandle other = audio.PlayAttached("pop", [&](Vector3& p) {
+        p = where;
+        return true;
+    });
+    audio.Detach(other);
+    where = Vector3(5, 5, 5);
+    audio.Update(0.01f);
+    EXPECT_EQ(audio.Position(other), Vector3(9, 9, 9));
+}
+
+TEST_F(AudioTest, MusicSlotHoldsOneItemAndCrossFades) {
+    SoundHandle theme = audio.PlayMusic("theme");
+    EXPECT_EQ(audio.MusicItem(), "theme");
+    EXPECT_EQ(audio.PlayMusic("theme"), theme);
+    audio.Update(1.0f);
+    SoundHandle rain = audio.PlayMusic("rain");
+    EXPECT_EQ(audio.MusicItem(), "rain");
+    audio.Update(0.5f);
+    EXPECT_TRUE(audio.IsPlaying(theme));
+    audio.Update(0.6f);
+    EXPECT_FALSE(audio.IsPlaying(theme));
+    EXPECT_TRUE(audio.IsPlaying(rain));
+    EXPECT_EQ(audio.ItemName("Music", 1), "rain");
+    audio.StopMusic();
+    EXPECT_FALSE(audio.Music());
+    audio.Update(1.01f);
+    EXPECT_FALSE(audio.IsPlaying(rain));
+    EXPECT_EQ(audio.PlayingCount(), 0u);
+}
+
+TEST_F(AudioTest, UnknownNamesPlayNothingWithAWarning) {
+    LogCapture log;
+    EXPECT_FALSE(audio.Play("missing"));
+    EXPECT_FALSE(audio.PlayMusic("missing"));
+    EXPECT_FALSE(audio.AddItem("Voices", {"hello", nullptr}));
+    EXPECT_FALSE(audio.AddItem("SFX", {"tick", nullptr}));
+    EXPECT_TRUE(log.Contains("no item named missing"));
+    EXPECT_TRUE(log.Contains("no category Voices"));
+    EXPECT_TRUE(log.Contains("the item name tick is taken"));
+    EXPECT_TRUE(audio.Played().empty());
+}
