@@ -1,0 +1,98 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "engine/reflect/FieldCodec.h"
+#include "engine/reflect/FieldInfo.h"
+#include "engine/reflect/FieldTable.h"
+
+namespace engine {
+
+// What a class's `Describe` is handed: it declares each authored field once, with the name authored data uses,
+// and that one declaration serves creating by class name, filling, overwriting and listing:
+//
+//     static void Describe(engine::ClassBuilder<Farm>& c) {
+//         c.Field("speed", &Farm::speed).Field("seed", &Farm::seed);
+//         c.Constant("NameShort", std::string("farm"));
+//         c.Annotate(ComponentUpdate{UpdateEvent::PerSecond});
+//     }
+//
+// Declare only the class's own fields; its registered parents declare theirs. A member function
+// `void OnAfterDeserialize()` is found on its own and runs once a load has filled the object.
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(FieldTable& table) : table_(table) {}
+
+    template <class M, class Owner>
+    ClassBuilder& Field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>, "the field must be a member of the class or of a base");
+        table_.Add(std::make_unique<Member<M>>(std::move(name), static_cast<M T::*>(member)));
+        return *this;
+    }
+
+    // A named constant that code reads by name from the class (and from classes below it).
+    template <class V>
+    ClassBuilder& Constant(std::string name, V value) {
+        table_.AddConstant(std::move(name), std::any(std::move(value)));
+        return *this;
+    }
+    ClassBuilder& Constant(std::string name, const char* value) {
+        return Constant(std::move(name), std::string(value));
+    }
+
+    // Any value attached to the class, found again by its type.
+    template <class A>
+    ClassBuilder& Annotate(A annotation) {
+        table_.AddAnnotation(std::any(std::move(annotation)));
+        return *this;
+    }
+
+    // Classes that C++ could create but that authored data must not name on their own.
+    ClassBuilder& Abstract() {
+        table_.SetAbstract(true);
+        return *this;
+    }
+    // A class that only exists to be specialised; listings of concrete classes leave it out.
+    ClassBuilder& Generic() {
+        table_.SetGeneric(true);
+        return *this;
+    }
+
+private:
+    template <class M>
+    class Member final : public FieldInfo {
+    public:
+        Member(std::string name, M T::*member)
+            : FieldInfo(std::move(name), FieldCodec<M>::Kind, typeid(M)), member_(member) {}
+        bool Read(void* owner, const DataValue& value, FillContext& context) const override {
+            return FieldCodec<M>::Read(static_cast<T*>(owner)->*member_, value, context);
+        }
+        void* Address(void* owner) const override { return &(static_cast<T*>(owner)->*member_); }
+
+    private:
+        M T::*member_;
+    };
+
+    FieldTable& table_;
+};
+
+template <class T>
+const FieldTable& TableOf() {
+    static const FieldTable table = [] {
+        FieldTable built;
+        built.SetAbstract(std::is_abstract_v<T>);
+        ClassBuilder<T> builder(built);
+        if constexpr (Describable<T>) T::Describe(builder);
+        if constexpr (requires(T & t) { t.OnAfterDeserialize(); })
+            built.SetAfterLoad([](void* object) { static_cast<T*>(object)->OnAfterDeserialize(); });
+        return built;
+    }();
+    return table;
+}
+
+}  // namespace engine
