@@ -1,6 +1,8 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace engine::detail {
 
@@ -60,6 +62,98 @@ const ClassInfo* ClassForObject(const DataValue& value, const ClassInfo* base, c
         return nullptr;
     }
     return info;
+}
+
+bool ReadComponents(std::span<const std::string_view> names, std::span<float* const> parts, size_t minCount,
+                    const DataValue& value, FillContext& context) {
+    float read[4] = {};
+    const size_t count = std::min(parts.size(), std::size(read));
+    for (size_t i = 0; i < count; ++i)
+        read[i] = *parts[i];
+    auto component = [&](const DataValue& part, float& to) {
+        if (!part.IsNumber()) {
+            context.Error("a component must be a number, found " + FoundText(part), &part);
+            return false;
+        }
+        to = static_cast<float>(part.NumberValue());
+        return true;
+    };
+    if (value.IsArray()) {
+        if (value.Count() < minCount || value.Count() > count) {
+            context.Error("expected " + std::to_string(minCount) +
+                              (minCount == count ? "" : " to " + std::to_string(count)) + " numbers, found " +
+                              std::to_string(value.Count()),
+                          &value);
+            return false;
+        }
+        for (size_t i = 0; i < value.Count(); ++i) {
+            if (!component(*value.At(i), read[i])) return false;
+        }
+    } else if (value.IsObject()) {
+        for (size_t m = 0; m < value.Count(); ++m) {
+            auto it = std::find(names.begin(), names.end(), value.NameAt(m));
+            if (it == names.end()) {
+                context.Error("no component '" + std::string(value.NameAt(m)) + "'", value.At(m));
+                return false;
+            }
+            if (!component(*value.At(m), read[it - names.begin()])) return false;
+        }
+    } else {
+        context.Error("expected an object or a list of numbers, found " + FoundText(value), &value);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i)
+        *parts[i] = read[i];
+    return true;
+}
+
+std::optional<Color> ParseHexColor(std::string_view text) {
+    if (text.size() != 7 && text.size() != 9) return std::nullopt;
+    if (text[0] != '#') return std::nullopt;
+    float channels[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        unsigned byte = 0;
+        auto [end, ec] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, byte, 16);
+        if (ec != std::errc() || end != text.data() + 3 + i * 2) return std::nullopt;
+        channels[i] = static_cast<float>(byte) / 255.0f;
+    }
+    return Color(channels[0], channels[1], channels[2], channels[3]);
+}
+
+bool ReadColor(Color& out, const DataValue& value, FillContext& context) {
+    if (value.IsText()) {
+        auto parsed = ParseHexColor(value.TextValue());
+        if (!parsed) {
+            context.Error("expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\", found " + FoundText(value), &value);
+            return false;
+        }
+        out = *parsed;
+        return true;
+    }
+    static constexpr std::string_view names[] = {"r", "g", "b", "a"};
+    float* const parts[] = {&out.r, &out.g, &out.b, &out.a};
+    return ReadComponents(names, parts, 3, value, context);
+}
+
+bool ReadColor32(Color32& out, const DataValue& value, FillContext& context) {
+    if (value.IsText()) {
+        Color color;
+        if (!ReadColor(color, value, context)) return false;
+        out = Color32(color);
+        return true;
+    }
+    float channels[4] = {float(out.r), float(out.g), float(out.b), float(out.a)};
+    static constexpr std::string_view names[] = {"r", "g", "b", "a"};
+    float* const parts[] = {&channels[0], &channels[1], &channels[2], &channels[3]};
+    if (!ReadComponents(names, parts, 3, value, context)) return false;
+    for (float c : channels) {
+        if (c < 0.0f || c > 255.0f || std::trunc(c) != c) {
+            context.Error("a byte colour's channels are whole numbers from 0 to 255", &value);
+            return false;
+        }
+    }
+    out = Color32(uint8_t(channels[0]), uint8_t(channels[1]), uint8_t(channels[2]), uint8_t(channels[3]));
+    return true;
 }
 
 }  // namespace engine::detail

@@ -6,11 +6,19 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Color.h"
+#include "engine/core/Color32.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/Vector4.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/DataValue.h"
 #include "engine/reflect/FieldInfo.h"
@@ -41,6 +49,14 @@ namespace detail {
 std::string FoundText(const DataValue& value);
 // The whole number a value holds, written with or without a fraction of zero.
 std::optional<double> WholeNumber(const DataValue& value);
+// A small value of float components, authored as an object of named components (only those named change)
+// or as a list of `minCount` to all components in order. `parts` is changed only when the whole value reads.
+bool ReadComponents(std::span<const std::string_view> names, std::span<float* const> parts, size_t minCount,
+                    const DataValue& value, FillContext& context);
+// A colour authored as "#RRGGBB" or "#RRGGBBAA"; channels in [0, 1].
+std::optional<Color> ParseHexColor(std::string_view text);
+bool ReadColor(Color& out, const DataValue& value, FillContext& context);
+bool ReadColor32(Color32& out, const DataValue& value, FillContext& context);
 
 }  // namespace detail
 
@@ -237,6 +253,69 @@ struct FieldCodec<std::shared_ptr<B>> {
     static constexpr FieldKind Kind = FieldKind::Object;
     static bool Read(std::shared_ptr<B>& out, const DataValue& value, FillContext& context) {
         return detail::ReadObject<B>(out, value, context);
+    }
+};
+
+// Engine values read by their float components: the component names authored data uses, the members, and how
+// many leading components a list form must give at least.
+template <class V>
+struct Components;
+
+template <>
+struct Components<Vector2> {
+    static constexpr std::string_view names[] = {"x", "y"};
+    static constexpr float Vector2::*members[] = {&Vector2::x, &Vector2::y};
+};
+template <>
+struct Components<Vector3> {
+    static constexpr std::string_view names[] = {"x", "y", "z"};
+    static constexpr float Vector3::*members[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+};
+template <>
+struct Components<Vector4> {
+    static constexpr std::string_view names[] = {"x", "y", "z", "w"};
+    static constexpr float Vector4::*members[] = {&Vector4::x, &Vector4::y, &Vector4::z, &Vector4::w};
+};
+template <>
+struct Components<Quaternion> {
+    static constexpr std::string_view names[] = {"x", "y", "z", "w"};
+    static constexpr float Quaternion::*members[] = {&Quaternion::x, &Quaternion::y, &Quaternion::z, &Quaternion::w};
+};
+template <>
+struct Components<Rect> {
+    static constexpr std::string_view names[] = {"x", "y", "width", "height"};
+    static constexpr float Rect::*members[] = {&Rect::x, &Rect::y, &Rect::width, &Rect::height};
+};
+
+template <class V>
+requires requires {
+    Components<V>::members;
+}
+struct FieldCodec<V> {
+    static constexpr FieldKind Kind = FieldKind::Value;
+    static bool Read(V& out, const DataValue& value, FillContext& context) {
+        constexpr size_t count = std::size(Components<V>::members);
+        float* parts[count];
+        for (size_t i = 0; i < count; ++i)
+            parts[i] = &(out.*Components<V>::members[i]);
+        return detail::ReadComponents(Components<V>::names, parts, count, value, context);
+    }
+};
+
+// Colours also read as hexadecimal text.
+template <>
+struct FieldCodec<Color> {
+    static constexpr FieldKind Kind = FieldKind::Value;
+    static bool Read(Color& out, const DataValue& value, FillContext& context) {
+        return detail::ReadColor(out, value, context);
+    }
+};
+
+template <>
+struct FieldCodec<Color32> {
+    static constexpr FieldKind Kind = FieldKind::Value;
+    static bool Read(Color32& out, const DataValue& value, FillContext& context) {
+        return detail::ReadColor32(out, value, context);
     }
 };
 
