@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,9 @@ namespace {
 
 // A mono 16-bit tone of the given length, written the way any sound tool writes a plain WAV.
 std::string WriteTone(const std::string& name, float seconds) {
-    auto path = (std::filesystem::temp_directory_path() / ("town_audio_" + name + ".wav")).string();
+    auto path =
+        (std::filesystem::temp_directory_path() / ("town_audio_" + std::to_string(::getpid()) + "_" + name + ".wav"))
+            .string();
     const uint32_t rate = 8000;
     const uint32_t samples = static_cast<uint32_t>(seconds * rate);
     std::ofstream out(path, std::ios::binary);
