@@ -50,6 +50,8 @@ public:
     // nothing fits. A number beyond an enumeration's storage width gives the default.
     template <class TResult>
     static TResult Cast(const AnyValue& value, TResult def = TResult{});
+    // A text literal as the default means a text target.
+    static std::string Cast(const AnyValue& value, const char* def) { return Cast<std::string>(value, def); }
 
     // The same with the target given at run time; an enumeration target reads numbers only, never names.
     // A Ref target takes any referenced object.

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/time/Random.h"
 #include "foundation/AnyValue.h"
 #include "foundation/Grid.h"
@@ -61,9 +62,10 @@ concept MapSource = KeyedMap<Target<S>>;
 template <class S>
 using Element = typename Target<S>::value_type;
 
-// Kinds that can be absent: pointers, smart pointers, optionals and loose values.
+// Kinds that can be absent: pointers, smart pointers, weak handles, optionals and loose values.
 template <class V>
-constexpr bool kNullable = std::is_pointer_v<V> || std::is_same_v<V, AnyValue> || requires(const V& v) {
+constexpr bool kNullable = std::is_pointer_v<V> || std::is_same_v<V, AnyValue> ||
+                           std::is_base_of_v<engine::RefBase, V> || requires(const V& v) {
     v.get();
     typename V::element_type;
 }
@@ -78,6 +80,8 @@ bool IsAbsent(const V& value) {
         return value.IsNone();
     } else if constexpr (std::is_pointer_v<V>) {
         return value == nullptr;
+    } else if constexpr (std::is_base_of_v<engine::RefBase, V>) {
+        return value.Target() == nullptr;
     } else if constexpr (requires { value.get(); }) {
         return value.get() == nullptr;
     } else if constexpr (requires { value.has_value(); }) {

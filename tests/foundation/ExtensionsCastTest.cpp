@@ -201,6 +201,8 @@ TEST(ExtensionsCastTest, AbsentValueGivesTheDefaultForEveryTarget) {
     EXPECT_EQ(Extensions::Cast<bool>(none, true), true);
     EXPECT_EQ(Extensions::Cast<std::string>(none, "def"), "def");
     EXPECT_EQ(Extensions::Cast<std::string>(none), "");
+    EXPECT_EQ(Extensions::Cast(none, "def"), "def");
+    EXPECT_EQ(Extensions::Cast(AnyValue(5), "def"), "5");  // a text literal default means a text target
     EXPECT_EQ(Extensions::Cast<Order>(none, Order::Second), Order::Second);
     EXPECT_EQ(Extensions::Cast<std::shared_ptr<Base>>(none, base), base);
     EXPECT_EQ(Extensions::Cast<std::shared_ptr<Base>>(none), nullptr);
