@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// The rewarded-video manager. Until the advertising arrives only the per-build placement record is here, so
+// that the build configuration can hold each build's placements.
+class AdsVelmora {
+public:
+    // One provider placement of a build, handed to the provider's wrapper unchanged.
+    struct AdPlacementData {
+        std::string providerName;       // the provider wrapper's key, "GoogleAds"
+        std::string companyID;          // the network's application id
+        std::string placementID;        // the network's placement or ad unit id
+        std::string requestParameters;  // keywords separated by single spaces
+        float expectedCPM = 0;          // expected revenue per thousand shows: the base of the provider weights
+    };
+};
