@@ -37,6 +37,7 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     std::string LogName() const override { return name_; }
     bool IsDestroyPending() const { return destroyPending_; }
+    Runtime& GetRuntime() const { return *runtime_; }
 
 private:
     friend class Runtime;

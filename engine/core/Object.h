@@ -169,7 +169,7 @@ private:
     void CollectSubtree(std::vector<Object*>& out);
     void NotifyParentChanged();
     void NotifyChildrenChanged();
-    Object* CopyTree(Object* parent, RefBase::Remap& remap) const;
+    Object* CopyTree(Object* parent, RefBase::Remap& remap, bool root) const;
 
     Runtime* runtime_;
     std::string name_;

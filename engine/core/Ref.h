@@ -88,7 +88,9 @@ public:
     bool operator==(const Ref<U>& o) const {
         return static_cast<const void*>(Target()) == static_cast<const void*>(o.Target());
     }
-    bool operator==(const T* p) const { return Get() == p; }
+    template <class P>
+    requires std::is_convertible_v<P*, const T*>
+    bool operator==(P* p) const { return Get() == static_cast<const T*>(p); }
 
 private:
     static const Trackable* AsTrackable(T* p) {

@@ -33,8 +33,8 @@ class DataObject;
 //   9. destruction: objects, behaviours and data objects destroyed "at the end of the frame" go, in
 //      the order it was asked for;
 //  10. drawing: the draw hook (nothing when headless).
-// A routine waiting for another routine resumes right after the step in which that one ended (or,
-// when it was stopped outside any routine step, in the next routine or end-of-frame pass).
+// A routine waiting for another routine resumes right after the routine step in which that one
+// ended; when it was stopped from a callback, no later than the next routine or end-of-frame pass.
 //
 // An exception that leaves a behaviour callback or a routine step is caught here, logged as an
 // error line ("<callback> failed: <what>" with the behaviour as context; "routine failed: <what>"),
@@ -82,7 +82,9 @@ public:
     void DestroyNow(Object& object);
     void DestroyNow(Behaviour& behaviour);
     void DestroyNow(DataObject& data);
-    void DestroyLater(Trackable& thing);
+    void DestroyLater(Object& object);
+    void DestroyLater(Behaviour& behaviour);
+    void DestroyLater(DataObject& data);
     DataObject* AdoptData(std::unique_ptr<DataObject> data);
     // Wakes, enables or disables a behaviour as its object's state and its enabled flag now ask.
     void Reconcile(Behaviour& behaviour);
@@ -100,6 +102,7 @@ private:
     void RemoveLive(Behaviour& b);
     void Broadcast(const std::function<void(Behaviour&)>& call);
     void DeleteTree(Object* object);
+    void Forget(Behaviour& b);
 
     FrameTime time_;
     RoutineScheduler routines_;
@@ -111,6 +114,7 @@ private:
     size_t liveCount_ = 0;
     bool liveHasHoles_ = false;
     int passDepth_ = 0;
+    bool inStep_ = false;
     std::function<void()> inputHook_;
     std::function<void()> drawHook_;
     Runtime* previous_;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/SlotTable.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
 
     // The live thing in a slot, or nullptr when it was destroyed (or the slot was never used).
     static Trackable* Resolve(uint32_t index, uint32_t generation) {
-        if (index == 0 || index >= slots_.size()) return nullptr;
+        if (index == 0 || index >= slots_.Size()) return nullptr;
         const Slot& s = slots_[index];
         return s.generation == generation ? s.target : nullptr;
     }
@@ -39,13 +40,11 @@ private:
         uint32_t generation = 1;
         uint32_t nextFree = 0;
     };
-    void TakeSlot();
 
     uint32_t index_ = 0;
     uint32_t generation_ = 0;
 
-    static inline std::vector<Slot> slots_;
-    static inline uint32_t firstFree_ = 0;
+    static inline SlotTable<Slot> slots_;
 };
 
 }  // namespace engine

@@ -22,6 +22,10 @@ namespace engine {
 // wait. The host owns it from then on: deactivating or destroying the host ends it where it waits
 // (its remaining code never runs, its locals are destroyed). A Routine that is never started is
 // destroyed with the value.
+//
+// A coroutine lambda's frame points at the lambda object, not at copies of its captures: a lambda
+// written inline in the StartRoutine call dies at the end of that statement. Use member functions
+// (the usual case) or free functions with parameters, which the frame copies, or keep the lambda.
 class Routine {
 public:
     struct promise_type {

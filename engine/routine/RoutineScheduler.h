@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/SlotTable.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "engine/routine/RoutineSignal.h"
@@ -36,6 +37,8 @@ public:
     // Ends the routine where it waits; false when it was not running.
     static bool Stop(RoutineHandle handle);
     static bool IsRunning(RoutineHandle handle);
+    // The host of a running routine; nullptr when it is not running.
+    static Behaviour* HostOf(RoutineHandle handle);
     static void StopAll(Behaviour& host);
     static void StopNamed(Behaviour& host, std::string_view name);
     // Ends every routine of a host that is going away; a step still running is cut loose from it.
@@ -81,7 +84,6 @@ private:
         const Record& r = records_[w.record];
         return r.alive && r.ticket == w.ticket;
     }
-    static uint32_t Allocate();
     static void End(uint32_t index);
     static void Resume(uint32_t index);
     void DrainReady();
@@ -94,9 +96,10 @@ private:
     RoutineSignal endOfFrame_;
     size_t running_ = 0;
     int depth_ = 0;
+    bool draining_ = false;
 
-    static inline std::deque<Record> records_;
-    static inline uint32_t firstFree_ = 0;
+    // A deque, so that a step may start routines while its own entry is held by reference.
+    static inline SlotTable<Record, std::deque<Record>> records_;
     static inline uint64_t nextTicket_ = 0;
 };
 

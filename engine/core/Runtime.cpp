@@ -1,0 +1,399 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/DataObject.h"
+#include "engine/core/Object.h"
+#include "engine/log/Log.h"
+
+namespace engine {
+
+namespace {
+
+Runtime*& CurrentRuntime() {
+    static Runtime* current = nullptr;
+    return current;
+}
+
+// Runs a call and turns an exception that leaves it into an error line.
+template <class Call>
+void Guarded(Behaviour& b, const char* callback, Call&& call) {
+    Ref<Behaviour> alive(&b);
+    auto report = [&](std::string_view what) {
+        std::string text(callback);
+        text += " failed: ";
+        text += what;
+        Log::Error(text, alive.Get());
+    };
+    try {
+        call();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("unknown exception");
+    }
+}
+
+void GuardedHook(const char* hook, const std::function<void()>& call) {
+    if (!call) return;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " failed: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + " failed: unknown exception");
+    }
+}
+
+}  // namespace
+
+Runtime::Runtime() : routines_(time_), previous_(CurrentRuntime()), previousTime_(FrameTime::Use(&time_)) {
+    CurrentRuntime() = this;
+}
+
+Runtime::~Runtime() {
+    std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
+    for (const auto& root : roots) {
+        if (Object* o = root.Get()) DestroyNow(*o);
+    }
+    // Whatever the destroy calls made in the meantime goes without callbacks.
+    while (!roots_.empty()) {
+        Object* o = roots_.back();
+        roots_.pop_back();
+        DeleteTree(o);
+    }
+    while (!data_.empty())
+        DestroyNow(*data_.back());
+    if (CurrentRuntime() == this) CurrentRuntime() = previous_;
+    FrameTime::Use(previousTime_);
+}
+
+Runtime& Runtime::Current() {
+    if (Runtime* r = CurrentRuntime()) return *r;
+    // Kept for the whole process; reachable, so never reported as a leak.
+    static Runtime* fallback = new Runtime();
+    return *fallback;
+}
+
+void Runtime::Step(float delta) {
+    if (inStep_) {
+        Log::Error("a frame cannot be stepped from inside a frame");
+        return;
+    }
+    inStep_ = true;
+    time_.BeginFrame(delta);
+    GuardedHook("input", inputHook_);
+    RunStarts();
+    RunPass("Update", &Behaviour::Update);
+    routines_.RunDue();
+    RunStarts();
+    RunPass("LateUpdate", &Behaviour::LateUpdate);
+    routines_.RunEndOfFrame();
+    RunPendingDestroys();
+    GuardedHook("draw", drawHook_);
+    inStep_ = false;
+}
+
+void Runtime::Guard(Behaviour& behaviour, const char* callback, void (Behaviour::*method)()) {
+    Guarded(behaviour, callback, [&] { (behaviour.*method)(); });
+}
+
+void Runtime::RunStarts() {
+    // The queue may grow while it runs: a Start that wakes more behaviours starts them too.
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i];
+        if (!b) continue;
+        startQueue_[i] = nullptr;
+        b->startQueued_ = false;
+        if (b->started_ || !b->live_) continue;
+        b->started_ = true;
+        Guard(*b, "Start", &Behaviour::Start);
+    }
+    startQueue_.clear();
+}
+
+void Runtime::RunPass(const char* callback, void (Behaviour::*method)()) {
+    CompactLive();
+    ++passDepth_;
+    // Behaviours enabled during the pass are appended past the end and wait for the next frame.
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = live_[i];
+        if (b && b->started_) Guard(*b, callback, method);
+    }
+    --passDepth_;
+    CompactLive();
+}
+
+void Runtime::AddLive(Behaviour& b) {
+    b.liveIndex_ = static_cast<uint32_t>(live_.size());
+    live_.push_back(&b);
+    ++liveCount_;
+    if (!b.started_ && !b.startQueued_) {
+        b.startQueued_ = true;
+        startQueue_.push_back(&b);
+    }
+}
+
+void Runtime::RemoveLive(Behaviour& b) {
+    live_[b.liveIndex_] = nullptr;
+    liveHasHoles_ = true;
+    --liveCount_;
+}
+
+void Runtime::CompactLive() {
+    if (!liveHasHoles_ || passDepth_ > 0) return;
+    size_t out = 0;
+    for (Behaviour* b : live_) {
+        if (!b) continue;
+        b->liveIndex_ = static_cast<uint32_t>(out);
+        live_[out++] = b;
+    }
+    live_.resize(out);
+    liveHasHoles_ = false;
+}
+
+void Runtime::Reconcile(Behaviour& b) {
+    if (b.destroying_ || !b.owner_) return;
+    Object& object = *b.owner_;
+    Ref<Behaviour> alive(&b);
+    const bool active = object.activeInHierarchy_ && !object.destroying_;
+    if (active) {
+        if (!b.awake_) {
+            b.awake_ = true;
+            Guard(b, "Awake", &Behaviour::Awake);
+            // Awake may have changed anything, itself included.
+            if (alive) Reconcile(b);
+            return;
+        }
+        if (b.enabled_ && !b.live_) {
+            b.live_ = true;
+            AddLive(b);
+            Guard(b, "OnEnable", &Behaviour::OnEnable);
+        } else if (!b.enabled_ && b.live_) {
+            b.live_ = false;
+            RemoveLive(b);
+            Guard(b, "OnDisable", &Behaviour::OnDisable);
+        }
+        return;
+    }
+    if (b.live_) {
+        b.live_ = false;
+        RemoveLive(b);
+        Guard(b, "OnDisable", &Behaviour::OnDisable);
+        if (!alive) return;
+    }
+    // A host whose object went inactive ends its routines where they wait.
+    if (!b.owner_->activeInHierarchy_ || b.owner_->destroying_) RoutineScheduler::StopAll(b);
+}
+
+void Runtime::Broadcast(const std::function<void(Behaviour&)>& call) {
+    std::vector<Object*> tree;
+    std::vector<Ref<Behaviour>> receivers;
+    for (Object* root : roots_) {
+        tree.clear();
+        root->CollectSubtree(tree);
+        for (Object* o : tree) {
+            if (!o->activeInHierarchy_) continue;
+            for (Behaviour* b : o->components_) {
+                if (b->awake_) receivers.emplace_back(b);
+            }
+        }
+    }
+    for (const auto& ref : receivers) {
+        Behaviour* b = ref.Get();
+        if (b && b->awake_ && !b->destroying_ && b->owner_->activeInHierarchy_) call(*b);
+    }
+}
+
+void Runtime::Pause() {
+    Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(true); }); });
+}
+
+void Runtime::Resume() {
+    Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(false); }); });
+}
+
+void Runtime::Quit() {
+    Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+}
+
+Object* Runtime::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (Object* root : roots_) {
+        if (root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Object* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void Runtime::UnloadScene() {
+    std::vector<Ref<Object>> roots;
+    for (Object* root : roots_) {
+        if (!root->KeepAcrossScenes()) roots.emplace_back(root);
+    }
+    for (const auto& root : roots) {
+        if (Object* o = root.Get()) DestroyNow(*o);
+    }
+}
+
+void Runtime::DestroyNow(Object& object) {
+    if (object.destroying_) return;
+    std::vector<Object*> tree;
+    object.CollectSubtree(tree);
+    std::vector<Ref<Behaviour>> behaviours;
+    for (Object* o : tree) {
+        o->destroying_ = true;
+        for (Behaviour* b : o->components_) {
+            if (b->destroying_) continue;
+            b->destroying_ = true;
+            behaviours.emplace_back(b);
+        }
+    }
+    // Every OnDisable of the subtree first, then every OnDestroy, as for a single behaviour.
+    for (const auto& ref : behaviours) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        RoutineScheduler::ReleaseHost(*b);
+        if (b->live_) {
+            b->live_ = false;
+            RemoveLive(*b);
+            Guard(*b, "OnDisable", &Behaviour::OnDisable);
+        }
+    }
+    for (const auto& ref : behaviours) {
+        Behaviour* b = ref.Get();
+        if (b && b->awake_) Guard(*b, "OnDestroy", &Behaviour::OnDestroy);
+    }
+    Object* parent = object.parent_;
+    object.Detach();
+    if (parent && !parent->destroying_) parent->NotifyChildrenChanged();
+    DeleteTree(&object);
+}
+
+void Runtime::DestroyNow(Behaviour& b) {
+    if (b.destroying_) return;
+    b.destroying_ = true;
+    Ref<Behaviour> alive(&b);
+    RoutineScheduler::ReleaseHost(b);
+    if (b.live_) {
+        b.live_ = false;
+        RemoveLive(b);
+        Guard(b, "OnDisable", &Behaviour::OnDisable);
+    }
+    if (alive && b.awake_) Guard(b, "OnDestroy", &Behaviour::OnDestroy);
+    if (!alive) return;
+    auto& list = b.owner_->components_;
+    list.erase(std::find(list.begin(), list.end(), &b));
+    Forget(b);
+}
+
+void Runtime::Forget(Behaviour& b) {
+    // Anything a callback added after the destroy began is dropped without further calls.
+    RoutineScheduler::ReleaseHost(b);
+    if (b.live_) {
+        b.live_ = false;
+        RemoveLive(b);
+    }
+    if (b.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+    b.ReleaseSlot();
+    delete &b;
+}
+
+void Runtime::DeleteTree(Object* object) {
+    object->destroying_ = true;
+    std::vector<Object*> children = std::move(object->children_);
+    for (Object* child : children)
+        DeleteTree(child);
+    std::vector<Behaviour*> components = std::move(object->components_);
+    for (Behaviour* b : components) {
+        b->destroying_ = true;
+        Forget(*b);
+    }
+    object->ReleaseSlot();
+    delete object;
+}
+
+DataObject* Runtime::AdoptData(std::unique_ptr<DataObject> data) {
+    if (!data) return nullptr;
+    DataObject* d = data.release();
+    d->runtime_ = this;
+    d->ownerIndex_ = data_.size();
+    data_.push_back(d);
+    return d;
+}
+
+void Runtime::DestroyNow(DataObject& data) {
+    // Swap with the last so that removal costs the same for any of thousands of definitions.
+    size_t index = data.ownerIndex_;
+    data_[index] = data_.back();
+    data_[index]->ownerIndex_ = index;
+    data_.pop_back();
+    data.ReleaseSlot();
+    delete &data;
+}
+
+void Runtime::DestroyLater(Object& object) {
+    if (object.destroyPending_ || object.destroying_) return;
+    object.destroyPending_ = true;
+    pendingDestroy_.emplace_back(&object);
+}
+
+void Runtime::DestroyLater(Behaviour& behaviour) {
+    if (behaviour.destroyPending_ || behaviour.destroying_) return;
+    behaviour.destroyPending_ = true;
+    pendingDestroy_.emplace_back(&behaviour);
+}
+
+void Runtime::DestroyLater(DataObject& data) {
+    if (data.destroyPending_) return;
+    data.destroyPending_ = true;
+    pendingDestroy_.emplace_back(&data);
+}
+
+void Runtime::RunPendingDestroys() {
+    // Destroys asked for by OnDestroy calls made here still go this frame.
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
+        Trackable* t = pendingDestroy_[i].Get();
+        if (!t) continue;
+        if (auto* o = dynamic_cast<Object*>(t)) {
+            DestroyNow(*o);
+        } else if (auto* b = dynamic_cast<Behaviour*>(t)) {
+            DestroyNow(*b);
+        } else if (auto* d = dynamic_cast<DataObject*>(t)) {
+            DestroyNow(*d);
+        }
+    }
+    pendingDestroy_.clear();
+}
+
+void Destroy(Object* object) {
+    if (object) object->GetRuntime().DestroyLater(*object);
+}
+
+void Destroy(Behaviour* behaviour) {
+    if (behaviour) behaviour->Owner().GetRuntime().DestroyLater(*behaviour);
+}
+
+void Destroy(DataObject* data) {
+    if (data) data->GetRuntime().DestroyLater(*data);
+}
+
+void DestroyNow(Object* object) {
+    if (object) object->GetRuntime().DestroyNow(*object);
+}
+
+void DestroyNow(Behaviour* behaviour) {
+    if (behaviour) behaviour->Owner().GetRuntime().DestroyNow(*behaviour);
+}
+
+void DestroyNow(DataObject* data) {
+    if (data) data->GetRuntime().DestroyNow(*data);
+}
+
+}  // namespace engine
