@@ -6,29 +6,23 @@ namespace engine {
 
 int SilentAudioBackend::Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
     Voice v;
-    v.playing = true;
     v.loop = loop;
     v.remaining = clip ? clip->Length() : 0.0f;
     v.pitch = pitch;
     v.volume = volume;
-    for (size_t i = 0; i < voices_.size(); ++i) {
-        if (!voices_[i].playing) {
-            voices_[i] = v;
-            return static_cast<int>(i);
-        }
-    }
-    voices_.push_back(v);
-    return static_cast<int>(voices_.size()) - 1;
+    int id = nextId_++;
+    voices_.emplace(id, v);
+    return id;
 }
 
 SilentAudioBackend::Voice* SilentAudioBackend::Find(int voice) {
-    if (voice < 0 || static_cast<size_t>(voice) >= voices_.size()) return nullptr;
-    return &voices_[static_cast<size_t>(voice)];
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(int voice) const {
-    if (voice < 0 || static_cast<size_t>(voice) >= voices_.size()) return nullptr;
-    return &voices_[static_cast<size_t>(voice)];
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? nullptr : &it->second;
 }
 
 void SilentAudioBackend::SetVolume(int voice, float volume) {
@@ -40,19 +34,23 @@ void SilentAudioBackend::SetPitch(int voice, float pitch) {
 }
 
 void SilentAudioBackend::Stop(int voice) {
-    if (Voice* v = Find(voice)) v->playing = false;
+    voices_.erase(voice);
 }
 
 bool SilentAudioBackend::IsPlaying(int voice) const {
     const Voice* v = Find(voice);
-    return v && v->playing;
+    return v != nullptr;
 }
 
 void SilentAudioBackend::Advance(float seconds) {
-    for (Voice& v : voices_) {
-        if (!v.playing || v.loop) continue;
-        v.remaining -= seconds * (v.pitch > 0.0f ? v.pitch : 0.0f);
-        if (v.remaining <= 0.0f) v.playing = false;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& v = it->second;
+        if (!v.loop) v.remaining -= seconds * (v.pitch > 0.0f ? v.pitch : 0.0f);
+        if (!v.loop && v.remaining <= 0.0f) {
+            it = voices_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <vector>
+#include <unordered_map>
 
 #include "engine/audio/AudioBackend.h"
 
 namespace engine {
 
 // Plays nothing but keeps time: each voice lasts its clip's length divided by its pitch, so sounds end, notify and
-// free their handles exactly as they would with a device. Used headless, in tests and when no device opens.
+// free their handles exactly as they would with a device. Used headless, in tests and when no device opens. Voice
+// ids are never reused, so a late question about an ended voice cannot land on a newer one.
 class SilentAudioBackend final : public AudioBackend {
 public:
     int Start(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) override;
@@ -19,10 +20,11 @@ public:
     bool Audible() const override { return false; }
 
     float VolumeOf(int voice) const;
+    // The id of the voice started last, -1 before the first.
+    int LastStarted() const { return nextId_ - 1; }
 
 private:
     struct Voice {
-        bool playing = false;
         bool loop = false;
         float remaining = 0.0f;  // clip seconds left at pitch one
         float pitch = 1.0f;
@@ -30,7 +32,8 @@ private:
     };
     Voice* Find(int voice);
     const Voice* Find(int voice) const;
-    std::vector<Voice> voices_;
+    std::unordered_map<int, Voice> voices_;
+    int nextId_ = 0;
 };
 
 }  // namespace engine

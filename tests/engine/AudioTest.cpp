@@ -46,8 +46,11 @@ protected:
         audio.AddItem("Music", {"theme", AudioClip::Load(WriteTone("theme", 4.0f)), 1.0f, 1.0f, true});
         audio.AddItem("Music", {"rain", AudioClip::Load(WriteTone("rain", 4.0f)), 1.0f, 1.0f, true});
     }
-    // Where the tests read a volume, the sound in question holds the backend's first voice.
-    float FirstVoiceVolume() { return static_cast<SilentAudioBackend&>(audio.Backend()).VolumeOf(0); }
+    // Where the tests read a volume, the sound in question is the one started last.
+    float LastVoiceVolume() {
+        auto& silent = static_cast<SilentAudioBackend&>(audio.Backend());
+        return silent.VolumeOf(silent.LastStarted());
+    }
     AudioSystem audio;
 };
 
@@ -92,7 +95,7 @@ TEST_F(AudioTest, StoppingIsNotCompletingAndFadesEndInAStop) {
     audio.FadeOut(h, 0.4f);
     audio.Update(0.2f);
     EXPECT_TRUE(audio.IsPlaying(h));
-    EXPECT_NEAR(FirstVoiceVolume(), 0.25f, 1e-4f);  // item volume 0.5, half faded
+    EXPECT_NEAR(LastVoiceVolume(), 0.25f, 1e-4f);  // item volume 0.5, half faded
     audio.Update(0.2f);
     EXPECT_FALSE(audio.IsPlaying(h));
     EXPECT_EQ(ended, 0);
@@ -102,7 +105,7 @@ TEST_F(AudioTest, StoppingIsNotCompletingAndFadesEndInAStop) {
     audio.FadeOut(quiet, 0.1f);
     audio.Update(0.2f);
     EXPECT_TRUE(audio.IsPlaying(quiet));
-    EXPECT_EQ(FirstVoiceVolume(), 0.0f);
+    EXPECT_EQ(LastVoiceVolume(), 0.0f);
 }
 
 TEST_F(AudioTest, RecordShowsItemCategoryVolumeAndPitch) {
@@ -110,7 +113,7 @@ TEST_F(AudioTest, RecordShowsItemCategoryVolumeAndPitch) {
     SoundHandle h = audio.Play("pop");
     audio.SetPitch(h, 1.25f);
     audio.SetCategoryVolume("SFX", 0.8f);
-    EXPECT_NEAR(FirstVoiceVolume(), 0.4f, 1e-5f);
+    EXPECT_NEAR(LastVoiceVolume(), 0.4f, 1e-5f);
     audio.PlayAt("tick", {1, 2, 3});
     ASSERT_EQ(audio.Played().size(), 2u);
     const auto& first = audio.Played()[0];
