@@ -3,11 +3,16 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ExtensionsCast.h"
 #include "foundation/ExtensionsLists.h"
+#include "foundation/ExtensionsRoutines.h"
 #include "foundation/ExtensionsVectors.h"
 
 // The project-wide static helpers. Each family lives in its own class; Extensions gathers them so callers
 // write Extensions::Cast, Extensions::Get, Extensions::Execute.
-class Extensions : public ExtensionsCallbacks, public ExtensionsCast, public ExtensionsLists, public ExtensionsVectors {
+class Extensions : public ExtensionsCallbacks,
+                   public ExtensionsCast,
+                   public ExtensionsLists,
+                   public ExtensionsRoutines,
+                   public ExtensionsVectors {
 public:
     Extensions() = delete;
 };

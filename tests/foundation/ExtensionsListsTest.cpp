@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/time/Random.h"
 #include "foundation/Extensions.h"
 
@@ -172,6 +174,19 @@ TEST(ExtensionsListsTest, ExchangeSwapsByIndexOrByValue) {
     EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a", "a"}));
     Extensions::Exchange(names, std::string("a"), std::string("z"));
     EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a", "a"}));
+}
+
+TEST(ExtensionsListsTest, ADestroyedObjectsHandleCountsAsAbsent) {
+    engine::Runtime runtime;
+    engine::Object* kept = engine::Object::Create("Kept");
+    engine::Object* gone = engine::Object::Create("Gone");
+    const engine::Ref<engine::Object> goneRef = gone;
+    engine::DestroyNow(gone);
+    std::vector<engine::Ref<engine::Object>> handles;
+    Extensions::AddNotNull(handles, goneRef);
+    Extensions::AddNotNull(handles, engine::Ref<engine::Object>(kept));
+    ASSERT_EQ(handles.size(), 1u);
+    EXPECT_EQ(handles[0].Get(), kept);
 }
 
 struct Shape : RefValue {};
