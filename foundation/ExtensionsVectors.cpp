@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
 #include "engine/time/Random.h"
 #include "foundation/JSONHelper.h"
 
@@ -91,6 +92,32 @@ bool ExtensionsVectors::IsInside(const Bounds& r1, const Bounds& r2) {
 bool ExtensionsVectors::IsInside(Vector3 point, const Bounds& box) {
     const Vector3 min = box.Min(), max = box.Max();
     return point.x >= min.x && point.x <= max.x && point.z >= min.z && point.z <= max.z;
+}
+
+Vector3 ExtensionsVectors::GetPoint(const BoxVolume& volume, bool local) {
+    const engine::Object* object = volume.object.Get();
+    if (!object) return Vector3::Zero();
+    const engine::Transform& transform = object->GetTransform();
+    return (local ? transform.LocalPosition() : transform.Position()) + volume.center;
+}
+
+Vector3 ExtensionsVectors::GetRandomPoint(const BoxVolume* volume, bool yAsZero, bool local,
+                                          const engine::Transform* target) {
+    const engine::Object* object = volume ? volume->object.Get() : nullptr;
+    if (!object) return Vector3::Zero();
+    const Vector3 offset = yAsZero ? RandomXZ(volume->size, -0.5f, 0.5f) : RandomXYZ(volume->size, -0.5f, 0.5f);
+    const Vector3 own = volume->center + offset;
+    if (local && !target) return own;
+    const Vector3 world = object->GetTransform().TransformPoint(own);
+    return local ? target->InverseTransformPoint(world) : world;
+}
+
+std::optional<Bounds> ExtensionsVectors::GetIntersect(const BoxVolume& v1, const BoxVolume& v2) {
+    return GetIntersect(Bounds(GetPoint(v1), v1.size), Bounds(GetPoint(v2), v2.size));
+}
+
+bool ExtensionsVectors::GetIntersectFact(const BoxVolume& v1, const BoxVolume& v2) {
+    return Bounds(GetPoint(v1), v1.size).Intersects(Bounds(GetPoint(v2), v2.size));
 }
 
 JsonObjectPtr ExtensionsVectors::Serialize(Vector3 v) {

@@ -10,7 +10,12 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
+#include "foundation/BoxVolume.h"
 #include "foundation/JsonObject.h"
+
+namespace engine {
+class Transform;
+}
 
 // Small value helpers over the engine's vectors, boxes, rectangles and colours, gathered into Extensions.
 // On the map x and z span the ground and y points up, which is why so many of them treat y apart.
@@ -56,6 +61,17 @@ public:
     // Whether r1 lies within r2 on the ground (x and z); y is ignored.
     static bool IsInside(const Bounds& r1, const Bounds& r2);
     static bool IsInside(Vector3 point, const Bounds& box);
+
+    // Box volumes of scene objects; a volume whose object is gone gives the zero vector.
+    // The object's position (its local position when `local`) plus the centre, neither turned nor scaled.
+    static Vector3 GetPoint(const BoxVolume& volume, bool local = false);
+    // A random point in the volume: in the world, or in the object's own frame when `local`, or in the frame
+    // of `target` when `local` and a target are given. No volume gives the zero vector.
+    static Vector3 GetRandomPoint(const BoxVolume* volume, bool yAsZero = true, bool local = false,
+                                  const engine::Transform* target = nullptr);
+    // The overlap of the world boxes at each volume's GetPoint with its size.
+    static std::optional<Bounds> GetIntersect(const BoxVolume& v1, const BoxVolume& v2);
+    static bool GetIntersectFact(const BoxVolume& v1, const BoxVolume& v2);
 
     // The two JSON forms of a vector in saves: {"x","y","z"} and the ground form {"x","z"}.
     static JsonObjectPtr Serialize(Vector3 v);
