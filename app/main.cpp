@@ -1,22 +1,23 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/io/ResourceLoader.h"
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    long frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-            frames = std::strtol(argv[++i], nullptr, 10);
-        }
+    engine::App::Options options;
+    std::string error;
+    if (!engine::App::ParseArguments({argv + 1, argv + argc}, options, error)) {
+        std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::App::Usage());
+        return 2;
     }
-    if (!headless) std::puts("no window backend is built; running headless");
-    auto start = std::chrono::steady_clock::now();
-    auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("ran %ld frames in %.1f ms\n", frames, elapsed);
-    return 0;
+    // The build knows where its content is; the environment may point elsewhere.
+    if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
+
+    engine::App app;
+    const engine::App::Result result = app.Run(options);
+    std::printf("%s\n", engine::App::Summary(result).c_str());
+    return result.exitCode;
 }

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Behaviour;
 class DataValue;
 class FillContext;
 
@@ -30,6 +31,8 @@ public:
         void (*destroy)(void*) = nullptr;
         void* (*toParent)(void*) = nullptr;  // converts a pointer to this class into one to its parent
         const FieldTable& (*table)() = nullptr;
+        // For behaviours that can be copy-constructed: how a template copy copies one.
+        std::unique_ptr<Behaviour> (*behaviourCopier)(const Behaviour&) = nullptr;
     };
 
     // A field together with the class that declares it.
@@ -91,6 +94,8 @@ public:
     // A new object of exactly this class, or nullptr when it is abstract. Pair with DestroyRaw.
     void* CreateRaw() const;
     void DestroyRaw(void* object) const { registration_.destroy(object); }
+    // nullptr unless this is a copy-constructible behaviour.
+    auto BehaviourCopier() const { return registration_.behaviourCopier; }
     // Converts a pointer to this class into one to the ancestor of type `target`; nullptr when it is not one.
     void* Upcast(void* object, std::type_index target) const;
 

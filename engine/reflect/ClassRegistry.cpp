@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/DataObject.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -24,6 +26,12 @@ bool ByQualifiedName(const ClassInfo* a, const ClassInfo* b) {
 
 ClassRegistry& ClassRegistry::Global() {
     static ClassRegistry registry;
+    static const bool seeded = [] {
+        registry.Add<Behaviour>("Behaviour", "engine");
+        registry.Add<DataObject>("DataObject", "engine");
+        return true;
+    }();
+    (void)seeded;
     return registry;
 }
 

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/ClassInfo.h"
 
@@ -24,6 +25,8 @@ namespace engine {
 // of one module share finds nothing.
 class ClassRegistry {
 public:
+    // Holds the engine's own bases (behaviours, data objects) from the start, so game classes can name them
+    // as parents whatever order the program starts in.
     static ClassRegistry& Global();
 
     ClassRegistry() = default;
@@ -91,6 +94,8 @@ const ClassInfo* ClassRegistry::Add(std::string_view fullName, std::string_view 
         r.toParent = [](void* object) { return static_cast<void*>(static_cast<P*>(static_cast<T*>(object))); };
     }
     r.table = &TableOf<T>;
+    if constexpr (std::is_base_of_v<Behaviour, T> && std::is_copy_constructible_v<T>)
+        r.behaviourCopier = &CopyBehaviour<T>;
     return Add(std::move(r));
 }
 

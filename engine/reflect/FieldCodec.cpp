@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/io/ResourceLoader.h"
+
 namespace engine::detail {
 
 std::string FoundText(const DataValue& value) {
@@ -153,6 +155,22 @@ bool ReadColor32(Color32& out, const DataValue& value, FillContext& context) {
         }
     }
     out = Color32(uint8_t(channels[0]), uint8_t(channels[1]), uint8_t(channels[2]), uint8_t(channels[3]));
+    return true;
+}
+
+bool ReadAsset(std::shared_ptr<const Asset>& out, const DataValue& value, FillContext& context) {
+    out = nullptr;
+    if (value.IsNull()) return true;
+    const DataValue* path = value.IsObject() && value.Count() == 1 ? value.Find("asset") : nullptr;
+    if (!path || !path->IsText()) {
+        context.Error("expected an asset as {\"asset\": \"<path>\"}, found " + FoundText(value), &value);
+        return false;
+    }
+    out = ResourceLoader::Current().Load(path->TextValue());
+    if (!out) {
+        context.Error("no asset at '" + std::string(path->TextValue()) + "'", &value);
+        return false;
+    }
     return true;
 }
 

@@ -16,14 +16,17 @@
 #include "engine/core/Color32.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/Vector4.h"
+#include "engine/io/Asset.h"
 #include "engine/reflect/ClassInfo.h"
 #include "engine/reflect/DataValue.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/reflect/FillContext.h"
+#include "engine/reflect/ReferenceResolver.h"
 
 namespace engine {
 
@@ -57,6 +60,8 @@ bool ReadComponents(std::span<const std::string_view> names, std::span<float* co
 std::optional<Color> ParseHexColor(std::string_view text);
 bool ReadColor(Color& out, const DataValue& value, FillContext& context);
 bool ReadColor32(Color32& out, const DataValue& value, FillContext& context);
+// An asset by path through the resource loader: {"asset": "sprites/farm.png"}.
+bool ReadAsset(std::shared_ptr<const Asset>& out, const DataValue& value, FillContext& context);
 
 }  // namespace detail
 
@@ -316,6 +321,30 @@ struct FieldCodec<Color32> {
     static constexpr FieldKind Kind = FieldKind::Value;
     static bool Read(Color32& out, const DataValue& value, FillContext& context) {
         return detail::ReadColor32(out, value, context);
+    }
+};
+
+// A scene object, a component, a template or a data object; the forms are the resolver's. The field is none
+// until (and unless) the reference resolves.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static constexpr FieldKind Kind = FieldKind::Reference;
+    static bool Read(Ref<T>& out, const DataValue& value, FillContext& context) {
+        out = nullptr;
+        if (value.IsNull()) return true;
+        const int errors = context.ErrorCount();
+        ReferenceResolver::Target target{typeid(T), [](Trackable* t) { return dynamic_cast<T*>(t) != nullptr; }};
+        context.Resolver().Resolve(
+            value, target, [&out](Trackable* t) { out = Ref<T>(dynamic_cast<T*>(t)); }, context);
+        return context.ErrorCount() == errors;
+    }
+};
+
+template <>
+struct FieldCodec<std::shared_ptr<const Asset>> {
+    static constexpr FieldKind Kind = FieldKind::Asset;
+    static bool Read(std::shared_ptr<const Asset>& out, const DataValue& value, FillContext& context) {
+        return detail::ReadAsset(out, value, context);
     }
 };
 

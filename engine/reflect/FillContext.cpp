@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/DataValue.h"
+#include "engine/reflect/SceneLoader.h"
 
 namespace engine {
 
@@ -27,14 +28,31 @@ FillContext::Step::~Step() {
     context_.path_.resize(length_);
 }
 
+FillContext::Place FillContext::Here(const DataValue* at) const {
+    return {location_, path_, at ? at->Line() : 0};
+}
+
 std::string FillContext::Describe(std::string_view problem, const DataValue* at) const {
+    return Describe(Here(at), problem);
+}
+
+std::string FillContext::Describe(const Place& place, std::string_view problem) const {
     std::string text = source_;
-    if (at && at->Line() > 0) text += ":" + std::to_string(at->Line());
+    if (place.line > 0) text += ":" + std::to_string(place.line);
     text += ": ";
-    if (!location_.empty()) text += location_ + ": ";
-    if (!path_.empty()) text += "field '" + path_ + "': ";
+    if (!place.location.empty()) text += place.location + ": ";
+    if (!place.path.empty()) text += "field '" + place.path + "': ";
     text += problem;
     return text;
+}
+
+void FillContext::ErrorAt(const Place& place, std::string_view problem) {
+    ++errors_;
+    Log::Error(Describe(place, problem));
+}
+
+ReferenceResolver& FillContext::Resolver() const {
+    return resolver_ ? *resolver_ : SceneLoader::Current().ContentResolver();
 }
 
 void FillContext::Error(std::string_view problem, const DataValue* at) {

@@ -11,6 +11,7 @@ namespace engine {
 class ClassInfo;
 class ClassRegistry;
 class DataValue;
+class ReferenceResolver;
 
 // The state of one fill: which file is being read and where in it, so every error line names the file and the
 // field; the classes to create objects from; and the work that must wait until the whole file is read
@@ -52,12 +53,27 @@ public:
     // The current field, e.g. "stages[2].delay"; empty at the top.
     const std::string& FieldPath() const { return path_; }
 
+    // Where a value sits, kept for an error found only after the file was read (a reference that points
+    // forward), when the context has long moved on.
+    struct Place {
+        std::string location;
+        std::string path;
+        int line = 0;
+    };
+    Place Here(const DataValue* at = nullptr) const;
+    void ErrorAt(const Place& place, std::string_view problem);
+
     // "<source>:<line>: <location>: field '<path>': <problem>", each part only when known.
     std::string Describe(std::string_view problem, const DataValue* at = nullptr) const;
+    std::string Describe(const Place& place, std::string_view problem) const;
     void Error(std::string_view problem, const DataValue* at = nullptr);
     void Warning(std::string_view problem, const DataValue* at = nullptr);
     void UnknownField(const DataValue& at);
     int ErrorCount() const { return errors_; }
+
+    // Resolves references for this file; without one, only templates and data files can be referred to.
+    void SetResolver(ReferenceResolver* resolver) { resolver_ = resolver; }
+    ReferenceResolver& Resolver() const;
 
     const ClassInfo* FindClass(std::string_view name) const;
     const ClassInfo* ClassOf(std::type_index type) const;
@@ -72,6 +88,7 @@ public:
 private:
     std::string source_;
     const ClassRegistry* registry_;
+    ReferenceResolver* resolver_ = nullptr;
     std::string location_;
     std::string path_;
     bool warnUnknown_ = true;

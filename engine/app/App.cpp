@@ -1,0 +1,121 @@
+#include "engine/app/App.h"
+
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+
+#include "engine/app/HeadlessBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/SceneLoader.h"
+#include "engine/reflect/StartupHooks.h"
+
+namespace engine {
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
+
+extern "C" void OnStopSignal(int) {
+    App::RequestStop();
+}
+
+// Routes SIGINT and SIGTERM to a stop request while a run lasts, then puts the previous handlers back.
+class StopSignals {
+public:
+    StopSignals() : interrupt_(std::signal(SIGINT, OnStopSignal)), terminate_(std::signal(SIGTERM, OnStopSignal)) {}
+    ~StopSignals() {
+        std::signal(SIGINT, interrupt_);
+        std::signal(SIGTERM, terminate_);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    void (*interrupt_)(int);
+    void (*terminate_)(int);
+};
+
+}  // namespace
+
+void App::RequestStop() {
+    stopRequested.store(true);
+}
+
+const char* App::Usage() {
+    return "usage: town_game [--headless] [--frames N]";
+}
+
+bool App::ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--headless") {
+            options.headless = true;
+        } else if (a == "--frames") {
+            if (i + 1 >= arguments.size()) {
+                error = "--frames needs a number of frames";
+                return false;
+            }
+            const std::string& n = arguments[++i];
+            long frames = 0;
+            auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), frames);
+            if (ec != std::errc() || end != n.data() + n.size() || frames < 0) {
+                error = "--frames needs a whole number of frames, not '" + n + "'";
+                return false;
+            }
+            options.frames = frames;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+App::Result App::Run(const Options& options, RunBackend* windowed) {
+    Result result;
+    stopRequested.store(false);
+    StopSignals signals;
+    Runtime runtime;
+    StartupHooks::Global().RunOnce();
+
+    HeadlessBackend headless(!options.frames.has_value());
+    RunBackend* backend = &headless;
+    if (!options.headless) {
+        if (windowed && windowed->Open(runtime)) {
+            backend = windowed;
+        } else {
+            Log::Info(windowed ? "the window did not open; running headless"
+                               : "no window backend is built; running headless");
+        }
+    }
+    if (backend == &headless) headless.Open(runtime);
+
+    if (SceneLoader::Current().LoadScene(options.scene).empty()) {
+        Log::Error("the main scene " + options.scene + " did not load");
+        result.exitCode = 1;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    float delta = 0.0f;
+    while (result.exitCode == 0 && !stopRequested.load() && (!options.frames || result.frames < *options.frames)) {
+        if (!backend->NextFrame(delta)) break;
+        runtime.Step(delta);
+        ++result.frames;
+    }
+    runtime.Quit();
+    result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    backend->Close();
+    return result;
+}
+
+std::string App::Summary(const Result& result) {
+    char line[96];
+    std::snprintf(line, sizeof line, "ran %ld frames in %.1f ms", result.frames, result.milliseconds);
+    return line;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class RunBackend;
+
+// The game's run: start-up hooks, the main scene, frames until the run ends, then the application quit call to
+// every behaviour (so the game can save) before the process exits. A run ends when its frames are done, the
+// window closes, or the process gets SIGINT or SIGTERM.
+class App {
+public:
+    struct Options {
+        bool headless = false;
+        std::optional<long> frames;  // none: until stopped
+        std::string scene = "scenes/main.json";
+    };
+
+    struct Result {
+        int exitCode = 0;
+        long frames = 0;
+        double milliseconds = 0.0;
+    };
+
+    // Reads "--headless" and "--frames N"; false with `error` set for anything else.
+    static bool ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error);
+    static const char* Usage();
+
+    // Without `headless` the windowed backend runs the frames when there is one and it opens; otherwise the
+    // run says so and goes on headless. Exit code 1 when the main scene cannot be loaded.
+    Result Run(const Options& options, RunBackend* windowed = nullptr);
+
+    // The line a finished run prints: "ran 600 frames in 12.3 ms".
+    static std::string Summary(const Result& result);
+
+    // Ends the current run after its frame; safe to call from a signal handler.
+    static void RequestStop();
+};
+
+}  // namespace engine

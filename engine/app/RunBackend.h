@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+
+class Runtime;
+
+// How a run shows its frames: headless, or through a window. The app picks one; a windowed backend plugs in
+// here (it also sets the runtime's input and draw hooks in Open).
+class RunBackend {
+public:
+    virtual ~RunBackend() = default;
+
+    // Prepares the first frame; false when it cannot (no display), and the app runs headless instead.
+    virtual bool Open(Runtime& runtime) = 0;
+    // Before each frame: the frame's delta in seconds, or false to end the run (the window was closed).
+    virtual bool NextFrame(float& delta) = 0;
+    virtual void Close() {}
+};
+
+}  // namespace engine

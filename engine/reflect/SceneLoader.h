@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class DataObject;
+class Object;
+class ReferenceResolver;
+
+// Builds scene objects, templates and data objects from content files (strict JSON under content/, read
+// through the resource loader). content/README.md describes the file forms and the reference forms.
+//
+// Loading a scene, in this order:
+//   1. every object of the file is made, in file order, each before its children, inactive at first;
+//   2. their behaviours are made by class name, in order, and their authored fields filled;
+//   3. references are resolved (they may point forward in the file), templates and data files built;
+//   4. after-load hooks run, each object's nested objects before it, objects in file order;
+//   5. the roots are activated as authored, in file order, which wakes and enables their behaviours (each
+//      object before its children) as the runtime does for any activation; Start follows in the next frame.
+// So an after-load hook sees every reference resolved and no behaviour awake yet.
+//
+// Main thread only, like all scene work. Objects go to the current runtime.
+class SceneLoader {
+public:
+    static SceneLoader& Current();
+
+    SceneLoader();
+    ~SceneLoader();
+    SceneLoader(const SceneLoader&) = delete;
+    SceneLoader& operator=(const SceneLoader&) = delete;
+
+    // Adds the scene's objects to the current runtime and answers its roots in file order; nothing, with an
+    // error line, when the file is missing or unreadable. What cannot be built (an unknown class, a bad
+    // value, a reference that does not resolve) is an error line naming the file and the field, and the rest
+    // of the scene still loads.
+    std::vector<Object*> LoadScene(std::string_view path);
+
+    // The inactive instance of a template file, built on first use and shared while it lives; nullptr when
+    // the file is missing or unreadable.
+    Object* Template(std::string_view path);
+
+    // The data object a content file describes, made on first use and shared while it lives; nullptr when
+    // the file is missing or unreadable.
+    DataObject* Data(std::string_view path);
+
+    // Resolves references in fills that belong to no file (an overwrite from a text): templates and data
+    // files only.
+    ReferenceResolver& ContentResolver();
+
+private:
+    class FileScope;
+
+    std::unordered_map<std::string, Ref<Object>> templates_;
+    std::unordered_map<std::string, Ref<DataObject>> data_;
+    std::unique_ptr<FileScope> contentScope_;
+};
+
+}  // namespace engine

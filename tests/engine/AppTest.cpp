@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/RunBackend.h"
+#include "engine/core/Behaviour.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/StartupHooks.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> events;
+int updates = 0;
+int stopAtFrame = -1;
+bool startupRan = false;
+
+void MarkStartup() {
+    startupRan = true;
+}
+
+}  // namespace
+
+STARTUP_HOOK(MarkStartup, 0)
+
+class AppProbe : public Behaviour {
+protected:
+    void Awake() override { events.push_back(startupRan ? "awake after start-up" : "awake before start-up"); }
+    void Update() override {
+        if (++updates == stopAtFrame) std::raise(SIGTERM);
+    }
+    void OnApplicationQuit() override { events.push_back("quit after " + std::to_string(updates)); }
+    void OnDestroy() override { events.push_back("destroy"); }
+};
+
+REGISTER_CLASS(AppProbe, engine::Behaviour)
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events.clear();
+        updates = 0;
+        stopAtFrame = -1;
+    }
+
+    App::Result RunHeadless(std::optional<long> frames, std::string scene = "scenes/app.json") {
+        App::Options options;
+        options.headless = true;
+        options.frames = frames;
+        options.scene = std::move(scene);
+        return App().Run(options);
+    }
+
+    ResourceLoader resources{std::string(TOWN_FIXTURES_DIR) + "/content"};
+    ResourceScope resourceScope{resources};
+};
+
+// Counts the frames it was asked for and ends the run after a few, as a closed window would.
+class ScriptedWindow final : public RunBackend {
+public:
+    bool opens = true;
+    int framesLeft = 3;
+    bool closed = false;
+    bool Open(Runtime&) override { return opens; }
+    bool NextFrame(float& delta) override {
+        delta = 0.02f;
+        return framesLeft-- > 0;
+    }
+    void Close() override { closed = true; }
+};
+
+}  // namespace
+
+TEST_F(AppTest, HeadlessRunStepsItsFramesThenQuitsEveryBehaviourBeforeTheEnd) {
+    App::Result result = RunHeadless(600);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.frames, 600);
+    EXPECT_EQ(updates, 600);
+    EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 600", "destroy"}));
+    EXPECT_TRUE(StartupHooks::Global().HasRun());
+    EXPECT_TRUE(std::regex_match(App::Summary(result), std::regex("ran 600 frames in [0-9]+\\.[0-9] ms")));
+}
+
+TEST_F(AppTest, ASignalEndsTheRunAfterItsFrameAndStillDeliversQuit) {
+    stopAtFrame = 5;
+    App::Result result = RunHeadless(1000);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.frames, 5);
+    EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 5", "destroy"}));
+
+    // An open-ended run ends the same way.
+    SetUp();
+    stopAtFrame = 3;
+    result = RunHeadless(std::nullopt);
+    EXPECT_EQ(result.frames, 3);
+    EXPECT_EQ(events.back(), "destroy");
+}
+
+TEST_F(AppTest, WindowedRunUsesTheBackendAndFallsBackToHeadlessWithALine) {
+    LogCapture log;
+    App::Options options;
+    options.scene = "scenes/app.json";
+    options.frames = 10;
+    ScriptedWindow window;
+    App::Result result = App().Run(options, &window);
+    EXPECT_EQ(result.frames, 3);  // the window closed first
+    EXPECT_TRUE(window.closed);
+    EXPECT_EQ(events.back(), "destroy");
+    EXPECT_TRUE(log.Lines().empty());
+
+    SetUp();
+    window.opens = false;
+    result = App().Run(options, &window);
+    EXPECT_EQ(result.frames, 10);
+    EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"the window did not open; running headless"});
+
+    log.Clear();
+    result = App().Run(options);
+    EXPECT_EQ(result.frames, 10);
+    EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"no window backend is built; running headless"});
+}
+
+TEST_F(AppTest, AMainSceneThatDoesNotLoadEndsTheRunWithAnError) {
+    LogCapture log;
+    App::Result result = RunHeadless(10, "scenes/nothing.json");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.frames, 0);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"scenes/nothing.json: no such scene",
+                                                      "the main scene scenes/nothing.json did not load"}));
+}
+
+TEST(AppArguments, ReadsHeadlessAndFramesAndRefusesTheRest) {
+    struct Case {
+        std::vector<std::string> arguments;
+        bool ok;
+        bool headless;
+        std::optional<long> frames;
+        std::string error;
+    } cases[] = {
+        {{}, true, false, std::nullopt, ""},
+        {{"--headless"}, true, true, std::nullopt, ""},
+        {{"--headless", "--frames", "600"}, true, true, 600, ""},
+        {{"--frames", "0", "--headless"}, true, true, 0, ""},
+        {{"--frames"}, false, false, std::nullopt, "--frames needs a number of frames"},
+        {{"--frames", "-3"}, false, false, std::nullopt, "--frames needs a whole number of frames, not '-3'"},
+        {{"--frames", "6x"}, false, false, std::nullopt, "--frames needs a whole number of frames, not '6x'"},
+        {{"--window"}, false, false, std::nullopt, "unknown argument '--window'"},
+    };
+    for (const auto& c : cases) {
+        App::Options options;
+        std::string error;
+        EXPECT_EQ(App::ParseArguments(c.arguments, options, error), c.ok);
+        EXPECT_EQ(error, c.error);
+        if (!c.ok) continue;
+        EXPECT_EQ(options.headless, c.headless);
+        EXPECT_EQ(options.frames, c.frames);
+    }
+}
