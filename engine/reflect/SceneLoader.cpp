@@ -1,6 +1,7 @@
 #include "engine/reflect/SceneLoader.h"
 
 #include <array>
+#include <exception>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/DataObject.h"
@@ -59,6 +60,19 @@ bool IsOneOf(std::string_view name, std::span<const std::string_view> names) {
         if (n == name) return true;
     }
     return false;
+}
+
+// A class's constructor is game code: one that throws costs its object, not the load.
+template <class B>
+std::unique_ptr<B> Make(const ClassInfo& info, const DataValue* at, FillContext& context) {
+    try {
+        return info.Create<B>();
+    } catch (const std::exception& e) {
+        context.Error("making a " + info.Name() + " failed: " + e.what(), at);
+    } catch (...) {
+        context.Error("making a " + info.Name() + " failed", at);
+    }
+    return nullptr;
 }
 
 constexpr std::string_view kObjectMembers[] = {"name",     "id",       "active", "layer",      "tag",
@@ -194,7 +208,8 @@ void SceneLoader::FileScope::BuildBehaviours(Object& object, const DataValue& li
                            className);
             continue;
         }
-        std::unique_ptr<Behaviour> made = info->Create<Behaviour>();
+        std::unique_ptr<Behaviour> made = Make<Behaviour>(*info, className, context_);
+        if (!made) continue;
         Behaviour* behaviour = object.AddComponent(std::move(made), info->BehaviourCopier());
         bool enabled = true;
         if (ReadMember(entry, "enabled", enabled, context_)) behaviour->SetEnabled(enabled);
@@ -400,7 +415,9 @@ DataObject* SceneLoader::Data(std::string_view path) {
                       className);
         return nullptr;
     }
-    DataObject* data = DataObject::Adopt(info->Create<DataObject>());
+    std::unique_ptr<DataObject> made = Make<DataObject>(*info, className, context);
+    if (!made) return nullptr;
+    DataObject* data = DataObject::Adopt(std::move(made));
     data->SetName(FileStem(key));
     data_[key] = data;
     info->Fill(dynamic_cast<void*>(data), root, context);

@@ -172,6 +172,30 @@ TEST_F(SceneLoaderTest, ResolvesReferencesToObjectsComponentsTemplatesAndAssets)
     EXPECT_EQ(marketFarm->tree.Get(), farm->tree.Get());  // named without its extension, still the same file
 }
 
+TEST_F(SceneLoaderTest, ACopyOfATemplateCarriesItsBehavioursWithTheirFieldsAndReferencesIntoTheCopy) {
+    Object* tree = loader.Template("templates/tree.json");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(loader.Template("templates/tree"), tree);
+    Object* copy = Object::Instantiate(*tree);
+    ASSERT_NE(copy, tree);
+    EXPECT_EQ(copy->Name(), "Tree");
+    EXPECT_FALSE(copy->ActiveSelf());
+    auto* view = copy->GetComponent<SceneView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->label, "tree");
+    EXPECT_EQ(view->target.Get(), copy->Find("Leaves"));
+    copy->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"awake view tree", "enable view tree"}));
+}
+
+TEST_F(SceneLoaderTest, TheShippedMainSceneLoadsWithoutALine) {
+    ResourceLoader shipped{TOWN_CONTENT_DIR};
+    ResourceScope scope{shipped};
+    LogCapture log;
+    EXPECT_FALSE(loader.LoadScene("scenes/main.json").empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(SceneLoaderTest, AReferenceThatDoesNotResolveNamesFileAndFieldAndStaysNone) {
     LogCapture log;
     std::vector<Object*> roots = loader.LoadScene("scenes/town.json");
