@@ -83,6 +83,13 @@ concept RegisteredEnum = std::is_enum_v<E> && requires {
     { EnumRegistration<E>::Info() } -> std::same_as<const EnumInfo&>;
 };
 
+// Authored data and saves name a registered enumeration's members by name or by number; the engine's field
+// tables find this through argument-dependent lookup, so every registered enumeration reads both ways.
+template <RegisteredEnum E>
+std::optional<int64_t> ReadEnumName(std::type_identity<E>, std::string_view text) {
+    return EnumInfo::Of<E>().Parse(text);
+}
+
 #define TOWN_ENUM_REGISTRATION(Type, isFlags, ...)                                               \
     template <>                                                                                  \
     struct EnumRegistration<Type> {                                                              \

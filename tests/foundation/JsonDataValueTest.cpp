@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/EnumInfo.h"
 
 namespace {
 
@@ -112,4 +113,24 @@ TEST(JsonDataValueTest, ViewsEveryKind) {
     EXPECT_EQ(view.At(8), nullptr);
 }
 
+}  // namespace
+
+enum class PlotSoil : uint8_t { Sand, Clay, Loam };
+ENUM_NAMES(PlotSoil, Sand, Clay, Loam)
+
+namespace {
+struct Bed {
+    PlotSoil soil = PlotSoil::Sand;
+    PlotSoil under = PlotSoil::Sand;
+    static void Describe(engine::ClassBuilder<Bed>& c) { c.Field("soil", &Bed::soil).Field("under", &Bed::under); }
+};
+
+TEST(JsonDataValueTest, RegisteredEnumerationsReadByNameAndByNumber) {
+    engine::LogCapture log;
+    Bed bed;
+    EXPECT_TRUE(JsonDataValue::Overwrite(bed, R"({"soil":"Loam","under":1})"));
+    EXPECT_EQ(bed.soil, PlotSoil::Loam);
+    EXPECT_EQ(bed.under, PlotSoil::Clay);
+    EXPECT_TRUE(log.Lines().empty());
+}
 }  // namespace
