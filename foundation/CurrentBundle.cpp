@@ -1,6 +1,7 @@
 #include "foundation/CurrentBundle.h"
 
 #include "engine/device/DeviceFacts.h"
+#include "foundation/BundleManager.h"
 #include "foundation/InvariantNumber.h"
 #include "gui/Language.h"
 #include "services/NativeTools.h"
@@ -47,7 +48,13 @@ void CurrentBundle::CacheValues() {
 }
 
 PlatformType CurrentBundle::platform() {
-    if (_platform == PlatformType::NONE) _platform = static_cast<PlatformType>(Application().storeNumber);
+    if (_platform == PlatformType::NONE) {
+        // Without a manager (a test, a scene that lacks one) the store decides, instead of failing the report.
+        const BundleManager* manager = BundleManager::instance();
+        _platform = manager && manager->ForcePlatform != PlatformType::NONE
+                        ? manager->ForcePlatform
+                        : static_cast<PlatformType>(Application().storeNumber);
+    }
     return _platform;
 }
 

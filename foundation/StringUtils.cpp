@@ -1,6 +1,7 @@
 #include "foundation/StringUtils.h"
 
 #include "engine/crypto/Md5.h"
+#include "foundation/Clocks.h"
 #include "foundation/InvariantNumber.h"
 
 std::string StringUtils::Md5Sum(std::string_view strToEncrypt, std::string_view pSole) {
@@ -45,4 +46,8 @@ std::string StringUtils::formatPrice(int32_t pPrice) {
         out += digits[i];
     }
     return out;
+}
+
+std::string StringUtils::time() {
+    return InvariantNumber::Format(Clocks::time);
 }

@@ -18,4 +18,7 @@ public:
     // Digits in groups of three separated by single spaces ("1 234 567"); a negative number is "-" and the
     // grouping of its size.
     static std::string formatPrice(int32_t pPrice);
+
+    // The game clock's current second, in decimal digits.
+    static std::string time();
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/reflect/ClassBuilder.h"
+
 // The rewarded-video manager. Until the advertising arrives only the per-build placement record is here, so
 // that the build configuration can hold each build's placements.
 class AdsVelmora {
@@ -13,5 +15,13 @@ public:
         std::string placementID;        // the network's placement or ad unit id
         std::string requestParameters;  // keywords separated by single spaces
         float expectedCPM = 0;          // expected revenue per thousand shows: the base of the provider weights
+
+        static void Describe(engine::ClassBuilder<AdPlacementData>& c) {
+            c.Field("providerName", &AdPlacementData::providerName)
+                .Field("companyID", &AdPlacementData::companyID)
+                .Field("placementID", &AdPlacementData::placementID)
+                .Field("requestParameters", &AdPlacementData::requestParameters)
+                .Field("expectedCPM", &AdPlacementData::expectedCPM);
+        }
     };
 };

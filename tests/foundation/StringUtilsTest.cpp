@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "foundation/Clocks.h"
+
 TEST(StringUtilsTest, Md5SumHashesTheTextFollowedByTheSalt) {
     EXPECT_EQ(StringUtils::Md5Sum("", ""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(StringUtils::Md5Sum("message ", "digest"), "f96b697d7cb7938d525a2f31aaf161d0");
@@ -38,4 +40,10 @@ TEST(StringUtilsTest, FormatPriceGroupsThreeDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(StringUtils::formatPrice(c.price), c.text) << c.price;
+}
+
+TEST(StringUtilsTest, TimeIsTheClocksSecond) {
+    Clocks::time = 63'900'000'123;
+    EXPECT_EQ(StringUtils::time(), "63900000123");
+    Clocks::Reset();
 }

@@ -1,0 +1,3 @@
+#include "foundation/RemoteConfig.h"
+
+std::string RemoteConfig::groupID;
