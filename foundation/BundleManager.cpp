@@ -3,7 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "foundation/CurrentBundle.h"
+
+REGISTER_CLASS(BundleManager, engine::Behaviour)
 
 engine::Ref<BundleManager> BundleManager::_instance;
 

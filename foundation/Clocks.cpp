@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/time/CalendarClock.h"
 #include "foundation/InvariantNumber.h"
 #include "gui/Language.h"
+
+REGISTER_CLASS(Clocks, engine::Behaviour)
 
 engine::Ref<Clocks> Clocks::instance;
 Clocks::SharedCallback Clocks::OnTick;

@@ -5,8 +5,11 @@
 #include <utility>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/routine/Wait.h"
 #include "foundation/ExtensionsCallbacks.h"
+
+REGISTER_CLASS(Delay, engine::Behaviour)
 
 namespace {
 constexpr size_t kCallsRoom = 10;
