@@ -123,7 +123,13 @@ void Clocks::Awake() {
         ticksPerSecond = kDefaultTicksPerSecond;
     }
     divider = kPerSecond / ticksPerSecond;
-    Step();
+    try {
+        Step();
+    } catch (...) {
+        // A failing event ends this step as it ends any other, but the session still starts now: `time` has moved.
+        _sessionStartAt = time;
+        throw;
+    }
     _sessionStartAt = time;
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
-#include <type_traits>
 
 #include "foundation/EnumInfo.h"
 
@@ -29,8 +26,3 @@ enum class PlatformType : int32_t {
 
 ENUM_NAMES(PlatformType, NONE, ANDROID, AMAZON, CLOUDMOO, SAMSUNG, XIAOMI, MAC, IOS, WIN, TIZEN, WEB, FAKE, BAZAAR,
            HUAWEI, EDITOR)
-
-// Authored data names the platform by member name ("AMAZON") or by store number.
-inline std::optional<int64_t> ReadEnumName(std::type_identity<PlatformType>, std::string_view text) {
-    return EnumInfo::Of<PlatformType>().Parse(text);
-}

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -177,6 +178,22 @@ TEST_F(ClocksTest, PlayTimeKeepsTheFirstTotalOfTheRun) {
     Clocks::SetTotalTimeInGame(200);
     EXPECT_EQ(Clocks::_totalTimeEx, 100);
     EXPECT_EQ(Clocks::totalTimeInGame(), 130);
+}
+
+TEST_F(ClocksTest, AFailingEventEndsTheStepAndItsSecondsTick) {
+    int owner = 0;
+    int later = 0;
+    Clocks::Subscribe(&later, 0, Record("later"));
+    Clocks::Subscribe(&owner, 0, [] { throw std::runtime_error("offer gone"); });
+    engine::LogCapture log;
+    Wake();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(Clocks::timeSienceStartup(), 0);
+    EXPECT_FALSE(Clocks::IsSubscribed(&owner));
+    // The event not yet run fires at the next second, with that second's tick.
+    calendar.Advance(kSecond);
+    runtime.Step(kFrame);
+    EXPECT_EQ(ran, (std::vector<std::string>{"later", "tick"}));
 }
 
 TEST_F(ClocksTest, FollowsTheDeviceClockBackwardsAndAfterAPause) {
