@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/util/ScopedUse.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -81,15 +83,6 @@ public:
     static const DeviceFacts* Use(const DeviceFacts* facts);
 };
 
-class DeviceScope {
-public:
-    explicit DeviceScope(const DeviceFacts& facts) : previous_(Device::Use(&facts)) {}
-    ~DeviceScope() { Device::Use(previous_); }
-    DeviceScope(const DeviceScope&) = delete;
-    DeviceScope& operator=(const DeviceScope&) = delete;
-
-private:
-    const DeviceFacts* previous_;
-};
+using DeviceScope = ScopedUse<const DeviceFacts, &Device::Use>;
 
 }  // namespace engine

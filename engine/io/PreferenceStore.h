@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/util/ScopedUse.h"
+
 #include <string>
 #include <string_view>
 
@@ -33,15 +35,6 @@ public:
 };
 
 // Installs a store for as long as it lives, then puts the previous one back.
-class PreferenceScope {
-public:
-    explicit PreferenceScope(PreferenceStore& store) : previous_(PreferenceStore::Use(&store)) {}
-    ~PreferenceScope() { PreferenceStore::Use(previous_); }
-    PreferenceScope(const PreferenceScope&) = delete;
-    PreferenceScope& operator=(const PreferenceScope&) = delete;
-
-private:
-    PreferenceStore* previous_;
-};
+using PreferenceScope = ScopedUse<PreferenceStore, &PreferenceStore::Use>;
 
 }  // namespace engine

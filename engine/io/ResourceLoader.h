@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/util/ScopedUse.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -107,15 +109,6 @@ private:
 };
 
 // Installs a loader for as long as it lives, then puts the previous one back.
-class ResourceScope {
-public:
-    explicit ResourceScope(ResourceLoader& loader) : previous_(ResourceLoader::Use(&loader)) {}
-    ~ResourceScope() { ResourceLoader::Use(previous_); }
-    ResourceScope(const ResourceScope&) = delete;
-    ResourceScope& operator=(const ResourceScope&) = delete;
-
-private:
-    ResourceLoader* previous_;
-};
+using ResourceScope = ScopedUse<ResourceLoader, &ResourceLoader::Use>;
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/util/ScopedUse.h"
+
 #include <cstdint>
 
 namespace engine {
@@ -73,15 +75,6 @@ private:
     int64_t offset_;
 };
 
-class ClockScope {
-public:
-    explicit ClockScope(CalendarClock& clock) : previous_(CalendarClock::Use(&clock)) {}
-    ~ClockScope() { CalendarClock::Use(previous_); }
-    ClockScope(const ClockScope&) = delete;
-    ClockScope& operator=(const ClockScope&) = delete;
-
-private:
-    CalendarClock* previous_;
-};
+using ClockScope = ScopedUse<CalendarClock, &CalendarClock::Use>;
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/util/ScopedUse.h"
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -74,15 +76,6 @@ public:
     static float Value() { return Source().Float(0.0f, 1.0f); }
 };
 
-class RandomScope {
-public:
-    explicit RandomScope(RandomSource& source) : previous_(Random::Use(&source)) {}
-    ~RandomScope() { Random::Use(previous_); }
-    RandomScope(const RandomScope&) = delete;
-    RandomScope& operator=(const RandomScope&) = delete;
-
-private:
-    RandomSource* previous_;
-};
+using RandomScope = ScopedUse<RandomSource, &Random::Use>;
 
 }  // namespace engine
