@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -113,6 +115,16 @@ SoundHandle AudioSystem::PlayAttached(std::string_view item, Follow follow) {
         }
     }
     return Start(item, PlayKind::Attached, position, std::move(follow), 1.0f);
+}
+
+SoundHandle AudioSystem::PlayAttached(std::string_view item, const Object& object) {
+    Ref<Object> target(const_cast<Object*>(&object));
+    return PlayAttached(item, [target](Vector3& at) {
+        Object* o = target.Get();
+        if (!o) return false;
+        at = o->GetTransform().Position();
+        return true;
+    });
 }
 
 SoundHandle AudioSystem::Start(std::string_view itemName, PlayKind kind, Vector3 position, Follow follow, float fade) {

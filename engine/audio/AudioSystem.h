@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Object;
+
 // Names a sound that was started. A handle is never given to another sound: once its sound ended or was stopped
 // it reads as gone, and stopping it does nothing, even when a newer sound took the same voice.
 struct SoundHandle {
@@ -83,6 +85,8 @@ public:
     SoundHandle Play(std::string_view item);
     SoundHandle PlayAt(std::string_view item, Vector3 position);
     SoundHandle PlayAttached(std::string_view item, Follow follow);
+    // Follows the object's world position until the object is gone.
+    SoundHandle PlayAttached(std::string_view item, const Object& object);
 
     bool IsPlaying(SoundHandle h) const;
     // Stops at once; nothing for a gone handle.

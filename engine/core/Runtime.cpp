@@ -87,6 +87,7 @@ void Runtime::Step(float delta) {
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
     RunStarts();
+    GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);
     routines_.RunDue();
     RunStarts();

@@ -23,6 +23,8 @@ class DataObject;
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
+//  3a. fixed steps: the fixed-step hook (the physics steps due in this frame, each followed by the
+//      routines that wait for a physics step; nothing when no hook is set);
 //   4. per-frame: Update of every started, enabled behaviour on an active object, in the order they
 //      were enabled; one enabled during this pass gets its first Update next frame;
 //   5. routines due this frame: waits for the next frame, for seconds of frame time or real time,
@@ -67,6 +69,7 @@ public:
 
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    void SetFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
 
     // Root objects in scene order.
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -117,6 +120,7 @@ private:
     bool inStep_ = false;
     std::function<void()> inputHook_;
     std::function<void()> drawHook_;
+    std::function<void()> fixedStepHook_;
     Runtime* previous_;
     FrameTime* previousTime_;
 };

@@ -119,6 +119,14 @@ bool Body2D::IsAwake() const {
     return AsBody(body_)->IsAwake();
 }
 
+void Body2D::SetSimulated(bool on) {
+    AsBody(body_)->SetEnabled(on);
+}
+
+bool Body2D::Simulated() const {
+    return AsBody(body_)->IsEnabled();
+}
+
 void Body2D::SetSleepingAllowed(bool allowed) {
     AsBody(body_)->SetSleepingAllowed(allowed);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
 namespace engine {
 
 class PhysicsWorld2D;
-class HingeJoint2D;
+class Hinge2D;
 
 // A rigid body in a 2D world. Angles are in degrees and angular velocities in degrees per second, the units the game's
 // authored numbers use; the physics library's radians stay inside.
@@ -43,6 +48,9 @@ public:
     void SetMassAndInertia(float mass, float inertia);
 
     bool IsAwake() const;
+    // A disabled body takes no part in the simulation and keeps its state.
+    void SetSimulated(bool on);
+    bool Simulated() const;
     void SetSleepingAllowed(bool allowed);
 
     PhysicsWorld2D& World() const { return world_; }
@@ -50,7 +58,7 @@ public:
 
 private:
     friend class PhysicsWorld2D;
-    friend class HingeJoint2D;
+    friend class Hinge2D;
     void ApplyPendingMove();
 
     PhysicsWorld2D& world_;
@@ -59,5 +67,12 @@ private:
     bool hasPendingRotation_ = false;
     float pendingRotation_ = 0.0f;
 };
+
+inline std::optional<int64_t> ReadEnumName(std::type_identity<Body2D::Kind>, std::string_view name) {
+    if (name == "Static") return 0;
+    if (name == "Kinematic") return 1;
+    if (name == "Dynamic") return 2;
+    return std::nullopt;
+}
 
 }  // namespace engine

@@ -1,78 +1,59 @@
 #include "engine/physics/HingeJoint2D.h"
 
-#include <box2d/box2d.h>
-
-#include <numbers>
-
-#include "engine/physics/Body2D.h"
-#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 
-namespace {
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
-}  // namespace
+ENGINE_REGISTER_CLASS(HingeJoint2D, Behaviour)
 
-HingeJoint2D::HingeJoint2D(Body2D& body) {
-    Attach(body, nullptr, body.PositionX(), body.PositionY());
+HingeJoint2D::HingeJoint2D(const HingeJoint2D& other)
+    : Behaviour(other),
+      useMotor_(other.useMotor_),
+      motorSpeed_(other.motorSpeed_),
+      maxMotorTorque_(other.maxMotorTorque_) {}
+
+HingeJoint2D::~HingeJoint2D() = default;
+
+void HingeJoint2D::Describe(ClassBuilder<HingeJoint2D>& c) {
+    c.Field("useMotor", &HingeJoint2D::useMotor_)
+        .Field("motorSpeed", &HingeJoint2D::motorSpeed_)
+        .Field("maxMotorTorque", &HingeJoint2D::maxMotorTorque_);
 }
 
-HingeJoint2D::HingeJoint2D(Body2D& body, Body2D& connected, float x, float y) {
-    Attach(body, &connected, x, y);
+void HingeJoint2D::Awake() {
+    // A hinge needs a body to turn; one is added when the object has none, as the joint's requirement.
+    Rigidbody2D* body = GetComponent<Rigidbody2D>();
+    if (!body) body = Owner().AddComponent<Rigidbody2D>();
+    hinge_ = std::make_unique<Hinge2D>(body->Body());
+    Apply();
 }
 
-void HingeJoint2D::Attach(Body2D& body, Body2D* connected, float x, float y) {
-    world_ = &body.World();
-    b2World& world = world_->Native();
-    b2Body* other;
-    if (connected) {
-        other = static_cast<b2Body*>(connected->Native());
-    } else {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        other = world.CreateBody(&def);
-        ground_ = other;
-    }
-    b2RevoluteJointDef def;
-    def.Initialize(other, static_cast<b2Body*>(body.Native()), b2Vec2(x, y));
-    def.enableMotor = useMotor_;
-    def.motorSpeed = motorSpeed_ * kDegToRad;
-    def.maxMotorTorque = maxMotorTorque_;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    joint_ = world.CreateJoint(&def);
+void HingeJoint2D::OnDestroy() {
+    hinge_.reset();
 }
 
-HingeJoint2D::~HingeJoint2D() {
-    b2World& world = world_->Native();
-    if (joint_) world.DestroyJoint(static_cast<b2Joint*>(joint_));
-    if (ground_) world.DestroyBody(static_cast<b2Body*>(ground_));
-}
-
-bool HingeJoint2D::UseMotor() const {
-    return useMotor_;
+void HingeJoint2D::Apply() {
+    if (!hinge_) return;
+    hinge_->SetMaxMotorTorque(maxMotorTorque_);
+    hinge_->SetMotorSpeed(motorSpeed_);
+    hinge_->SetUseMotor(useMotor_);
 }
 
 void HingeJoint2D::SetUseMotor(bool on) {
     useMotor_ = on;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->EnableMotor(on);
-}
-
-float HingeJoint2D::MotorSpeed() const {
-    return motorSpeed_;
+    Apply();
 }
 
 void HingeJoint2D::SetMotorSpeed(float degreesPerSecond) {
     motorSpeed_ = degreesPerSecond;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMotorSpeed(degreesPerSecond * kDegToRad);
-}
-
-float HingeJoint2D::MaxMotorTorque() const {
-    return maxMotorTorque_;
+    Apply();
 }
 
 void HingeJoint2D::SetMaxMotorTorque(float torque) {
     maxMotorTorque_ = torque < 0.0f ? 0.0f : torque;
-    if (joint_) static_cast<b2RevoluteJoint*>(joint_)->SetMaxMotorTorque(maxMotorTorque_);
+    Apply();
 }
 
 }  // namespace engine

@@ -1,43 +1,41 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Hinge2D.h"
+#include "engine/reflect/ClassBuilder.h"
+
 namespace engine {
 
-class Body2D;
-class PhysicsWorld2D;
-
-// Pins a body to a fixed point of the world (or of another body) so that it only turns; the motor drives it towards a
-// speed with a limited torque, as the roulette's axle does.
-class HingeJoint2D {
+// The axle of a 2D body: pins the Rigidbody2D of the same object where it stands and optionally drives it with a
+// motor (speed in degrees per second, torque limit, on or off).
+class HingeJoint2D : public Behaviour {
 public:
-    // Pins the body at its own position to the world.
-    explicit HingeJoint2D(Body2D& body);
-    // Pins the body at the world point (x, y) to another body.
-    HingeJoint2D(Body2D& body, Body2D& connected, float x, float y);
-    ~HingeJoint2D();
-    HingeJoint2D(const HingeJoint2D&) = delete;
-    HingeJoint2D& operator=(const HingeJoint2D&) = delete;
+    HingeJoint2D() = default;
+    HingeJoint2D(const HingeJoint2D& other);
+    ~HingeJoint2D() override;
 
-    bool UseMotor() const;
+    bool UseMotor() const { return useMotor_; }
     void SetUseMotor(bool on);
-    // Degrees per second.
-    float MotorSpeed() const;
+    float MotorSpeed() const { return motorSpeed_; }
     void SetMotorSpeed(float degreesPerSecond);
-    float MaxMotorTorque() const;
+    float MaxMotorTorque() const { return maxMotorTorque_; }
     void SetMaxMotorTorque(float torque);
 
-    // Gone when one of its bodies was destroyed first.
-    bool IsAttached() const { return joint_ != nullptr; }
+    static void Describe(ClassBuilder<HingeJoint2D>& c);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld2D;
-    void Attach(Body2D& body, Body2D* connected, float x, float y);
+    void Apply();
 
-    PhysicsWorld2D* world_ = nullptr;
-    void* ground_ = nullptr;  // b2Body of the world anchor, owned when no body is connected
-    void* joint_ = nullptr;   // b2RevoluteJoint
     bool useMotor_ = false;
     float motorSpeed_ = 0.0f;
     float maxMotorTorque_ = 10000.0f;
+    std::unique_ptr<Hinge2D> hinge_;
 };
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/physics/Body2D.h"
-#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Hinge2D.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ constexpr int kPositionIterations = 3;
 class PhysicsWorld2D::Listener final : public b2DestructionListener {
 public:
     void SayGoodbye(b2Joint* joint) override {
-        auto* owner = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer);
+        auto* owner = reinterpret_cast<Hinge2D*>(joint->GetUserData().pointer);
         if (owner) owner->joint_ = nullptr;
     }
     void SayGoodbye(b2Fixture*) override {}
@@ -49,12 +49,14 @@ void PhysicsWorld2D::Step() {
     ++steps_;
 }
 
-int PhysicsWorld2D::Advance(float frameDelta, const std::function<void()>& afterStep) {
+int PhysicsWorld2D::Advance(float frameDelta, const std::function<void()>& afterStep,
+                            const std::function<void()>& beforeStep) {
     accumulator_ += std::clamp(frameDelta, 0.0f, kMaximumFrameDelta);
     int count = 0;
     // A little slack keeps a frame of exactly one step from being left a rounding error short.
     while (accumulator_ + fixedStep_ * 1e-4f >= fixedStep_) {
         accumulator_ = std::max(0.0f, accumulator_ - fixedStep_);
+        if (beforeStep) beforeStep();
         Step();
         ++count;
         if (afterStep) afterStep();

@@ -29,9 +29,10 @@ public:
 
     // One fixed step.
     void Step();
-    // Runs every fixed step that is due after a frame of the given length, calling afterStep after each one (the
-    // routines that wait for a physics step resume there). Returns the number of steps run.
-    int Advance(float frameDelta, const std::function<void()>& afterStep = {});
+    // Runs every fixed step that is due after a frame of the given length, calling beforeStep and afterStep around
+    // each one (the routines that wait for a physics step resume after it). Returns the number of steps run.
+    int Advance(float frameDelta, const std::function<void()>& afterStep = {},
+                const std::function<void()>& beforeStep = {});
     // Time gathered towards the next step.
     float Pending() const { return accumulator_; }
     // Steps run since the world was made.

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/core/Color.h"
 #include "engine/render/Texture.h"
@@ -9,6 +13,12 @@
 namespace engine {
 
 enum class BlendMode { Normal, Additive };
+
+inline std::optional<int64_t> ReadEnumName(std::type_identity<BlendMode>, std::string_view name) {
+    if (name == "Normal") return 0;
+    if (name == "Additive") return 1;
+    return std::nullopt;
+}
 
 // How a surface is drawn: its texture (none draws the renderer's own texture, or flat colour), a colour that tints
 // everything, and the blend with what is already on screen. Renderers share one material until one of them asks for

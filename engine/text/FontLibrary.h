@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "engine/text/FontFace.h"
@@ -12,6 +15,12 @@
 namespace engine {
 
 enum class FontStyle { Regular, Bold };
+
+inline std::optional<int64_t> ReadEnumName(std::type_identity<FontStyle>, std::string_view name) {
+    if (name == "Regular" || name == "Normal") return 0;
+    if (name == "Bold") return 1;
+    return std::nullopt;
+}
 
 // The game's fonts as named resources. Each font names a face per style, either a font file or a system font
 // description that fontconfig resolves ("DejaVu Sans:bold"); a language may use other faces under the same name (a

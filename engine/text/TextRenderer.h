@@ -7,6 +7,7 @@
 
 #include "engine/core/Color32.h"
 #include "engine/image/Image.h"
+#include "engine/reflect/ClassBuilder.h"
 #include "engine/text/FontLibrary.h"
 
 namespace engine {
@@ -50,6 +51,20 @@ public:
         std::optional<Effect> outline;
         std::optional<Effect> shadow;
         bool operator==(const Settings&) const = default;
+        // Outline and shadow are effects added by code, not authored here.
+        static void Describe(ClassBuilder<Settings>& c) {
+            c.Field("font", &Settings::font)
+                .Field("fontSize", &Settings::size)
+                .Field("fontStyle", &Settings::style)
+                .Field("color", &Settings::color)
+                .Field("lineSpacing", &Settings::lineSpacing)
+                .Field("alignment", &Settings::alignment)
+                .Field("wrap", &Settings::wrap)
+                .Field("richText", &Settings::richText)
+                .Field("bestFit", &Settings::bestFit)
+                .Field("minSize", &Settings::minSize)
+                .Field("maxSize", &Settings::maxSize);
+        }
     };
     struct Fragment {
         std::string text;
@@ -75,5 +90,15 @@ public:
     static Image Render(std::string_view text, const Settings& settings, int width = 0, int height = 0,
                         FontLibrary& fonts = FontLibrary::Main());
 };
+
+inline std::optional<int64_t> ReadEnumName(std::type_identity<TextRenderer::Alignment>, std::string_view name) {
+    static constexpr std::string_view kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        if (kNames[i] == name) return static_cast<int64_t>(i);
+    }
+    return std::nullopt;
+}
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/physics/Body2D.h"
-#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/Hinge2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
 using namespace engine;
@@ -14,7 +14,7 @@ namespace {
 struct Wheel {
     PhysicsWorld2D world;
     Body2D body{world, Body2D::Kind::Dynamic, 3.0f, -2.0f};
-    HingeJoint2D axle{body};
+    Hinge2D axle{body};
     Wheel() {
         body.SetMassAndInertia(2.0f, 0.5f);
         axle.SetMaxMotorTorque(200.0f);
@@ -122,7 +122,7 @@ TEST(Physics2DTest, MoveRotationTakesEffectAtTheNextStep) {
 TEST(Physics2DTest, JointOutlivingItsBodyIsDetachedNotDangling) {
     PhysicsWorld2D world;
     auto body = std::make_unique<Body2D>(world);
-    HingeJoint2D axle(*body);
+    Hinge2D axle(*body);
     EXPECT_TRUE(axle.IsAttached());
     body.reset();
     EXPECT_FALSE(axle.IsAttached());

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawSorter.h"
+
+namespace engine {
+
+class Runtime;
+class Object;
+class Renderer;
+class Camera;
+
+// The drawing stage: every enabled camera, lower depth first, draws the scene's renderers it can see in sorting
+// order into one draw list; the windowed backend then puts the list on screen. Headless, the list is built all
+// the same, so tests can read what was drawn and in which order.
+class SceneDrawer {
+public:
+    // Builds the frame's list (cleared first).
+    void Draw(Runtime& runtime, DrawList& list);
+    // Drawn after every camera, for layers that draw themselves (the interface toolkit's canvases).
+    void AddOverlay(std::function<void(DrawList&)> overlay) { overlays_.push_back(std::move(overlay)); }
+
+    // The renderers the last frame drew, in drawing order, over all cameras.
+    const std::vector<const Renderer*>& LastDrawn() const { return drawn_; }
+
+private:
+    void Collect(Object& object, int group);
+    void DrawCamera(Runtime& runtime, Camera& camera, DrawList& list);
+
+    DrawSorter sorter_;
+    std::vector<DrawSorter::Key> keys_;
+    std::vector<DrawSorter::Key> groups_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<const Renderer*> drawn_;
+    std::vector<std::function<void(DrawList&)>> overlays_;
+    // The camera being collected for.
+    Vector3 eye_;
+    Vector3 forward_;
+    uint32_t cullingMask_ = 0;
+    int sequence_ = 0;
+};
+
+}  // namespace engine
