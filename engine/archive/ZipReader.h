@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct archive;
+struct archive_entry;
+
+namespace engine {
+
+// Reads a zip archive from memory in one pass, entry after entry by their local headers, the way a stream
+// is read: no central directory is needed, entries whose sizes follow their data are read, and an archive
+// cut off after some complete entries still gives those. Encrypted entries are opened with the passphrase.
+//
+//     ZipReader reader(bytes, passphrase);
+//     while (reader.Next()) {
+//         std::string text;
+//         if (reader.Read(text)) use(reader.Name(), text);
+//     }
+//
+// The bytes must outlive the reader. Damaged input of any kind ends the walk or fails one entry; it never
+// crashes and never throws.
+class ZipReader {
+public:
+    ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase);
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // Moves to the next entry. False at the end of the archive and when the next entry cannot be reached
+    // (a cut-off archive, bytes that are no archive, an entry whose end cannot be found); Error() says which.
+    bool Next();
+    // The present entry's name, as stored.
+    const std::string& Name() const { return name_; }
+    // The present entry's whole data through a 4096-byte buffer. False, with Error() set and `data` holding
+    // what came before the failure, when it cannot be read (a wrong passphrase, a bad checksum, damage).
+    bool Read(std::string& data);
+
+    // Empty at the normal end of the archive.
+    const std::string& Error() const { return error_; }
+
+private:
+    ::archive* archive_ = nullptr;
+    std::string name_;
+    std::string error_;
+    bool ended_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "player/SaveMap.h"
+
+// Packs a save map into the password-protected save archive and unpacks one. One loader serves one pack or
+// unpack and is then dropped.
+//
+// The archive: one entry per key in map order, named by the key and holding its text as UTF-8 without a
+// byte-order mark, then the entry "_fix" holding "fix"; deflated and protected by traditional zip encryption
+// with the password of the owner key (SaveSettings::Password). That encryption only keeps a casual reader
+// out: it proves nothing about who wrote a profile, and nothing may rely on it for integrity.
+class zipLoader {
+public:
+    static constexpr float LOADING_TIMEOUT = 10.0f;
+
+    // The entries read from an archive, by name.
+    SaveMap loaded;
+    // A server exchange is under way.
+    bool working = false;
+    // The transport error of the last server exchange.
+    std::string errorText;
+    // The last unpack or server exchange ended normally.
+    bool doneNorm = false;
+
+    // The archive of the map; empty, with an error line, when it cannot be written (never a damaged one).
+    static std::vector<uint8_t> getZip(const std::string& ownerKey, const SaveMap& map);
+    // Stores the archive's Base64 text under the preference key. False, with nothing stored, when the archive
+    // cannot be written or the store refuses the write.
+    static bool saveToPref(const std::string& ownerKey, const SaveMap& map, const std::string& prefKey);
+
+    // Unpacks into `loaded` without emptying it first. Every ".txt" is taken out of entry names, a later entry
+    // replaces an earlier one of the same name, an entry that cannot be read is skipped and the reading ends
+    // at the first entry that cannot be reached (a cut-off archive, another owner key, bytes that are no
+    // archive), keeping what was read. Always true.
+    bool LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey);
+
+    // Reads the preference key's archive. A missing key gives an empty map with `doneNorm` false; otherwise
+    // the text is decoded as standard Base64, else without its padding, and unpacked, with `doneNorm` true.
+    // A text that neither decoder takes throws Base64::FormatError to the caller.
+    const SaveMap& loadFromPref(const std::string& ownerKey, const std::string& prefKey);
+    // Unpacks a standard Base64 text; throws Base64::FormatError for anything else.
+    const SaveMap& Decode(const std::string& base64, const std::string& ownerKey);
+};

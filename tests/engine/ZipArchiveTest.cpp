@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/archive/ZipReader.h"
+#include "engine/archive/ZipWriter.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<uint8_t> Pack(const Entries& entries, const std::string& passphrase) {
+    engine::ZipWriter writer(passphrase);
+    for (const auto& [name, data] : entries)
+        EXPECT_TRUE(writer.Add(name, data)) << writer.Error();
+    std::vector<uint8_t> bytes = writer.Finish();
+    EXPECT_FALSE(writer.Failed()) << writer.Error();
+    return bytes;
+}
+
+// Every entry that reads, and whether the walk ended at the archive's normal end.
+struct Walk {
+    Entries read;
+    std::vector<std::string> unreadable;
+    bool clean = false;
+};
+
+Walk Unpack(const std::vector<uint8_t>& bytes, const std::string& passphrase) {
+    Walk walk;
+    engine::ZipReader reader(bytes, passphrase);
+    std::string data;
+    while (reader.Next()) {
+        if (reader.Read(data))
+            walk.read.emplace_back(reader.Name(), data);
+        else
+            walk.unreadable.push_back(reader.Name());
+    }
+    walk.clean = reader.Error().empty();
+    return walk;
+}
+
+// Offset of the local header of the entry with that name.
+size_t LocalHeaderOf(const std::vector<uint8_t>& bytes, const std::string& name) {
+    for (size_t i = 0; i + 30 + name.size() <= bytes.size(); ++i) {
+        if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 3 && bytes[i + 3] == 4 &&
+            bytes[i + 26] == name.size() &&
+            std::string(bytes.begin() + i + 30, bytes.begin() + i + 30 + name.size()) == name)
+            return i;
+    }
+    return bytes.size();
+}
+
+TEST(ZipArchive, RoundTripsEntriesInOrderWithLargeAndNonAsciiData) {
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "entity " + std::to_string(i) + ";";
+    const Entries entries = {{"en", big}, {"it", "{\"name\":\"Grüße, 市場\"}"}, {"empty", ""}, {"_fix", "fix"}};
+    const auto bytes = Pack(entries, "pass word");
+    const Walk walk = Unpack(bytes, "pass word");
+    EXPECT_EQ(walk.read, entries);
+    EXPECT_TRUE(walk.unreadable.empty());
+    EXPECT_TRUE(walk.clean);
+    EXPECT_LT(bytes.size(), big.size() / 4) << "entries are deflated";
+}
+
+TEST(ZipArchive, EveryEntryIsEncryptedAndAWrongPassphraseReadsNothing) {
+    const auto bytes = Pack({{"en", "{\"secret\":1}"}, {"it", "{}"}}, "right");
+    const std::string raw(bytes.begin(), bytes.end());
+    EXPECT_EQ(raw.find("secret"), std::string::npos);
+    // General-purpose flag bit 0 of every local header: encrypted.
+    for (const std::string name : {"en", "it"}) {
+        const size_t header = LocalHeaderOf(bytes, name);
+        ASSERT_LT(header, bytes.size());
+        EXPECT_EQ(bytes[header + 6] & 1, 1) << name;
+    }
+    const Walk wrong = Unpack(bytes, "wrong");
+    EXPECT_TRUE(wrong.read.empty());
+    EXPECT_FALSE(wrong.clean);
+}
+
+TEST(ZipArchive, ACutOffArchiveWithoutCentralDirectoryGivesItsCompleteEntries) {
+    const auto whole = Pack({{"en", std::string(5000, 'e')}, {"it", "{\"a\":1}"}, {"_fix", "fix"}}, "pw");
+    // The last entry begun and cut off after its local header or inside its data: no central directory.
+    const size_t fix = LocalHeaderOf(whole, "_fix");
+    ASSERT_LT(fix, whole.size());
+    for (size_t keep : {fix + 30 + 4, fix + 30 + 4 + 5}) {
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(keep));
+        const Walk walk = Unpack(cut, "pw");
+        ASSERT_GE(walk.read.size(), 2u) << keep;
+        EXPECT_EQ(walk.read[0], (std::pair<std::string, std::string>("en", std::string(5000, 'e'))));
+        EXPECT_EQ(walk.read[1], (std::pair<std::string, std::string>("it", "{\"a\":1}")));
+        EXPECT_FALSE(walk.clean) << keep;
+    }
+}
+
+TEST(ZipArchive, BytesThatAreNoArchiveEndTheWalkAtOnce) {
+    for (const std::string& junk : {std::string(), std::string("PK"), std::string("hello world"),
+                                    std::string("PK\x03\x04") + std::string(40, '\xff')}) {
+        const Walk walk = Unpack(std::vector<uint8_t>(junk.begin(), junk.end()), "pw");
+        EXPECT_TRUE(walk.read.empty());
+    }
+}
+
+TEST(ZipArchive, AnEmptyPassphraseIsRefused) {
+    engine::ZipWriter writer("");
+    EXPECT_FALSE(writer.Add("en", "{}"));
+    EXPECT_TRUE(writer.Failed());
+    EXPECT_NE(writer.Error().find("passphrase"), std::string::npos);
+}
+
+TEST(ZipArchive, UnzipAcceptsOurArchive) {
+    if (std::system("command -v unzip >/dev/null 2>&1") != 0) GTEST_SKIP() << "unzip is not installed";
+    const auto bytes = Pack({{"en", "{\"a\":\"ä\"}"}, {"it", "{}"}, {"_fix", "fix"}}, "pw-Test_1");
+    const auto path = std::filesystem::temp_directory_path() / ("town-zip-" + std::to_string(::getpid()) + ".zip");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string command = "unzip -qq -P pw-Test_1 -t '" + path.string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    const std::string wrong = "unzip -qq -P nope -t '" + path.string() + "' >/dev/null 2>&1";
+    EXPECT_NE(std::system(wrong.c_str()), 0);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
