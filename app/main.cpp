@@ -5,6 +5,7 @@
 
 #include "engine/app/App.h"
 #include "engine/io/ResourceLoader.h"
+#include "engine/sdl/SdlRunBackend.h"
 
 int main(int argc, char** argv) {
     engine::App::Options options;
@@ -16,8 +17,22 @@ int main(int argc, char** argv) {
     // The build knows where its content is; the environment may point elsewhere.
     if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
 
+    engine::SdlRunBackend::Settings settings;
+    settings.window.width = options.windowWidth;
+    settings.window.height = options.windowHeight;
+    // The software renderer gives the same pixels everywhere, for screenshots that are compared.
+    settings.window.software = std::getenv("TOWN_SOFTWARE_RENDERER") != nullptr;
+    settings.screenshot = options.screenshot;
+    settings.offscreenWithoutDisplay = true;
+    // A headless run opens no window, but a screenshot it asks for is still drawn, offscreen.
+    if (options.headless && !options.screenshot.empty()) {
+        settings.offscreenOnly = true;
+        options.headless = false;
+    }
+    engine::SdlRunBackend windowed(settings);
+
     engine::App app;
-    const engine::App::Result result = app.Run(options);
+    const engine::App::Result result = app.Run(options, &windowed);
     std::printf("%s\n", engine::App::Summary(result).c_str());
     return result.exitCode;
 }

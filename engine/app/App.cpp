@@ -46,7 +46,7 @@ void App::RequestStop() {
 }
 
 const char* App::Usage() {
-    return "usage: town_game [--headless] [--frames N]";
+    return "usage: town_game [--headless] [--frames N] [--screenshot FILE] [--window WIDTHxHEIGHT]";
 }
 
 bool App::ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -67,6 +67,29 @@ bool App::ParseArguments(const std::vector<std::string>& arguments, Options& opt
                 return false;
             }
             options.frames = frames;
+        } else if (a == "--screenshot") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+            options.screenshot = arguments[++i];
+        } else if (a == "--window") {
+            const std::string size = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            const size_t x = size.find('x');
+            int w = 0, h = 0;
+            bool ok = x != std::string::npos;
+            if (ok) {
+                auto [we, wc] = std::from_chars(size.data(), size.data() + x, w);
+                auto [he, hc] = std::from_chars(size.data() + x + 1, size.data() + size.size(), h);
+                ok = wc == std::errc() && hc == std::errc() && we == size.data() + x &&
+                     he == size.data() + size.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+            }
+            if (!ok) {
+                error = "--window needs a size like 720x1280, not '" + size + "'";
+                return false;
+            }
+            options.windowWidth = w;
+            options.windowHeight = h;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -88,7 +111,7 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
         if (windowed && windowed->Open(runtime)) {
             backend = windowed;
         } else {
-            Log::Info(windowed ? "the window did not open; running headless"
+            Log::Info(windowed ? windowed->Unavailable() + "; running headless"
                                : "no window backend is built; running headless");
         }
     }

@@ -17,6 +17,9 @@ public:
         bool headless = false;
         std::optional<long> frames;  // none: until stopped
         std::string scene = "scenes/main.json";
+        std::string screenshot;  // PNG of the last frame, empty for none
+        int windowWidth = 720;   // the game's frame, portrait like a phone
+        int windowHeight = 1280;
     };
 
     struct Result {
@@ -25,7 +28,8 @@ public:
         double milliseconds = 0.0;
     };
 
-    // Reads "--headless" and "--frames N"; false with `error` set for anything else.
+    // Reads "--headless", "--frames N", "--screenshot FILE" and "--window WIDTHxHEIGHT"; false with `error` set
+    // for anything else.
     static bool ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error);
     static const char* Usage();
 

@@ -2,9 +2,13 @@
 
 #include <thread>
 
+#include "engine/platform/FrameStages.h"
+
 namespace engine {
 
-bool HeadlessBackend::Open(Runtime&) {
+bool HeadlessBackend::Open(Runtime& runtime) {
+    // Input (scripted), physics and sound bookkeeping run headless too; only the drawing stage has no screen.
+    FrameStages::Install(runtime);
     next_ = std::chrono::steady_clock::now();
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 
 class Runtime;
@@ -15,6 +17,8 @@ public:
     // Before each frame: the frame's delta in seconds, or false to end the run (the window was closed).
     virtual bool NextFrame(float& delta) = 0;
     virtual void Close() {}
+    // Why Open refused, for the one line the app writes before it goes on headless.
+    virtual std::string Unavailable() const { return "the window did not open"; }
 };
 
 }  // namespace engine

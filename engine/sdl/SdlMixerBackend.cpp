@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/log/Log.h"
@@ -17,7 +20,20 @@ constexpr int kChannels = 32;
 constexpr int kPitchSteps = 100;  // resampled copies are made per hundredth of pitch
 }  // namespace
 
+namespace {
+// A machine without sound cards (a server, a container) still has the ALSA library, which prints a page of
+// complaints when probed; such machines are asked only through the sound servers, if any.
+void AvoidEmptyAlsa() {
+    if (std::getenv("SDL_AUDIODRIVER")) return;
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    if (cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos) return;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+}
+}  // namespace
+
 std::unique_ptr<AudioBackend> SdlMixerBackend::Open() {
+    AvoidEmptyAlsa();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Info(std::string("Audio: no sound device (") + SDL_GetError() + "); the game runs silently");
         return nullptr;

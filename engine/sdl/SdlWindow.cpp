@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/display/Screen.h"
 #include "engine/log/Log.h"
@@ -15,6 +16,12 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::DisplayAvailable(std::string* why) {
+    // Without a display server to talk to there is nothing to probe; probing anyway makes the display libraries
+    // print their own complaints. A video driver chosen by hand is always tried.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (why) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (why) *why = SDL_GetError();
         return false;

@@ -153,7 +153,8 @@ TEST(AppArguments, ReadsHeadlessAndFramesAndRefusesTheRest) {
         {{"--frames"}, false, false, std::nullopt, "--frames needs a number of frames"},
         {{"--frames", "-3"}, false, false, std::nullopt, "--frames needs a whole number of frames, not '-3'"},
         {{"--frames", "6x"}, false, false, std::nullopt, "--frames needs a whole number of frames, not '6x'"},
-        {{"--window"}, false, false, std::nullopt, "unknown argument '--window'"},
+        {{"--window"}, false, false, std::nullopt, "--window needs a size like 720x1280, not ''"},
+        {{"--size", "1"}, false, false, std::nullopt, "unknown argument '--size'"},
     };
     for (const auto& c : cases) {
         App::Options options;
@@ -164,4 +165,21 @@ TEST(AppArguments, ReadsHeadlessAndFramesAndRefusesTheRest) {
         EXPECT_EQ(options.headless, c.headless);
         EXPECT_EQ(options.frames, c.frames);
     }
+}
+
+TEST(AppArguments, ReadsTheScreenshotFileAndTheWindowSize) {
+    App::Options options;
+    std::string error;
+    ASSERT_TRUE(
+        App::ParseArguments({"--screenshot", "shot.png", "--frames", "5", "--window", "360x640"}, options, error));
+    EXPECT_EQ(options.screenshot, "shot.png");
+    EXPECT_EQ(options.windowWidth, 360);
+    EXPECT_EQ(options.windowHeight, 640);
+    for (const char* bad : {"720", "x1280", "720x", "0x0", "720x1280x2", "99999x100"}) {
+        App::Options o;
+        EXPECT_FALSE(App::ParseArguments({"--window", bad}, o, error)) << bad;
+        EXPECT_EQ(error, std::string("--window needs a size like 720x1280, not '") + bad + "'");
+    }
+    EXPECT_FALSE(App::ParseArguments({"--screenshot"}, options, error));
+    EXPECT_EQ(error, "--screenshot needs a file name");
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/app/RunBackend.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlOffscreen.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+
+// Runs the game's frames in a window: SDL's events become the frame's input, the scene is drawn by its cameras
+// into the window, sound goes to the device (or nowhere, when none opens), and frames are paced to the target
+// frame rate and the display's refresh. When asked for a screenshot it writes the last frame to a PNG at the end;
+// without a display it can still draw that frame offscreen with the software renderer.
+class SdlRunBackend final : public RunBackend {
+public:
+    struct Settings {
+        SdlWindow::Settings window;
+        std::string screenshot;                // PNG path, empty for none
+        bool offscreenWithoutDisplay = false;  // draw offscreen (for the screenshot) when there is no display
+        bool offscreenOnly = false;            // never open a window; draw offscreen for the screenshot
+    };
+
+    explicit SdlRunBackend(Settings settings);
+    ~SdlRunBackend() override;
+
+    bool Open(Runtime& runtime) override;
+    bool NextFrame(float& delta) override;
+    void Close() override;
+    std::string Unavailable() const override { return why_; }
+
+    bool Offscreen() const { return offscreen_ != nullptr; }
+
+private:
+    void Present(DrawList& list);
+    void Pace();
+
+    Settings settings_;
+    SdlWindow window_;
+    std::unique_ptr<SdlOffscreen> offscreen_;
+    SdlInput input_;
+    SceneDrawer drawer_;
+    DrawList list_;
+    std::string why_;
+    bool open_ = false;
+    bool videoStarted_ = false;
+    std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::time_point next_;
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/App.h"
+#include "engine/image/Image.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
+#include "engine/sdl/SdlRunBackend.h"
+
+using namespace engine;
+
+// The shipped main scene, drawn offscreen as `./town play --headless --screenshot FILE --frames N` does: the
+// picture shows the backdrop, the ground mesh, the house sprite and the title text.
+TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
+    ResourceLoader shipped{TOWN_CONTENT_DIR};
+    ResourceScope resources{shipped};
+    auto path = (std::filesystem::temp_directory_path() / ("town_main_" + std::to_string(getpid()) + ".png")).string();
+    SdlRunBackend::Settings settings;
+    settings.screenshot = path;
+    settings.offscreenOnly = true;
+    SdlRunBackend backend(settings);
+    App::Options options;
+    options.frames = 3;
+    LogCapture log;
+    App::Result result = App().Run(options, &backend);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.frames, 3);
+    EXPECT_TRUE(log.Errors().empty());
+    auto shot = Image::Load(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->Width(), 720);
+    ASSERT_EQ(shot->Height(), 1280);
+    auto rgb = [&](int x, int y) {
+        return std::array<int, 3>{shot->At(x, y)[0], shot->At(x, y)[1], shot->At(x, y)[2]};
+    };
+    auto top = rgb(10, 10);  // sky
+    EXPECT_GT(top[2], top[0]);
+    auto ground = rgb(150, 640);  // the ground diamond's left part
+    EXPECT_GT(ground[1], ground[0] + 40);
+    auto roof = rgb(360, 530);  // the house's red roof
+    EXPECT_GT(roof[0], roof[1] + 60);
+    int white = 0;  // the title's letters
+    for (int x = 80; x < 460; ++x) {
+        auto p = rgb(x, 120);
+        white += p[0] > 240 && p[1] > 240 && p[2] > 240 ? 1 : 0;
+    }
+    EXPECT_GT(white, 40);
+}
+
+TEST(SdlRunBackendTest, WithoutADisplayTheRunGoesOnHeadlessWithOneLine) {
+    ResourceLoader shipped{TOWN_CONTENT_DIR};
+    ResourceScope resources{shipped};
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = driver ? driver : "";
+    unsetenv("SDL_VIDEODRIVER");
+    const char* display = std::getenv("DISPLAY");
+    std::string savedDisplay = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    SdlRunBackend backend({});
+    App::Options options;
+    options.frames = 2;
+    LogCapture log;
+    App::Result result = App().Run(options, &backend);
+    EXPECT_EQ(result.frames, 2);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless");
+    if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
