@@ -78,6 +78,24 @@ bool Expression::UpdateExpression() {
     return true;
 }
 
+bool Expression::ReadAuthored(std::string_view text, std::string& error) {
+    // An empty formula is a valid authored value: it evaluates to 0 without a report.
+    if (text.empty()) {
+        Formula(std::string());
+        return true;
+    }
+    try {
+        std::unique_ptr<ParsedFormula> parsed = ExpressionParser().Parse(text);
+        formula = std::string(text);
+        exp = std::move(parsed);
+        intFaultReported_ = false;
+        return true;
+    } catch (const std::exception& failure) {
+        error = "the formula \"" + std::string(text) + "\" does not parse: " + failure.what();
+        return false;
+    }
+}
+
 const ParsedFormula::ParameterMap* Expression::GetArguments() {
     if (!exp && !TryParse()) return nullptr;
     return &exp->Parameters;

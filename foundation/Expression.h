@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect/FieldCodec.h"
 #include "foundation/ParsedFormula.h"
 
 // An authored formula over named numbers, such as "round(G/(S + 500))". It is parsed on first use and the parsed
@@ -58,6 +59,10 @@ public:
     // Runs before the arguments of an evaluation are applied.
     virtual void BeforeEvaluation() {}
 
+    // Takes an authored formula and parses it now, so a broken one is reported while the content loads rather
+    // than on its first evaluation. A text that does not parse leaves the formula as it was.
+    bool ReadAuthored(std::string_view text, std::string& error);
+
 protected:
     std::string formula;
     std::unique_ptr<ParsedFormula> exp;
@@ -71,3 +76,22 @@ private:
 
     bool intFaultReported_ = false;
 };
+
+// Authored formulas are texts: "Price": "round(G/(S + 500))".
+namespace engine {
+template <class E>
+requires std::derived_from<E, Expression>
+struct FieldCodec<E> {
+    static constexpr FieldKind Kind = FieldKind::Text;
+    static bool Read(E& out, const DataValue& value, FillContext& context) {
+        if (!value.IsText()) {
+            context.Error("expected a formula as a text, found " + detail::FoundText(value), &value);
+            return false;
+        }
+        std::string error;
+        if (out.ReadAuthored(value.TextValue(), error)) return true;
+        context.Error(error, &value);
+        return false;
+    }
+};
+}  // namespace engine

@@ -3,6 +3,7 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ExtensionsCast.h"
 #include "foundation/ExtensionsLists.h"
+#include "foundation/ExtensionsProducers.h"
 #include "foundation/ExtensionsRoutines.h"
 #include "foundation/ExtensionsVectors.h"
 
@@ -11,6 +12,7 @@
 class Extensions : public ExtensionsCallbacks,
                    public ExtensionsCast,
                    public ExtensionsLists,
+                   public ExtensionsProducers,
                    public ExtensionsRoutines,
                    public ExtensionsVectors {
 public:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/reflect/ClassBuilder.h"
 #include "foundation/PairBase.h"
 
 // An authored range of whole numbers, Left included and Right excluded.
@@ -15,4 +16,8 @@ public:
 
     // A number from the shared random source, at least Left and below Right; Left when Right is not above it.
     int32_t GetRandom() const;
+
+    static void Describe(engine::ClassBuilder<IntPair>& c) {
+        c.Field("Left", &IntPair::Left).Field("Right", &IntPair::Right);
+    }
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/reflect/FieldCodec.h"
+
 // A text key kept in authored data or built in code, turned into the current language's text when shown.
 class StringLocale {
 public:
@@ -18,3 +20,14 @@ public:
     operator std::string() const { return Text(); }
     std::string ToString() const { return Text(); }
 };
+
+// Authored as the key text itself: "Title": "quest_first_harvest".
+namespace engine {
+template <>
+struct FieldCodec<StringLocale> {
+    static constexpr FieldKind Kind = FieldKind::Text;
+    static bool Read(StringLocale& out, const DataValue& value, FillContext& context) {
+        return FieldCodec<std::string>::Read(out.tag, value, context);
+    }
+};
+}  // namespace engine

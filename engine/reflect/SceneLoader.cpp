@@ -392,7 +392,26 @@ Object* SceneLoader::Template(std::string_view path) {
     return root;
 }
 
+std::vector<std::pair<std::string, SceneLoader::DataSource>>& SceneLoader::Sources() {
+    static std::vector<std::pair<std::string, DataSource>> sources;
+    return sources;
+}
+
+void SceneLoader::SetDataSource(std::string folder, DataSource source) {
+    if (!folder.ends_with('/')) folder += '/';
+    for (auto& [known, existing] : Sources()) {
+        if (known == folder) {
+            existing = std::move(source);
+            return;
+        }
+    }
+    Sources().emplace_back(std::move(folder), std::move(source));
+}
+
 DataObject* SceneLoader::Data(std::string_view path) {
+    for (const auto& [folder, source] : Sources()) {
+        if (path.starts_with(folder)) return source(path);
+    }
     auto asset = ResourceLoader::Current().Load(path);
     if (!asset) return nullptr;
     const std::string& key = asset->Path();

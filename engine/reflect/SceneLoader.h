@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -50,6 +52,12 @@ public:
     // the file is missing or unreadable.
     DataObject* Data(std::string_view path);
 
+    // Data files under `folder` that another loader makes, because they must be read together (the game's
+    // definitions databases refer to each other's entries): Data of every scene loader asks `source` for them,
+    // and its answer, nothing included, is final. A later source for the same folder replaces the earlier one.
+    using DataSource = std::function<DataObject*(std::string_view path)>;
+    static void SetDataSource(std::string folder, DataSource source);
+
     // Resolves references in fills that belong to no file (an overwrite from a text): templates and data
     // files only.
     ReferenceResolver& ContentResolver();
@@ -59,6 +67,7 @@ private:
 
     std::unordered_map<std::string, Ref<Object>> templates_;
     std::unordered_map<std::string, Ref<DataObject>> data_;
+    static std::vector<std::pair<std::string, DataSource>>& Sources();
     std::unique_ptr<FileScope> contentScope_;
 };
 

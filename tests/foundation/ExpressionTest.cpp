@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/AuthoredFields.h"
 #include "engine/time/Random.h"
 #include "foundation/Expression.h"
 #include "foundation/ExpressionParser.h"
@@ -353,6 +354,25 @@ TEST(ExpressionTest, CopiesDoNotShareParameters) {
     EXPECT_DOUBLE_EQ(copy.Evaluate(), 0);
     EXPECT_DOUBLE_EQ(original.Evaluate(), 4);
     EXPECT_EQ(copy.Formula(), "L");
+}
+
+struct Reward {
+    Expression count{"1"};
+    static void Describe(engine::ClassBuilder<Reward>& c) { c.Field("count", &Reward::count); }
+};
+
+TEST(ExpressionTest, AnAuthoredFormulaIsATextParsedWhileTheContentLoads) {
+    engine::LogCapture log;
+    Reward reward;
+    EXPECT_TRUE(engine::AuthoredFields::Overwrite(reward, R"({"count": "L * 2"})", "rewards.json"));
+    EXPECT_DOUBLE_EQ(reward.count.Evaluate({{"L", 3}}), 6);
+    EXPECT_FALSE(engine::AuthoredFields::Overwrite(reward, R"({"count": "2 * (L"})", "rewards.json"));
+    EXPECT_FALSE(engine::AuthoredFields::Overwrite(reward, R"({"count": 4})", "rewards.json"));
+    EXPECT_EQ(reward.count.Formula(), "L * 2");
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_TRUE(log.Errors()[0].starts_with("rewards.json:1: field 'count': the formula \"2 * (L\" does not parse: "))
+        << log.Errors()[0];
+    EXPECT_EQ(log.Errors()[1], "rewards.json:1: field 'count': expected a formula as a text, found 4");
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "foundation/EntityData.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(EntityData, DatabaseEntry<>)

@@ -1,0 +1,5 @@
+#include "player/LootboxDatabase.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(LootboxDatabase, engine::DataObject)

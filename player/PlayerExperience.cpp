@@ -1,0 +1,5 @@
+#include "player/PlayerExperience.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(PlayerExperience, engine::Behaviour)

@@ -1,0 +1,35 @@
+#include "scripting/CBQuestManager.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Holds(const std::vector<engine::Ref<QuestData>>& quests, const QuestData* quest) {
+    return quest && std::any_of(quests.begin(), quests.end(), [quest](const auto& q) { return q.Get() == quest; });
+}
+
+}  // namespace
+
+bool CBQuestManager::QuestList::IsComplete(const QuestData* quest) const {
+    return Holds(completed, quest);
+}
+
+const QuestData* CBQuestManager::QuestList::GetActive(const QuestData* quest) const {
+    return Holds(running, quest) ? quest : nullptr;
+}
+
+bool CBQuestManager::IsComplete(const QuestData* quest) const {
+    if (!quest) return false;
+    for (const QuestList* list : AllQuests()) {
+        if (list->IsComplete(quest)) return true;
+    }
+    return false;
+}
+
+bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
+    if (!quest) return false;
+    for (const QuestList* list : AllQuests()) {
+        if (list->GetActive(quest) || list->IsComplete(quest)) return true;
+    }
+    return false;
+}

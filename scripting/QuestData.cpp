@@ -1,0 +1,5 @@
+#include "scripting/QuestData.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(QuestData, DatabaseEntry<>)

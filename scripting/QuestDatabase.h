@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/Database.h"
+
+class QuestData;
+
+// The settings of a quest category folder (QuestDatabase::CategorySettings); quests have none of their own.
+class QuestCategorySettings : public Database<>::Settings {};
+
+// The quest definitions.
+class QuestDatabase : public Database<QuestData, QuestCategorySettings> {
+public:
+    using CategorySettings = QuestCategorySettings;
+
+    static QuestDatabase* Instance() { return GetInstance<QuestDatabase>(); }
+};

@@ -1,0 +1,5 @@
+#include "scripting/TaskData.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(TaskData, DatabaseEntry<>)
