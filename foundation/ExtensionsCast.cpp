@@ -43,7 +43,8 @@ bool FloatToInteger(double x, T& out) {
 float DoubleToSingle(double x) {
     constexpr double kMax = std::numeric_limits<float>::max();
     if (std::isfinite(x) && std::fabs(x) > kMax) {
-        // Halfway between the largest float and 2^128 still rounds down to the largest float.
+        // Below the halfway point between the largest float and 2^128 the largest float is nearest; the halfway
+        // point itself goes to the even neighbour, 2^128, which is infinity.
         const double halfway = kMax + std::ldexp(1.0, 127 - 24);
         const float big =
             std::fabs(x) >= halfway ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::max();

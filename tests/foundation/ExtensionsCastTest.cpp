@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <locale>
@@ -48,6 +49,8 @@ CastRow RunTimeRow(std::string label, AnyValue input, AnyValue::Type target, Any
 std::vector<CastRow> CastRows() {
     const auto object = std::make_shared<Other>();
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Halfway between the largest float and 2^128, the next step a float's exponent range does not have.
+    const double floatHalfway = std::numeric_limits<float>::max() + std::ldexp(1.0, 127 - 24);
     const AnyValue::Type orderKind{AnyValue::Kind::Enum, &EnumInfo::Of<Order>()};
     const AnyValue second = Order::Second;
     const AnyValue spare = Order::Spare;
@@ -105,6 +108,9 @@ std::vector<CastRow> CastRows() {
         Row<double>("char -> double", U'A', -99.0, -99.0),
         Row<float>("1e300 -> float", 1e300, 0.0f, std::numeric_limits<float>::infinity()),
         Row<float>("-1e300 -> float", -1e300, 0.0f, -std::numeric_limits<float>::infinity()),
+        Row<float>("below float max + half a step -> float", std::nextafter(floatHalfway, 0.0), 0.0f,
+                   std::numeric_limits<float>::max()),
+        Row<float>("float max + half a step -> float", floatHalfway, 0.0f, std::numeric_limits<float>::infinity()),
         Row<float>("double 0.1 -> float", 0.1, 0.0f, 0.1f),
         // Booleans.
         Row<bool>("\"true\" -> bool", "true", false, true),
