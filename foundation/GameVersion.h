@@ -24,7 +24,8 @@ public:
     // reports its version late is still picked up; cached once defined.
     static GameVersion Current();
 
-    bool IsDefined() const { return Major + Minor > 0; }
+    // Summed in 64 bits: a version text from a save may hold any two 32-bit numbers.
+    bool IsDefined() const { return static_cast<int64_t>(Major) + Minor > 0; }
     // "Major.Minor", as the profile saves it.
     std::string ToString() const;
     size_t GetHashCode() const;

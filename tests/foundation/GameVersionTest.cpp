@@ -40,6 +40,8 @@ TEST(GameVersionTest, OrdersByMajorThenMinorAsNumbers) {
 TEST(GameVersionTest, DefinedTextAndSaveForm) {
     EXPECT_FALSE(GameVersion("0.0").IsDefined());
     EXPECT_TRUE(GameVersion("0.1").IsDefined());
+    EXPECT_TRUE(GameVersion("2147483647.1").IsDefined());
+    EXPECT_FALSE(GameVersion("-2147483648.-1").IsDefined());
     EXPECT_EQ(GameVersion("1.10").ToString(), "1.10");
     EXPECT_EQ(GameVersion("2").ToString(), "2.0");
 }
