@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/reflect/ClassBuilder.h"
 #include "foundation/PairBase.h"
 
 // An authored range of numbers, both ends included.
@@ -13,4 +14,8 @@ public:
 
     // A number from the shared random source between Left and Right, both included.
     float GetRandom() const;
+
+    static void Describe(engine::ClassBuilder<FloatPair>& c) {
+        c.Field("Left", &FloatPair::Left).Field("Right", &FloatPair::Right);
+    }
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/reflect/ClassBuilder.h"
 #include "foundation/PairBase.h"
 
 // Two authored values; Pair<T> holds two of one kind.
@@ -13,4 +14,6 @@ public:
 
     Pair() = default;
     Pair(T1 _left, T2 _right) : Left(std::move(_left)), Right(std::move(_right)) {}
+
+    static void Describe(engine::ClassBuilder<Pair>& c) { c.Field("Left", &Pair::Left).Field("Right", &Pair::Right); }
 };
