@@ -4,6 +4,7 @@
 
 #include "ItemFixture.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/AuthoredFields.h"
 
 namespace {
 
@@ -98,6 +99,37 @@ TEST_F(ItemDatabaseTest, PriceConversionsWithoutAUsableBankCurrencyAnswerZeroWit
                                 "HardToSoft: the item database has no bank currency",
                                 "SoftToHard: the bank currency's BasicPrice is not above 0",
                             }));
+}
+
+TEST_F(ItemDatabaseTest, CategoryDefaultsAreRepairedAfterLoadingButAuthoredOnesKept) {
+    ItemCategorySettings fresh;
+    ASSERT_EQ(fresh.DefaultDescriptions.size(), 1u);
+    EXPECT_EQ(fresh.DefaultDescriptions[0].Tag, "{0}_info");
+
+    ItemCategorySettings emptied;
+    EXPECT_TRUE(engine::AuthoredFields::Overwrite(emptied, R"({"DefaultDescriptions": []})"));
+    ASSERT_EQ(emptied.DefaultDescriptions.size(), 1u);
+    EXPECT_EQ(emptied.DefaultDescriptions[0].Tag, "{0}_info");
+
+    ItemCategorySettings authored;
+    EXPECT_TRUE(engine::AuthoredFields::Overwrite(
+        authored, R"({"DefaultDescriptions": [{"Tag": "{0}_seed", "Icon": "icons/seed"}], "DropEffect": "Fountain"})"));
+    ASSERT_EQ(authored.DefaultDescriptions.size(), 1u);
+    EXPECT_EQ(authored.DefaultDescriptions[0].Tag, "{0}_seed");
+    EXPECT_EQ(authored.DropEffect, DisplayType::Fountain);
+}
+
+TEST_F(ItemDatabaseTest, TheProducerTableAnswersInsideAndTheScanOutside) {
+    ItemData* plank = AddItem("plank", 0);
+    EntityData* sawmill = AddProducer("sawmill", *plank);
+    ItemData* nail = AddItem("nail", 0);
+    entities->producers.resize(3);  // slot 1 (the nail) stays none
+    EXPECT_EQ(entities->GetProducer(plank->id), sawmill);
+    EXPECT_EQ(entities->GetProducers(plank->id)->List.size(), 1u);
+    EXPECT_EQ(entities->GetProducer(nail->id), nullptr);
+    EXPECT_EQ(entities->GetProducers(nail->id), nullptr);
+    EXPECT_EQ(entities->GetProducer(7), nullptr);
+    EXPECT_EQ(entities->GetProducer(-1), nullptr);
 }
 
 }  // namespace
