@@ -88,6 +88,26 @@ const AudioSystem::Item* AudioSystem::FindItem(std::string_view name) const {
     return nullptr;
 }
 
+void AudioSystem::RemoveCategory(std::string_view name) {
+    int c = FindCategory(name);
+    if (c < 0) return;
+    // Items are kept by index, so removing one renumbers the rest: every sound stops, as a scene change would.
+    StopAll();
+    std::vector<Item> kept;
+    std::vector<Category> categories;
+    for (size_t i = 0; i < categories_.size(); ++i) {
+        if (static_cast<int>(i) == c) continue;
+        Category copy{categories_[i].name, categories_[i].volume, {}};
+        for (size_t item : categories_[i].items) {
+            copy.items.push_back(kept.size());
+            kept.push_back(std::move(items_[item]));
+        }
+        categories.push_back(std::move(copy));
+    }
+    items_ = std::move(kept);
+    categories_ = std::move(categories);
+}
+
 void AudioSystem::ClearCatalogue() {
     StopAll();
     items_.clear();

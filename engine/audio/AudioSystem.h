@@ -79,6 +79,8 @@ public:
     std::string ItemName(std::string_view category, size_t index) const;
     const Item* FindItem(std::string_view name) const;
     void ClearCatalogue();
+    // Stops the category's sounds and forgets it with its items.
+    void RemoveCategory(std::string_view name);
 
     // ---- sounds ----
     // An unknown item plays nothing: the handle is empty and a warning is written.

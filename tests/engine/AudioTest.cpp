@@ -9,7 +9,10 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/SceneLoader.h"
 
 using namespace engine;
 
@@ -184,4 +187,35 @@ TEST_F(AudioTest, UnknownNamesPlayNothingWithAWarning) {
     EXPECT_TRUE(log.Contains("no category Voices"));
     EXPECT_TRUE(log.Contains("the item name tick is taken"));
     EXPECT_TRUE(audio.Played().empty());
+}
+
+TEST(AudioLibraryTest, TheMainScenesAudioSetIsKnownWhileTheSceneLives) {
+    ResourceLoader shipped{TOWN_CONTENT_DIR};
+    ResourceScope resources{shipped};
+    AudioSystem& audio = AudioSystem::Main();
+    {
+        Runtime runtime;
+        SceneLoader loader;
+        LogCapture log;
+        ASSERT_FALSE(loader.LoadScene("scenes/main.json").empty());
+        EXPECT_TRUE(log.Errors().empty());
+        EXPECT_EQ(audio.ItemName("Music", 0), "theme");
+        EXPECT_EQ(audio.ItemName("Music", 1), "rain");
+        ASSERT_NE(audio.FindItem("RouletteTick"), nullptr);
+        EXPECT_NEAR(audio.FindItem("pop")->clip->Length(), 0.15f, 0.01f);
+        EXPECT_TRUE(audio.FindItem("theme")->loop);
+        SoundHandle h = audio.Play("pop");
+        EXPECT_TRUE(audio.IsPlaying(h));
+    }
+    EXPECT_FALSE(audio.HasCategory("SFX"));
+    EXPECT_EQ(audio.FindItem("pop"), nullptr);
+    EXPECT_EQ(audio.PlayingCount(), 0u);
+}
+
+TEST_F(AudioTest, RemovingACategoryKeepsTheOthersItems) {
+    audio.RemoveCategory("SFX");
+    EXPECT_FALSE(audio.HasCategory("SFX"));
+    EXPECT_EQ(audio.FindItem("tick"), nullptr);
+    EXPECT_EQ(audio.ItemName("Music", 1), "rain");
+    EXPECT_TRUE(audio.IsPlaying(audio.PlayMusic("rain")));
 }

@@ -21,6 +21,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/routine/Wait.h"
 
 using namespace engine;
@@ -268,4 +269,47 @@ TEST_F(SceneRenderTest, AttachedSoundStaysWhereItsObjectWasDestroyed) {
     EXPECT_EQ(audio.Position(h), Vector3(4, 5, 6));
     EXPECT_TRUE(audio.IsPlaying(h));
     audio.ClearCatalogue();
+}
+
+TEST_F(SceneRenderTest, TightSpriteDrawsItsOutlineNotItsBox) {
+    auto texture = std::make_shared<Texture>("atlas", Image(100, 100));
+    auto sprite = std::make_shared<Sprite>("leaf", texture, Rect(20, 20, 40, 40), Vector2(0.5f, 0.5f), 10.0f);
+    LogCapture log;
+    sprite->SetOutline({{0.2f, 0.2f}, {0.6f, 0.2f}, {0.4f, 0.6f}}, {0, 1, 2, 0, 1, 7});
+    EXPECT_TRUE(log.Contains("outline triangles outside the outline were dropped"));
+    auto* r = AddSprite("leaf", 0);
+    r->SetSprite(sprite);
+    std::vector<Vector3> v;
+    std::vector<Vector2> uv;
+    std::vector<int> idx;
+    r->BuildGeometry(v, uv, idx);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(idx, (std::vector<int>{0, 1, 2}));
+    // (0.2, 0.2) of a 100-pixel texture is the rectangle's lower-left corner: -2 units from the centre pivot.
+    EXPECT_NEAR(v[0].x, -2.0f, 1e-5f);
+    EXPECT_NEAR(v[0].y, -2.0f, 1e-5f);
+    EXPECT_NEAR(v[2].y, 2.0f, 1e-5f);
+    EXPECT_EQ(uv[1], Vector2(0.6f, 0.2f));
+}
+
+TEST_F(SceneRenderTest, TrailKeepsTheLastSecondsOfItsPath) {
+    Object* pointer = Object::Create("pointer");
+    auto* trail = pointer->AddComponent<TrailRenderer>();
+    trail->SetTime(0.45f);
+    for (int i = 0; i < 10; ++i) {
+        pointer->GetTransform().SetPosition({0.5f * static_cast<float>(i), 0, 0});
+        runtime.Step(0.1f);
+    }
+    // Points older than the trail's time are gone: the last five frames' points remain.
+    EXPECT_EQ(trail->PointCount(), 5u);
+    pointer->SetActive(false);
+    EXPECT_EQ(trail->PointCount(), 0u);
+}
+
+TEST_F(SceneRenderTest, FacingRotationKeepsPitchAndYawWithoutRoll) {
+    cameraObject->GetTransform().SetEulerAngles({30, 45, 20});
+    Vector3 e = camera->FacingRotation().EulerAngles();
+    EXPECT_NEAR(e.x, 30.0f, 1e-3f);
+    EXPECT_NEAR(e.y, 45.0f, 1e-3f);
+    EXPECT_NEAR(std::fmod(e.z + 360.0f, 360.0f), 0.0f, 1e-3f);
 }
