@@ -37,6 +37,10 @@ GameVersion GameVersion::Current() {
     return _current;
 }
 
+void GameVersion::ResetCurrent() {
+    _current = GameVersion();
+}
+
 std::string GameVersion::ToString() const {
     return InvariantNumber::Format(Major) + "." + InvariantNumber::Format(Minor);
 }

@@ -23,6 +23,8 @@ public:
     // The running build's version. Parsed again on every call while it is not defined, so a platform that
     // reports its version late is still picked up; cached once defined.
     static GameVersion Current();
+    // Forgets the cached running version, so tests that fake the application's version start clean.
+    static void ResetCurrent();
 
     // Summed in 64 bits: a version text from a save may hold any two 32-bit numbers.
     bool IsDefined() const { return static_cast<int64_t>(Major) + Minor > 0; }

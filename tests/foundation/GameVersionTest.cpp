@@ -54,6 +54,7 @@ TEST(GameVersionTest, CurrentIsParsedAgainUntilDefinedThenKept) {
         CurrentBundle::ResetCache();
     };
 
+    GameVersion::ResetCurrent();
     runningVersion("0.0");
     EXPECT_EQ(GameVersion::Current(), GameVersion(0, 0));
     runningVersion("1.3");
@@ -61,4 +62,5 @@ TEST(GameVersionTest, CurrentIsParsedAgainUntilDefinedThenKept) {
     runningVersion("2.0");
     EXPECT_EQ(GameVersion::Current(), GameVersion(1, 3));  // "1.3" was
     CurrentBundle::ResetCache();
+    GameVersion::ResetCurrent();
 }
