@@ -6,6 +6,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/display/Screen.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/MeshCollider.h"
@@ -13,6 +15,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/FrameStages.h"
+#include "engine/reflect/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -312,4 +315,23 @@ TEST_F(SceneRenderTest, FacingRotationKeepsPitchAndYawWithoutRoll) {
     EXPECT_NEAR(e.x, 30.0f, 1e-3f);
     EXPECT_NEAR(e.y, 45.0f, 1e-3f);
     EXPECT_NEAR(std::fmod(e.z + 360.0f, 360.0f), 0.0f, 1e-3f);
+}
+
+TEST(LayerSettingsTest, TheMainSceneNamesTheGamesLayersBeforeItsRenderersAskForThem) {
+    ResourceLoader shipped{TOWN_CONTENT_DIR};
+    ResourceScope resources{shipped};
+    Runtime runtime;
+    SceneLoader loader;
+    LogCapture log;
+    ASSERT_FALSE(loader.LoadScene("scenes/main.json").empty());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(LayerMask::NameToLayer("Clickable"), 8);
+    EXPECT_EQ(LayerMask::GetMask({"Clicker", "Area"}), LayerMask::Bit(9) | LayerMask::Bit(10));
+    EXPECT_EQ(LayerMask::NameToLayer("UI"), LayerMask::kUI);
+    auto* house = runtime.Find("House")->GetComponent<SpriteRenderer>();
+    auto* backdrop = runtime.Find("Backdrop")->GetComponent<SpriteRenderer>();
+    EXPECT_EQ(house->SortingLayerName(), "Units");
+    EXPECT_LT(SortingLayers::ValueOf(backdrop->SortingLayerId()), SortingLayers::ValueOf(house->SortingLayerId()));
+    LayerMask::Reset();
+    SortingLayers::Reset();
 }
