@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -36,8 +38,12 @@ struct SpriteData {
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
     Vector4 border;
+    std::vector<Vector2> outline;  // a tightly packed sprite's outline in texture coordinates
+    std::vector<int> triangles;    // over the outline's points
     static void Describe(ClassBuilder<SpriteData>& c) {
         c.Field("texture", &SpriteData::texture)
+            .Field("outline", &SpriteData::outline)
+            .Field("triangles", &SpriteData::triangles)
             .Field("rect", &SpriteData::rect)
             .Field("pivot", &SpriteData::pivot)
             .Field("pixelsPerUnit", &SpriteData::pixelsPerUnit)
@@ -58,13 +64,23 @@ struct MeshData {
     }
 };
 
+struct VariantData {
+    std::string mode;
+    std::string material;  // path of the variant's material file
+    static void Describe(ClassBuilder<VariantData>& c) {
+        c.Field("mode", &VariantData::mode).Field("material", &VariantData::material);
+    }
+};
+
 struct MaterialData {
     std::string name;
     std::string texture;
     Color color = Color::White();
     BlendMode blend = BlendMode::Normal;
+    std::vector<VariantData> variants;
     static void Describe(ClassBuilder<MaterialData>& c) {
         c.Field("name", &MaterialData::name)
+            .Field("variants", &MaterialData::variants)
             .Field("texture", &MaterialData::texture)
             .Field("color", &MaterialData::color)
             .Field("blend", &MaterialData::blend);
@@ -122,7 +138,14 @@ std::shared_ptr<Sprite> RenderAssets::SpriteFrom(const Asset& asset) {
             rect = Rect(0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
         }
         std::string name = std::filesystem::path(asset.Path()).stem().string();
-        return std::make_shared<Sprite>(name, texture, rect, data.pivot, data.pixelsPerUnit, data.border);
+        auto sprite = std::make_shared<Sprite>(name, texture, rect, data.pivot, data.pixelsPerUnit, data.border);
+        if (!data.outline.empty()) {
+            std::vector<uint16_t> triangles;
+            for (int i : data.triangles)
+                triangles.push_back(i < 0 || i > 65535 ? uint16_t{65535} : static_cast<uint16_t>(i));
+            sprite->SetOutline(std::move(data.outline), std::move(triangles));
+        }
+        return sprite;
     });
 }
 
@@ -153,6 +176,16 @@ std::shared_ptr<Mesh> RenderAssets::MeshAt(std::string_view path) {
 }
 
 std::shared_ptr<Material> RenderAssets::MaterialFrom(const Asset& asset) {
+    // Materials naming each other as variants would otherwise build each other without end.
+    static std::vector<std::string> building;
+    if (std::find(building.begin(), building.end(), asset.Path()) != building.end()) {
+        Log::Error("Render: the material " + asset.Path() + " is its own variant");
+        return nullptr;
+    }
+    building.push_back(asset.Path());
+    struct Done {
+        ~Done() { building.pop_back(); }
+    } done;
     return Cached(Cache().materials, asset.Path(), [&]() -> std::shared_ptr<Material> {
         MaterialData data;
         if (!AuthoredFields::Overwrite(data, asset.Text(), asset.Path())) return nullptr;
@@ -160,6 +193,9 @@ std::shared_ptr<Material> RenderAssets::MaterialFrom(const Asset& asset) {
         auto texture = data.texture.empty() ? nullptr : TextureAt(data.texture);
         auto material = std::make_shared<Material>(data.name, texture, data.color, data.blend);
         MaterialLibrary::Main().Add(material);
+        for (const VariantData& v : data.variants) {
+            if (auto variant = MaterialAt(v.material)) MaterialLibrary::Main().AddVariant(material, v.mode, variant);
+        }
         return material;
     });
 }

@@ -22,7 +22,10 @@ class Asset;
 //                            "pixelsPerUnit": 100, "border": [8, 8, 8, 8]}
 //     meshes/ground.json    {"vertices": [[0,0,0], ...], "uv": [[0,0], ...], "colors": ["#FFFFFF", ...],
 //                            "submeshes": [[0, 1, 2, ...]]}
-//     materials/glow.json   {"name": "Glow", "texture": "art/glow.png", "color": "#FFFFFF", "blend": "Additive"}
+//     materials/glow.json   {"name": "Glow", "texture": "art/glow.png", "color": "#FFFFFF", "blend": "Additive",
+//                            "variants": [{"mode": "grayscale", "material": "materials/glow_gray.json"}]}
+//
+// A sprite file may also give a tightly packed outline: "outline" (texture coordinates) and "triangles" over it.
 //
 // What cannot be read is an error line and none; the renderer holding it then draws nothing.
 class RenderAssets {

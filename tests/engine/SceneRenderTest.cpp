@@ -17,8 +17,10 @@
 #include "engine/platform/FrameStages.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
@@ -334,4 +336,34 @@ TEST(LayerSettingsTest, TheMainSceneNamesTheGamesLayersBeforeItsRenderersAskForT
     EXPECT_LT(SortingLayers::ValueOf(backdrop->SortingLayerId()), SortingLayers::ValueOf(house->SortingLayerId()));
     LayerMask::Reset();
     SortingLayers::Reset();
+}
+
+TEST(RenderAssetsTest, SpriteMeshAndMaterialFilesBecomeSharedAssets) {
+    ResourceLoader fixtures{std::string(TOWN_FIXTURES_DIR) + "/content"};
+    ResourceScope resources{fixtures};
+    RenderAssets::Clear();
+    auto leaf = RenderAssets::SpriteAt("sprites/leaf");
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_EQ(leaf->TextureRect(), Rect(0, 0, 32, 32));
+    EXPECT_EQ(leaf->Pivot(), Vector2(0, 0));
+    EXPECT_EQ(leaf->Size(), Vector2(1, 1));
+    EXPECT_TRUE(leaf->IsTight());
+    EXPECT_EQ(RenderAssets::SpriteAt("sprites/leaf.json"), leaf);
+    EXPECT_EQ(RenderAssets::SpriteAt("art/house.png")->TextureRect(), Rect(0, 0, 64, 64));
+    EXPECT_EQ(leaf->GetTexture(), RenderAssets::TextureAt("art/house.png"));
+
+    LogCapture log;
+    auto glow = RenderAssets::MaterialAt("materials/glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->Blend(), BlendMode::Additive);
+    auto gray = MaterialLibrary::Main().Swap(glow, "grayscale");
+    ASSERT_NE(gray, glow);
+    EXPECT_EQ(gray->Name(), "GlowGray");
+    // The grey one names the first as its own variant: that loop is refused, not followed for ever.
+    EXPECT_TRUE(log.Contains("is its own variant"));
+    EXPECT_EQ(RenderAssets::SpriteAt("sprites/broken"), nullptr);
+    EXPECT_EQ(RenderAssets::SpriteAt("sprites/missing"), nullptr);
+    EXPECT_TRUE(log.Contains("no sprite at sprites/missing"));
+    MaterialLibrary::Main().Clear();
+    RenderAssets::Clear();
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/SceneLoader.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextMarkup.h"
 #include "engine/text/TextRenderer.h"
@@ -163,4 +166,16 @@ TEST(TextRendererTest, MarkupColoursAndEffectsShowInThePicture) {
     EXPECT_GT(CountPixels(outlined, dark), CountPixels(shadowed, dark) / 2);
     // Rendering twice gives the same pixels: pictures are stable for the golden tests.
     EXPECT_TRUE(TextRenderer::Render("MM", s) == outlined);
+}
+
+TEST(FontSettingsTest, TheMainSceneDefinesItsFonts) {
+    engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
+    engine::ResourceScope resources{shipped};
+    engine::Runtime runtime;
+    engine::SceneLoader loader;
+    LogCapture log;
+    ASSERT_FALSE(loader.LoadScene("scenes/main.json").empty());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(FontLibrary::Main().Has("Main"));
+    EXPECT_NE(FontLibrary::Main().Get("Main", 20, FontStyle::Bold), nullptr);
 }
