@@ -20,6 +20,7 @@ namespace engine {
 namespace {
 // A frame longer than this (a stall, a dragged window) counts as this long, so the game does not leap ahead.
 constexpr float kMaxDelta = 0.1f;
+constexpr int kDefaultFrameRate = 60;
 constexpr Color32 kBlack{0, 0, 0, 255};
 }  // namespace
 
@@ -77,10 +78,12 @@ void SdlRunBackend::Present(DrawList& list) {
 }
 
 void SdlRunBackend::Pace() {
-    // Offscreen frames are for a picture, not a person: they run as fast as they can.
+    // Offscreen frames are for a picture, not a person: they run as fast as they can. A window without a target
+    // rate keeps to a phone's 60 frames a second rather than spinning a core where the driver has no vertical sync.
     int fps = FrameTime::Current().TargetFrameRate();
+    if (fps <= 0) fps = kDefaultFrameRate;
     auto now = std::chrono::steady_clock::now();
-    if (offscreen_ || fps <= 0) {
+    if (offscreen_) {
         next_ = now;
         return;
     }
