@@ -1,6 +1,6 @@
 #include "engine/render/SceneDrawer.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -16,12 +16,19 @@ namespace engine {
 void SceneDrawer::Draw(Runtime& runtime, DrawList& list) {
     list.Clear();
     drawn_.clear();
+    // Lower depth first, cameras of equal depth in the order they were enabled. There are only a few cameras; an
+    // insertion sort keeps that order without the buffer a stable sort would allocate every frame.
     cameras_.assign(Camera::All().begin(), Camera::All().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
-    for (Camera* camera : cameras_) DrawCamera(runtime, *camera, list);
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->Depth() < cameras_[j - 1]->Depth(); --j) {
+            std::swap(cameras_[j], cameras_[j - 1]);
+        }
+    }
+    for (Camera* camera : cameras_)
+        DrawCamera(runtime, *camera, list);
     Camera::SetCurrent(nullptr);
-    for (auto& overlay : overlays_) overlay(list);
+    for (auto& overlay : overlays_)
+        overlay(list);
 }
 
 void SceneDrawer::Collect(Object& object, int group) {
@@ -50,7 +57,8 @@ void SceneDrawer::Collect(Object& object, int group) {
             renderers_.push_back(r);
         }
     }
-    for (Object* child : object.Children()) Collect(*child, group);
+    for (Object* child : object.Children())
+        Collect(*child, group);
 }
 
 void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
@@ -76,7 +84,8 @@ void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
     groups_.clear();
     renderers_.clear();
     sequence_ = 0;
-    for (Object* root : runtime.Roots()) Collect(*root, -1);
+    for (Object* root : runtime.Roots())
+        Collect(*root, -1);
     for (int index : sorter_.Sort(keys_, groups_)) {
         Renderer* r = renderers_[static_cast<size_t>(index)];
         r->Emit(context);

@@ -162,6 +162,29 @@ TEST(SdlInputTest, MouseTouchAndBackKeyBecomeGameInput) {
     Input::Reset();
 }
 
+TEST(SdlInputTest, EventsQueuedThroughSdlReachTheFrame) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    Input::Reset();
+    SdlInput input;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(input.Poll());
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(Input::Key::Back));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyUp(Input::Key::Back));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_TRUE(input.Poll());
+    Input::Reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(SdlMixerTest, NoDeviceMeansSilenceWithOneInfoLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
