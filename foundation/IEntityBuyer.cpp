@@ -1,0 +1,32 @@
+#include "foundation/IEntityBuyer.h"
+
+#include "player/Player.h"
+
+namespace {
+
+// The player's own facts. A player's count of a definition comes from its entity registry, which is not in the
+// game yet; until it is, a player owns none.
+class PlayerFacts final : public IEntityBuyer {
+public:
+    int32_t GetLevel(const Player* player) const override { return player ? player->level() : 0; }
+    int32_t GetCount(const Player* /*player*/, const EntityData& /*definition*/) const override { return 0; }
+};
+
+const IEntityBuyer*& Installed() {
+    static const IEntityBuyer* installed = nullptr;
+    return installed;
+}
+
+}  // namespace
+
+const IEntityBuyer& IEntityBuyer::Get() {
+    static const PlayerFacts own;
+    const IEntityBuyer* installed = Installed();
+    return installed ? *installed : own;
+}
+
+const IEntityBuyer* IEntityBuyer::Use(const IEntityBuyer* buyer) {
+    const IEntityBuyer* previous = Installed();
+    Installed() = buyer;
+    return previous;
+}

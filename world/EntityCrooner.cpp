@@ -1,0 +1,5 @@
+#include "world/EntityCrooner.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(EntityCrooner, EntityBase)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "entities/EntityBase.h"
+
+// The entity class of the town's characters.
+class EntityCrooner : public EntityBase {};

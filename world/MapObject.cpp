@@ -1,0 +1,5 @@
+#include "world/MapObject.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(MapObject, engine::Behaviour)
