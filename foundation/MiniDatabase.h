@@ -64,13 +64,9 @@ public:
 protected:
     void Awake() override {
         Instance = this;
-        // Walked from the last element so that of two elements with one index the earlier one holds the slot.
-        // The index is no longer than the largest Index in use: slots above it would all be empty.
-        int32_t largest = -1;
-        for (const T& element : AllSettings) {
-            if (element.Index >= 0 && element.Index <= maxID) largest = std::max(largest, element.Index);
-        }
-        OrderedSettings.assign(static_cast<size_t>(largest + 1), nullptr);
+        // One slot per Index up to maxID, walked from the last element so that of two elements with one index
+        // the earlier one holds the slot.
+        OrderedSettings.assign(static_cast<size_t>(std::max<int64_t>(int64_t{maxID} + 1, 0)), nullptr);
         for (auto it = AllSettings.rbegin(); it != AllSettings.rend(); ++it) {
             if (it->Index < 0 || it->Index > maxID) {
                 ReportOutside(*this, it->Name, it->Index, maxID);

@@ -39,6 +39,8 @@ TEST_F(MiniDatabaseTest, OfTwoElementsWithOneIndexTheEarlierHoldsTheSlot) {
     ButtonLooks* looks = Make(5, {{"blue", 2, "#0000FF"}, {"red", 2, "#FF0000"}, {"green", 0, "#00FF00"}});
     EXPECT_EQ((*looks)[2], nullptr);  // not woken yet: no index
     looks->Owner().SetActive(true);
+    // The index has a slot for every Index up to maxID, used or not.
+    EXPECT_EQ(looks->OrderedSettings.size(), 6u);
     ASSERT_NE((*looks)[2], nullptr);
     EXPECT_EQ((*looks)[2]->Name, "blue");
     EXPECT_EQ((*looks)[0]->Name, "green");
