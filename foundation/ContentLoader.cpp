@@ -199,6 +199,8 @@ void ContentLoader::FillDatabase(Database<>& database, const engine::ClassInfo& 
     // The entries and the tree are made here, the database's other fields by its field table. Entries come first,
     // so their after-load hooks run before the database's.
     static constexpr std::string_view kStructure[] = {"entries", "treeElements", "sortedEntries"};
+    Database<>* outer = filling_;
+    filling_ = &database;
     if (const engine::DataValue* list = root.Find("entries")) ReadEntries(database, *list, context);
     if (const engine::DataValue* list = root.Find("treeElements")) ReadFolders(database, *list, context);
     if (const engine::DataValue* list = root.Find("sortedEntries")) {
@@ -216,6 +218,7 @@ void ContentLoader::FillDatabase(Database<>& database, const engine::ClassInfo& 
         }
     }
     info.Fill(dynamic_cast<void*>(&database), root, context, kStructure);
+    filling_ = outer;
 }
 
 void ContentLoader::ReadEntries(Database<>& database, const engine::DataValue& list, engine::FillContext& context) {
@@ -332,7 +335,7 @@ void ContentLoader::ReadIdTable(Database<>& database, const engine::DataValue& l
 
 void ContentLoader::LinkEntry(std::type_index entryClass, int32_t id, Assign assign, engine::FillContext& context,
                               const engine::DataValue& at) {
-    Link link{entryClass, id, std::move(assign), context.Describe("", &at)};
+    Link link{entryClass, id, std::move(assign), context.Describe("", &at), filling_};
     if (loading_) {
         loading_->links_.push_back(std::move(link));
         return;
@@ -343,13 +346,16 @@ void ContentLoader::LinkEntry(std::type_index entryClass, int32_t id, Assign ass
 }
 
 std::string ContentLoader::Resolve(const Link& link, const std::vector<Database<>*>& databases) {
-    auto holder =
-        std::find_if(databases.begin(), databases.end(), [&](Database<>* d) { return Holds(*d, link.entryClass); });
+    Database<>* holder = dynamic_cast<Database<>*>(link.home.Get());
+    if (!holder || !Holds(*holder, link.entryClass)) {
+        auto found =
+            std::find_if(databases.begin(), databases.end(), [&](Database<>* d) { return Holds(*d, link.entryClass); });
+        holder = found == databases.end() ? nullptr : *found;
+    }
     const std::string wanted = ClassName(link.entryClass);
     const std::string id = std::to_string(link.id);
-    if (holder == databases.end())
-        return "no database of " + wanted + " entries is loaded to look the id " + id + " up in";
-    DatabaseEntry<>* entry = (**holder)[link.id];
+    if (!holder) return "no database of " + wanted + " entries is loaded to look the id " + id + " up in";
+    DatabaseEntry<>* entry = (*holder)[link.id];
     if (!entry) return "no " + wanted + " has the id " + id;
     if (!link.assign(entry)) return "the entry with the id " + id + " is not a " + wanted;
     return std::string();

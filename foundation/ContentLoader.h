@@ -69,6 +69,8 @@ public:
 
     // For entry-reference fields: asks for the entry of class `entryClass` (or below) with that id. Inside a load
     // it is linked after the load's last file is read; otherwise at once, from the databases registered now.
+    // A database's own entries answer its references to their class, even when the load has another such
+    // database.
     // `assign` answers false when the entry found cannot be held by the field.
     using Assign = std::function<bool(engine::DataObject*)>;
     static void LinkEntry(std::type_index entryClass, int32_t id, Assign assign, engine::FillContext& context,
@@ -81,6 +83,8 @@ private:
         int32_t id;
         Assign assign;
         std::string where;  // the error prefix naming the file and the field
+        // The database whose file holds the reference; it answers first when it holds such entries.
+        engine::Ref<engine::DataObject> home;
     };
 
     void ReadFile(std::string_view path);
@@ -99,4 +103,5 @@ private:
     std::vector<Link> links_;
     int errors_ = 0;
     static inline ContentLoader* loading_ = nullptr;
+    static inline Database<void, void>* filling_ = nullptr;
 };

@@ -169,6 +169,35 @@ TEST_F(ContentLoaderTest, ADanglingReferenceStaysNoneAndAGoodOneResolvesAcrossFi
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
+TEST_F(ContentLoaderTest, ADatabasesReferencesToItsOwnKindOfEntryStayInsideIt) {
+    engine::ResourceLoader fixtures{TOWN_FIXTURES_DIR};
+    engine::ResourceScope scope{fixtures};
+    engine::LogCapture log;
+    ContentLoader loader;
+    // Two item databases in one load: each names its own special items, and quests come from the one quest file.
+    const std::vector<std::string> files{"databases/faults/dangling", "databases/faults/free_bank",
+                                         "databases/faults/quests"};
+    loader.Load(files);
+    auto* first = loader.Find<ItemDatabase>("databases/faults/dangling");
+    auto* second = loader.Find<ItemDatabase>("databases/faults/free_bank");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    for (ItemDatabase* items : {first, second}) {
+        for (const auto* special :
+             {&items->basicCurrency, &items->bankCurrency, &items->exp, &items->secondaryCurrency}) {
+            ASSERT_NE(*special, nullptr);
+            EXPECT_EQ((*special)->Owner(), items) << (*special)->engine::DataObject::Name();
+        }
+    }
+    EXPECT_EQ(first->GetByName("after")->QuestRequired.Get(),
+              (*loader.Find<QuestDatabase>("databases/faults/quests"))[2]);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{
+                  "databases/faults/dangling.json:12: field 'entries[4].QuestRequired': no QuestData has the id 7",
+                  "databases/faults/free_bank.json: the bank currency gem has a BasicPrice that is not above 0, so no "
+                  "price converts to it"}));
+}
+
 TEST_F(ContentLoaderTest, TheGameContentIsWhatTheMainSceneReferencesAreGiven) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope scope{shipped};
