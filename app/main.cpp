@@ -3,20 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "app/SaveMapTool.h"
 #include "engine/app/App.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/ResourceLoader.h"
+#include "engine/io/SqlitePreferenceStore.h"
 #include "engine/sdl/SdlRunBackend.h"
 
 int main(int argc, char** argv) {
+    // The build knows where its content is; the environment may point elsewhere.
+    if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
+    // The player's preferences (the save slots among them) outlive the run in the data folder.
+    const auto preferences = engine::SqlitePreferenceStore::OpenDefault();
+    engine::PreferenceScope preferenceScope(*preferences);
+    if (argc > 1 && std::string(argv[1]) == SaveMapTool::kCommand) return SaveMapTool::Run({argv + 2, argv + argc});
+
     engine::App::Options options;
     std::string error;
     if (!engine::App::ParseArguments({argv + 1, argv + argc}, options, error)) {
         std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::App::Usage());
         return 2;
     }
-    // The build knows where its content is; the environment may point elsewhere.
-    if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
-
     engine::SdlRunBackend::Settings settings;
     settings.window.width = options.windowWidth;
     settings.window.height = options.windowHeight;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(CBQuestManager, PlayerStored)
+
 namespace {
 
 bool Holds(const std::vector<engine::Ref<QuestData>>& quests, const QuestData* quest) {
@@ -32,4 +36,9 @@ bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
         if (list->GetActive(quest) || list->IsComplete(quest)) return true;
     }
     return false;
+}
+
+void CBQuestManager::Deserialize(const JsonObjectPtr& data) {
+    KeepsJson<PlayerStored>::Deserialize(data);
+    loaded_ = true;
 }

@@ -3,14 +3,23 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "foundation/Callback.h"
+#include "player/KeepsJson.h"
+#include "player/PlayerStored.h"
 #include "scripting/QuestData.h"
 
-// The player's quest state: the story list and the special list. So far each list only knows which quests it has
-// completed and which it is running, which is what item and gate rules ask of it.
-class CBQuestManager : public engine::Behaviour {
+class QuestActionsOrder;
+
+// The player's quest state, stored under "qm": the story list and the special list. So far each list only knows
+// which quests it has completed and which it is running, which is what item and gate rules ask of it, and the
+// part keeps its saved JSON as it was read.
+class CBQuestManager : public KeepsJson<PlayerStored> {
 public:
+    static constexpr const char* NameShort = "qm";
+    static constexpr const char* NameFull = "Quests";
+    static void Describe(engine::ClassBuilder<CBQuestManager>& c) { DescribeNames(c); }
+
     class QuestList {
     public:
         std::vector<engine::Ref<QuestData>> completed;
@@ -25,10 +34,23 @@ public:
     QuestList QuestsStory;
     QuestList QuestsSpecial;
 
+    // Raised for the quests of any player: a quest's order that begins, with whether it is new rather than
+    // resumed from a save; the order of a quest that completed.
+    static inline Callback<void(QuestActionsOrder*, bool)> OnQuestBegin;
+    static inline Callback<void(QuestActionsOrder*)> OnQuestComplete;
+
     // The story list, then the special list.
     std::array<const QuestList*, 2> AllQuests() const { return {&QuestsStory, &QuestsSpecial}; }
     std::array<QuestList*, 2> AllQuests() { return {&QuestsStory, &QuestsSpecial}; }
 
     bool IsComplete(const QuestData* quest) const;
     bool IsPlayingOrComplete(const QuestData* quest) const;
+
+    // The player's quest state has been read from the profile.
+    bool IsLoaded() const { return loaded_; }
+
+    void Deserialize(const JsonObjectPtr& data) override;
+
+private:
+    bool loaded_ = false;
 };

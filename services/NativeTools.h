@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The bridge to the phone's operating system. Only the device identifier is here yet.
+// The bridge to the phone's operating system. Only the device identifier and the opening of links are here yet.
 class NativeTools {
 public:
     // The device identifier, read once and kept for the run. On Linux it is an id made for this installation
@@ -10,6 +10,11 @@ public:
     static const std::string& IMEI();
     // Forgets the kept identifier, so the next read asks again; tests start from a known state with it.
     static void ResetCache();
+
+    // Hands a link (a web page, a mail message) to the system. This machine has no phone to hand it to, so the
+    // bridge keeps the last one for whoever checks what the game asked for.
+    static void OpenURL(const std::string& link) { lastOpenedURL = link; }
+    static inline std::string lastOpenedURL;
 
 private:
     static std::string imei;

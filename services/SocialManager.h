@@ -4,9 +4,18 @@
 #include <string>
 #include <utility>
 
-// The social-network layer. Until the login arrives only the user ids are here.
-class SocialManager {
+#include "foundation/Callback.h"
+#include "player/KeepsJson.h"
+#include "player/PlayerStored.h"
+
+// The social-network layer and its stored part "sm". Until the login arrives only the user ids, the own social
+// profile and the login signal are here, and the part keeps its saved JSON as it was read.
+class SocialManager : public KeepsJson<PlayerStored> {
 public:
+    static constexpr const char* NameShort = "sm";
+    static constexpr const char* NameFull = "SocialManager";
+    static void Describe(engine::ClassBuilder<SocialManager>& c) { DescribeNames(c); }
+
     // One social profile, own or a friend's.
     class SocialData {
     public:
@@ -16,6 +25,8 @@ public:
 
     // The own social profile, or none.
     static inline std::shared_ptr<SocialData> player;
+    // Raised when a login attempt ends, with whether it logged in.
+    static inline Callback<void(bool)> OnLogin;
 
     // The user id of the present social-network login, else the own profile's id, else the empty text.
     static const std::string& id();

@@ -1,0 +1,5 @@
+#include "entities/EntitiesController.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(EntitiesController, PlayerStored)

@@ -1,0 +1,36 @@
+#include "gui/GUIManager.h"
+
+#include <utility>
+
+#include "engine/core/Runtime.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "gui/UIDialog.h"
+
+REGISTER_CLASS(GUIManager, engine::Behaviour)
+
+void GUIManager::CallInQueue(std::function<void()> action) {
+    if (!action) return;
+    queue_.push_back({engine::Runtime::Current().Time().FrameCount(), std::move(action)});
+}
+
+bool GUIManager::AnyWindowsOpened() {
+    return UIDialog::Open() != nullptr;
+}
+
+void GUIManager::Awake() {
+    instance_ = this;
+}
+
+void GUIManager::OnDestroy() {
+    // The queue belongs to the scene's window manager; a new scene starts without it.
+    if (instance_ == this) queue_.clear();
+}
+
+void GUIManager::Update() {
+    const int64_t frame = engine::Runtime::Current().Time().FrameCount();
+    while (!queue_.empty() && queue_.front().frame < frame && !AnyWindowsOpened()) {
+        std::function<void()> action = std::move(queue_.front().action);
+        queue_.pop_front();
+        action();
+    }
+}

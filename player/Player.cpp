@@ -1,0 +1,832 @@
+#include "player/Player.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/core/Runtime.h"
+#include "engine/io/PreferenceStore.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/routine/Wait.h"
+#include "engine/time/BinaryDate.h"
+#include "engine/time/CalendarClock.h"
+#include "entities/EntitiesController.h"
+#include "entities/farms/EntityFarm.h"
+#include "foundation/Clocks.h"
+#include "foundation/EntityData.h"
+#include "foundation/EntityDatabase.h"
+#include "foundation/Extensions.h"
+#include "foundation/InvariantNumber.h"
+#include "foundation/ScriptInfo.h"
+#include "gui/Language.h"
+#include "gui/UIDialog.h"
+#include "player/PlayerExperience.h"
+#include "player/PlayerItems.h"
+#include "player/PlayerStored.h"
+#include "player/PlayerStoredOptional.h"
+#include "player/PlayerValue.h"
+#include "player/SaveSettings.h"
+#include "player/ServerDataTransfer.h"
+#include "player/zipLoader.h"
+#include "screens/UIExpSlider.h"
+#include "screens/UISettingsInterface.h"
+#include "scripting/CBQuestManager.h"
+#include "scripting/Tasks.h"
+#include "services/NativeTools.h"
+#include "services/SocialManager.h"
+#include "world/ClickerSavedata.h"
+
+REGISTER_CLASS(Player, engine::Behaviour)
+
+SaveMap Player::param;
+engine::Ref<Player> Player::current_;
+engine::Ref<Player> Player::active_;
+engine::Ref<engine::Object> Player::group_;
+std::vector<Player::NamedVeto> Player::namedVetoes_;
+bool Player::creating_ = false;
+
+namespace {
+
+namespace ticks = engine::ticks;
+
+// A resume after a longer pause than this starts a new play session.
+constexpr int64_t kNewSessionAfterPause = 180;
+
+int64_t LocalNow() {
+    return engine::CalendarClock::Current().LocalTicks();
+}
+
+// Days since the start of the game day of `from` (a day that begins at `hour`), as the profile's day tests
+// count them: a full day or more means that `now` lies in a later game day.
+float DaysSinceDayStart(int64_t from, int64_t now, int32_t hour) {
+    for (int64_t t : {from, now})
+        if (t < 0 || t > engine::BinaryDate::kMaxTicks) throw std::out_of_range("the date lies outside the calendar");
+    const int64_t start = from - from % ticks::kPerDay + hour * ticks::kPerHour;
+    int64_t span = now - start;
+    if ((from % ticks::kPerDay) / ticks::kPerHour < hour) span += ticks::kPerDay;
+    return static_cast<float>(static_cast<double>(span) / static_cast<double>(ticks::kPerDay));
+}
+
+std::string Message(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// Ends the "made by Create" window however the making ends.
+struct CreatingScope {
+    explicit CreatingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CreatingScope() { flag_ = false; }
+    bool& flag_;
+};
+
+}  // namespace
+
+// What one load keeps from step to step. The map is the one this load read or fetched for its own save key,
+// never whatever the transport's shared cache holds by the time a later step runs.
+struct Player::LoadState {
+    std::optional<std::string> userId;
+    std::string saveKey;
+    bool loadDefaultOnError = true;
+    bool firstLoad = false;
+    bool gotProfile = false;
+    bool haveMap = false;
+    SaveMap profile;
+    // Everything that went wrong, in order, for the log and the report dialog.
+    std::string errors;
+    // The same without the event handlers' failures: what LastLoadError keeps.
+    std::string dataErrors;
+    std::vector<engine::Ref<PlayerStored>> parts;
+    std::vector<JsonObjectPtr> texts;
+    // A failure whose text could not even be recorded still fails the load.
+    bool failed = false;
+
+    bool Failed() const { return failed || !errors.empty(); }
+    void DataError(const std::string& text) {
+        dataErrors += text + "\n";
+        errors += text + "\n";
+    }
+};
+
+// ---- construction and shared state ----
+
+Player::Player() {
+    if (!creating_ && !current_) current_ = this;
+}
+
+Player::Player(const Player& other)
+    : engine::Behaviour(other),
+      fbLevel(other.fbLevel),
+      _level(other._level),
+      NewBuildingList(other.NewBuildingList),
+      PlayerPrefab(other.PlayerPrefab) {}
+
+Player::~Player() = default;
+
+void Player::Describe(engine::ClassBuilder<Player>& c) {
+    c.Field("fbLevel", &Player::fbLevel)
+        .Field("_level", &Player::_level)
+        .Field("NewBuildingList", &Player::NewBuildingList)
+        .Field("PlayerPrefab", &Player::PlayerPrefab);
+}
+
+const std::string& Player::Sole() {
+    return SaveSettings::Sole();
+}
+
+Player* Player::Current() {
+    return current_.Get();
+}
+
+Player* Player::Active() {
+    return active_.Get();
+}
+
+void Player::SetActive(Player* player) {
+    if (active_.Get() == player) return;
+    active_ = player;
+    Extensions::Execute(OnActiveChanged, player);
+}
+
+engine::Object* Player::Group() {
+    return group_.Get();
+}
+
+const std::vector<const engine::ClassInfo*>& Player::Serializers() {
+    static const std::vector<const engine::ClassInfo*> known = [] {
+        std::vector<const engine::ClassInfo*> kinds;
+        for (const engine::ClassInfo* kind : ScriptInfo::Get<PlayerStored>().Subtypes)
+            if (kind) kinds.push_back(kind);
+        return kinds;
+    }();
+    return known;
+}
+
+const std::vector<const engine::ClassInfo*>& Player::SerializersForced() {
+    static const std::vector<const engine::ClassInfo*> forced = [] {
+        const engine::ClassInfo* optional = engine::ClassRegistry::Global().ClassOf<PlayerStoredOptional>();
+        std::vector<const engine::ClassInfo*> kinds;
+        for (const engine::ClassInfo* kind : Serializers())
+            if (!optional || !kind->DerivesFrom(*optional)) kinds.push_back(kind);
+        return kinds;
+    }();
+    return forced;
+}
+
+Player* Player::Create() {
+    Player* current = Current();
+    engine::Object* made = nullptr;
+    {
+        CreatingScope scope(creating_);
+        if (!current || !current->PlayerPrefab) {
+            made = engine::Object::Create("Player", group_.Get());
+            made->AddComponent<Player>();
+        } else {
+            made = engine::Object::Instantiate(*current->PlayerPrefab, group_.Get());
+            made->SetActive(true);
+        }
+    }
+    if (group_ && made->Parent() != group_.Get()) made->SetParent(group_.Get(), false);
+    return made->GetComponent<Player>();
+}
+
+int32_t Player::FBLevel() {
+    Player* current = Current();
+    return current ? current->fbLevel : 0;
+}
+
+bool Player::FBAvailible() {
+    Player* current = Current();
+    return current && current->level() >= current->fbLevel;
+}
+
+GameVersion Player::VersionCurrent() {
+    return GameVersion::Current();
+}
+
+Callback<void(bool&)>::Token Player::SubscribeCanSave(std::string name, std::function<void(bool&)> handler) {
+    auto token = CanSave.Subscribe(handler);
+    if (token.IsSet()) namedVetoes_.push_back({token, std::move(name), std::move(handler)});
+    return token;
+}
+
+void Player::UnsubscribeCanSave(Callback<void(bool&)>::Token token) {
+    CanSave.Unsubscribe(token);
+    std::erase_if(namedVetoes_, [&](const NamedVeto& v) { return v.token == token; });
+}
+
+// ---- wake and parts ----
+
+void Player::Awake() {
+    VersionSaving = VersionCurrent();
+    if (!creating_ && !current_) current_ = this;
+    if (!active_) active_ = this;
+    Transform = &Owner();
+    if (!group_) group_ = Owner().Parent();
+    Gather();
+    if (group_ && Owner().Parent() != group_.Get()) Owner().SetParent(group_.Get(), false);
+    if (IsCurrent()) {
+        AutosaveBegin();
+        Load(std::nullopt, true);
+        newsToken_ = PlayerExperience::LevelUpEvent.Subscribe([this](int32_t reached) { UpdateNewsList(reached); });
+    }
+    recipeToken_ = EntityFarm::OnGlobalRecipeSet.Subscribe([this](EntityFarm* farm) { OnRecipeSet(farm); });
+}
+
+void Player::OnDestroy() {
+    PlayerExperience::LevelUpEvent.Unsubscribe(newsToken_);
+    EntityFarm::OnGlobalRecipeSet.Unsubscribe(recipeToken_);
+    UIExpSlider::OnAnimationEnd.Unsubscribe(lvlUpWaitToken_);
+}
+
+void Player::Gather() {
+    DropForeignParts();
+    for (const engine::ClassInfo* kind : SerializersForced())
+        AddComponent(kind, true);
+    Entities = AddComponent<EntitiesController>(true);
+    Items = AddComponent<PlayerItems>(true);
+    Quests = AddComponent<CBQuestManager>(true);
+    Tasks = AddComponent<::Tasks>(true);
+    LifeTimeValue = AddComponent<PlayerValue>(true);
+    Clickers = AddComponent<ClickerSavedata>(true);
+    // The child order is the save and load order: authored holders first, then the ones made above.
+    Components.clear();
+    for (engine::Object* child : Owner().Children()) {
+        if (auto* part = child->GetComponent<PlayerStored>()) {
+            part->Player = this;
+            Components.emplace_back(part);
+        }
+    }
+}
+
+void Player::DropForeignParts() {
+    const auto& known = Serializers();
+    for (size_t i = 0; i < Components.size();) {
+        PlayerStored* part = Components[i].Get();
+        const engine::ClassInfo* kind = part ? engine::ClassRegistry::Global().ClassOfObject(*part) : nullptr;
+        if (kind && std::find(known.begin(), known.end(), kind) != known.end()) {
+            ++i;
+            continue;
+        }
+        const size_t before = Components.size();
+        if (kind) RemoveComponent(kind);
+        if (Components.size() == before) Components.erase(Components.begin() + static_cast<long>(i));
+    }
+}
+
+PlayerStored* Player::GetComponent(const engine::ClassInfo* kind) const {
+    if (!kind) return nullptr;
+    for (const auto& part : Components)
+        if (part && engine::ClassRegistry::Global().ClassOfObject(*part) == kind) return part.Get();
+    return nullptr;
+}
+
+PlayerStored* Player::AddComponent(const engine::ClassInfo* kind, bool forceCreate) {
+    if (!kind || kind->IsAbstract()) return nullptr;
+    engine::Object* holder = GetFolder(PlayerStored::NameFullOf(*kind), forceCreate);
+    if (!holder) return nullptr;
+    PlayerStored* part = nullptr;
+    for (engine::Behaviour* b : holder->Components()) {
+        if (engine::ClassRegistry::Global().ClassOfObject(*b) == kind) {
+            part = dynamic_cast<PlayerStored*>(b);
+            break;
+        }
+    }
+    if (!part && forceCreate) {
+        if (auto made = kind->Create<engine::Behaviour>())
+            part = dynamic_cast<PlayerStored*>(holder->AddComponent(std::move(made), kind->BehaviourCopier()));
+    }
+    if (!part) return nullptr;
+    part->Player = this;
+    if (std::find(Components.begin(), Components.end(), part) == Components.end()) Components.emplace_back(part);
+    return part;
+}
+
+void Player::RemoveComponent(const engine::ClassInfo* kind) {
+    if (!kind) return;
+    auto it = std::find_if(Components.begin(), Components.end(), [&](const engine::Ref<PlayerStored>& part) {
+        return part && engine::ClassRegistry::Global().ClassOfObject(*part) == kind;
+    });
+    if (it != Components.end()) Components.erase(it);
+    engine::Object* holder = Owner().Find(kind->Name());
+    if (!holder || holder->Parent() != &Owner()) return;
+    std::erase_if(folders, [&](const auto& entry) { return entry.second.Get() == holder; });
+    engine::DestroyNow(holder);
+}
+
+engine::Object* Player::GetFolder(const std::string& name, bool forceCreate) {
+    if (name.empty()) return nullptr;
+    engine::Object* holder = nullptr;
+    if (auto it = folders.find(name); it != folders.end()) holder = it->second.Get();
+    if (!holder) {
+        for (engine::Object* child : Owner().Children()) {
+            if (child->Name() == name) {
+                holder = child;
+                break;
+            }
+        }
+    }
+    if (!holder && forceCreate) holder = engine::Object::Create(name, &Owner());
+    if (!holder) return nullptr;
+    if (holder->Parent() != &Owner()) holder->SetParent(&Owner(), false);
+    folders[name] = holder;
+    return holder;
+}
+
+void Player::SetEnabled(bool enabled) {
+    for (const auto& ref : Components) {
+        PlayerStored* part = ref.Get();
+        if (!part) continue;
+        if (enabled)
+            part->OnActivated();
+        else
+            part->OnDeactivated();
+        part->engine::Behaviour::SetEnabled(enabled);
+    }
+}
+
+// ---- player state ----
+
+void Player::level(int32_t value) {
+    const bool rises = value > _level;
+    _level = value;
+    if (rises) Extensions::Execute(OnLevelUp, this);
+}
+
+void Player::OnRecipeSet(EntityFarm* farm) {
+    if (farm && farm->tier > _level) level(farm->tier);
+}
+
+std::string Player::UserId() {
+    if (userID) return *userID;
+    const std::string& social = SocialManager::id();
+    if (!social.empty()) return social;
+    return IMEI();
+}
+
+const std::string& Player::IMEI() {
+    if (!_IMEI) _IMEI = NativeTools::IMEI();
+    return *_IMEI;
+}
+
+bool Player::IsTimeReachedNow(int32_t hour) {
+    try {
+        return DaysSinceDayStart(LastSaveUpdated, LocalNow(), hour) >= 1.0f;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("IsTimeReachedNow Error! ") + e.what(), this);
+        return true;
+    }
+}
+
+bool Player::IsTimeReachedOffline(int32_t hour) {
+    try {
+        return DaysSinceDayStart(LastSave, LocalNow(), hour) >= 1.0f;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("IsTimeReachedOffline Error! ") + e.what(), this);
+        return true;
+    }
+}
+
+// ---- news list ----
+
+void Player::UpdateNewsList(int32_t reached) {
+    const EntityDatabase::NewsReport report = EntityDatabase::GetNews(reached);
+    auto note = [this](const EntityData* definition) {
+        if (definition && !IsNewBuilding(definition->id)) NewBuildingList.push_back(definition->id);
+    };
+    for (const auto& grown : report.IncreasedCapacity)
+        note(grown.Entity.Get());
+    for (const auto& added : report.NewEntities)
+        note(added.Get());
+    Extensions::Execute(NewBuildingListUpdate);
+}
+
+void Player::RemoveFromNews(const std::vector<int32_t>& shown) {
+    std::erase_if(NewBuildingList,
+                  [&](int32_t id) { return std::find(shown.begin(), shown.end(), id) != shown.end(); });
+    Extensions::Execute(NewBuildingListUpdate);
+}
+
+int32_t Player::NewsInList(const std::vector<int32_t>& ids) const {
+    return static_cast<int32_t>(std::count_if(ids.begin(), ids.end(), [&](int32_t id) { return IsNewBuilding(id); }));
+}
+
+bool Player::IsNewBuilding(int32_t id) const {
+    return std::find(NewBuildingList.begin(), NewBuildingList.end(), id) != NewBuildingList.end();
+}
+
+void Player::WaitForLvlUp() {
+    Extensions::Execute(OnLevelUpAnimation, this);
+    UIExpSlider::OnAnimationEnd.Unsubscribe(lvlUpWaitToken_);
+    lvlUpWaitToken_ = {};
+}
+
+void Player::SubscribeWaitForLvlUp() {
+    if (!lvlUpWaitToken_.IsSet()) lvlUpWaitToken_ = UIExpSlider::OnAnimationEnd.Subscribe([this] { WaitForLvlUp(); });
+}
+
+// ---- save ----
+
+std::string Player::SlotKey(int32_t slot) {
+    return "data_" + InvariantNumber::Format(slot);
+}
+
+void Player::Save(bool forced, bool /*toServer*/) {
+    if (!IsCurrent()) return;
+    if (LoadingPhase != LoadPhase::Success) {
+        if (!LastLoadError.empty()) {
+            engine::Log::Error("Can't save. There were errors during loading:\n" + LastLoadError, this);
+        } else if (LoadingPhase == LoadPhase::Failed) {
+            // Only event handlers failed, so there is no load error to show; the refusal must not be silent.
+            engine::Log::Warning("Can't save. The last load failed in its event handlers.", this);
+        }
+        return;
+    }
+    if (!forced && CanSave) {
+        bool allowed = true;
+        Extensions::Execute(CanSave, allowed);
+        if (!allowed) return;
+    }
+    for (const auto& ref : Components) {
+        PlayerStored* part = ref.Get();
+        if (!part || !part->CanSave()) continue;
+        try {
+            const JsonObjectPtr written = part->Serialize();
+            param.Set(part->GetNameShort(), written ? written->ToJson() : std::string());
+        } catch (...) {
+            // C++ keeps no stack trace to append; the message says what failed.
+            engine::Log::Error(
+                "Attention! Serialization error in " + part->GetNameFull() + " " + Message(std::current_exception()),
+                this);
+        }
+    }
+    if (param.Get("en").size() <= 1) {
+        engine::Log::Warning("Warning! Empty Entities!", this);
+        return;
+    }
+    if (param.Get("it").size() <= 1) {
+        engine::Log::Warning("Warning! Empty Items!", this);
+        return;
+    }
+    param.Set("lvl", InvariantNumber::Format(_level));
+    param.Set("time", InvariantNumber::Format(Clocks::totalTimeInGame()));
+    param.Set("last",
+              InvariantNumber::Format(engine::BinaryDate::FromLocalAt(engine::CalendarClock::Current().UtcTicks())));
+    if (Active() == Current()) IsDateChanged = false;
+    param.Set("imei", IMEI());
+    param.Set("sno", InvariantNumber::Format(sessionNumber));
+    param.Set("ver", VersionSaving.ToString());
+    param.Set("zip", "fix");
+    if (!ServerDataTransfer::SaveDataOnPref(Sole(), param, SlotKey(0))) return;
+    engine::PreferenceStore::Current().Save();
+    LastSaveUpdated = LocalNow();
+    Extensions::Execute(OnSaved, this);
+}
+
+void Player::AutosaveBegin() {
+    if (!IsCurrent()) return;
+    Extensions::StartCoroutine(*this, AutosaveRoutine(), autosave_);
+}
+
+void Player::AutosaveStop() {
+    if (!IsCurrent()) return;
+    Extensions::StopCoroutine(*this, autosave_);
+}
+
+engine::Routine Player::AutosaveRoutine() {
+    while (true) {
+        co_await engine::Wait::Seconds(AutosaveInterval);
+        Save(false, false);
+    }
+}
+
+void Player::OnApplicationPause(bool paused) {
+    Save(false, false);
+    if (!IsCurrent()) return;
+    const int64_t now = Clocks::UnixTime();
+    if (paused) {
+        pauseTime = now;
+        AutosaveStop();
+    } else {
+        AutosaveBegin();
+        if (pauseTime > 0 && Loaded() && now - pauseTime > kNewSessionAfterPause) {
+            pauseTime = now;
+            ++sessionNumber;
+        }
+    }
+    Extensions::Execute(OnApplicationPaused, paused);
+}
+
+void Player::OnApplicationQuit() {
+    Save(false, false);
+}
+
+// ---- load ----
+
+engine::RoutineHandle Player::Load(std::optional<std::string> userId, bool loadDefaultOnError) {
+    auto state = std::make_shared<LoadState>();
+    state->userId = std::move(userId);
+    state->loadDefaultOnError = loadDefaultOnError;
+    return StartRoutine(LoadRoutine(std::move(state)));
+}
+
+engine::Routine Player::LoadRoutine(std::shared_ptr<LoadState> state) {
+    LoadState& s = *state;
+    // 1. Start, inside the caller.
+    userID = s.userId;
+    s.saveKey = s.userId ? *s.userId : Sole();
+    s.firstLoad = !Loaded() && !s.userId;
+    LoadingPhase = LoadPhase::NotLoaded;
+    VersionSaving = VersionLoaded = VersionCurrent();
+    if (s.userId) {
+        auto fetched = std::make_shared<SaveMap>();
+        co_await engine::Wait::For(StartRoutine(ServerDataTransfer::getDataFromServer(*s.userId, fetched)));
+        s.gotProfile = !fetched->Empty();
+        if (s.gotProfile) {
+            s.profile = std::move(*fetched);
+            s.haveMap = true;
+        }
+        if (!s.gotProfile && !s.loadDefaultOnError) co_return;
+    }
+    SetActive(this);
+    LoadingPhase = LoadPhase::BeforeLoad;
+    RaiseGuarded(s, "OnBeforeLoad", [&] { return Extensions::TryExecute(OnBeforeLoad, this, s.firstLoad); });
+    co_await engine::Wait::NextFrame();
+
+    // 2. The header and the parts' texts, then both passes.
+    if (!s.userId) ReadSlots(s);
+    ReadHeader(s);
+    ReadGameDay(s);
+    ReadParts(s);
+    RunPass(s, true);
+    RunPass(s, false);
+    if (IsCurrent() && s.haveMap) {
+        for (const auto& [key, text] : s.profile)
+            param.Set(key, text);
+    }
+    co_await engine::Wait::NextFrame();
+
+    // 3. Version and loaded events.
+    LastLoadError = s.dataErrors;
+    const bool newer = VersionCurrent() > VersionLoaded;
+    const GameVersion loadedVersion = VersionLoaded;
+    if (newer)
+        RaiseGuarded(s, "OnBeforeVersionChanged",
+                     [&] { return Extensions::TryExecute(OnBeforeVersionChanged, this, loadedVersion); });
+    LoadingPhase = LoadPhase::Load;
+    RaiseGuarded(s, "OnLoaded", [&] { return Extensions::TryExecute(OnLoaded, this, s.firstLoad); });
+    co_await engine::Wait::NextFrame();
+
+    // 4. After-load events and the verdict.
+    LoadingPhase = LoadPhase::AfterLoad;
+    RaiseGuarded(s, "OnAfterLoaded", [&] { return Extensions::TryExecute(OnAfterLoaded, this, s.firstLoad); });
+    LoadingPhase = s.Failed() ? LoadPhase::Failed : LoadPhase::Success;
+    if (newer) {
+        RaiseGuarded(s, "OnVersionChanged",
+                     [&] { return Extensions::TryExecute(OnVersionChanged, this, loadedVersion); });
+        if (s.Failed()) LoadingPhase = LoadPhase::Failed;
+    }
+    if (!s.errors.empty()) engine::Log::Error(s.errors, this);
+    if (LoadingPhase == LoadPhase::Failed && !s.userId) {
+        ShowReportDialog(s.errors, true);
+        co_return;
+    }
+    co_await engine::Wait::NextFrame();
+
+    // 5. Backups and upload.
+    FinishLoad(s);
+}
+
+void Player::RaiseGuarded(LoadState& state, const char* name,
+                          const std::function<std::optional<std::string>()>& raise) {
+    const std::optional<std::string> failures = raise();
+    if (failures) state.errors += std::string(name) + ": \n" + *failures + "\n";
+}
+
+bool Player::HaveSaves() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    for (int32_t slot = 0; slot < SavesCount; ++slot)
+        if (store.HasKey(SlotKey(slot))) return true;
+    return false;
+}
+
+void Player::ReadSlots(LoadState& state) {
+    state.gotProfile = HaveSaves();
+    if (!state.gotProfile) return;
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    std::string unreadable;
+    for (int32_t slot = 0; slot < SavesCount; ++slot) {
+        const std::string key = SlotKey(slot);
+        try {
+            if (ReadSlot(key, state.profile)) {
+                state.haveMap = true;
+                return;
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Err ") + e.what(), this);
+        }
+        engine::Log::Error("Failed to load Profile #" + InvariantNumber::Format(slot), this);
+        if (store.HasKey(key) && !store.GetString(key).empty())
+            unreadable += (unreadable.empty() ? "" : ", ") + InvariantNumber::Format(slot);
+    }
+    // Saves exist but none reads: loading defaults now would let the next save overwrite them.
+    if (!unreadable.empty()) state.DataError("No readable profile in save slots " + unreadable);
+}
+
+bool Player::ReadSlot(const std::string& key, SaveMap& profile) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (!store.HasKey(key)) return false;
+    const bool deliberatelyEmpty = store.GetString(key).empty();
+    SaveMap read;
+    if (!ServerDataTransfer::getDataFromPref(Sole(), key, &read)) return false;
+    // Every save writes entities and items, so an archive without them is not one of ours (another key, damage);
+    // only the empty text that Delete leaves reads as an empty profile.
+    if (!deliberatelyEmpty && (read.Get("en").size() <= 1 || read.Get("it").size() <= 1)) return false;
+    profile = std::move(read);
+    return true;
+}
+
+void Player::ReadHeader(LoadState& state) {
+    const SaveMap& p = state.profile;
+    _level = ReadInteger<int32_t>(state, "lvl", LevelDefault);
+
+    const std::string& ver = p.Get("ver");
+    if (ver.empty()) {
+        VersionLoaded = state.gotProfile && !state.userId ? GameVersion(1, 0) : VersionCurrent();
+    } else {
+        try {
+            VersionLoaded = GameVersion(ver);
+        } catch (const std::exception& e) {
+            state.DataError(std::string("Header \"ver\" not read: ") + e.what());
+            VersionLoaded = VersionCurrent();
+        }
+    }
+    if (!VersionLoaded.IsDefined()) VersionLoaded = GameVersion(2, 18);
+
+    IsNewProfile = !state.gotProfile;
+    sessionNumber = ReadInteger<int32_t>(state, "sno", 0) + (state.firstLoad ? 1 : 0);
+    if (!p.Get("time").empty()) {
+        if (auto total = ReadInteger<int64_t>(state, "time", std::optional<int64_t>()))
+            Clocks::SetTotalTimeInGame(*total);
+    }
+    const std::string& imei = p.Get("imei");
+    _IMEI = imei.empty() ? std::nullopt : std::optional<std::string>(imei);
+}
+
+template <class T, class D>
+D Player::ReadInteger(LoadState& state, const char* key, D fallback) {
+    const std::string& text = state.profile.Get(key);
+    if (text.empty()) return fallback;
+    if (auto value = InvariantNumber::ParseInteger<T>(text)) return *value;
+    state.DataError(std::string("Header \"") + key + "\" not read: \"" + text + "\" is not a whole number");
+    return fallback;
+}
+
+void Player::ReadGameDay(LoadState& state) {
+    const int64_t now = LocalNow();
+    LastSaveUpdated = now;
+    const std::string& last = state.profile.Get("last");
+    if (last.empty()) {
+        LastSave = now;
+        IsDateChanged = true;
+        return;
+    }
+    LastSave = now;
+    if (auto binary = InvariantNumber::ParseInteger<int64_t>(last)) {
+        try {
+            LastSave = engine::BinaryDate::ToLocalTicks(*binary, engine::CalendarClock::Current());
+        } catch (const std::exception& e) {
+            state.DataError(std::string("Header \"last\" not read: ") + e.what());
+        }
+    }
+    float days = 1.1f;
+    try {
+        days = DaysSinceDayStart(LastSave, now, DateChangeHour);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Date Parse Error! ") + e.what(), this);
+    }
+    IsDateChanged = days >= 1.0f;
+}
+
+void Player::ReadParts(LoadState& state) {
+    state.parts = Components;
+    state.texts.assign(state.parts.size(), nullptr);
+    for (size_t i = 0; i < state.parts.size(); ++i) {
+        PlayerStored* part = state.parts[i].Get();
+        if (!part) continue;
+        const std::string& text = state.profile.Get(part->GetNameShort());
+        if (text.empty()) continue;
+        try {
+            state.texts[i] = JsonObject::FromJson(text);
+        } catch (const std::exception& e) {
+            state.DataError("Part \"" + part->GetNameFull() + "\" not read: " + e.what());
+        }
+    }
+}
+
+void Player::RunPass(LoadState& state, bool first) {
+    LoadingPhase = first ? LoadPhase::BeforeDeserialize : LoadPhase::Deserialize;
+    const std::string label =
+        first ? "BeforeDeserialization error for component " : "Deserialization error for component ";
+    for (size_t i = 0; i < state.parts.size(); ++i) {
+        PlayerStored* part = state.parts[i].Get();
+        if (!part) continue;
+        try {
+            if (first)
+                part->BeforeDeserialize(state.texts[i]);
+            else
+                part->Deserialize(state.texts[i]);
+        } catch (...) {
+            try {
+                state.DataError(label + part->GetNameFull() + ": " + Extensions::CurrentExceptionText());
+            } catch (...) {
+                engine::Log::Error(label + part->GetNameFull() + ": Failed to read error message", this);
+                state.failed = true;
+            }
+        }
+    }
+}
+
+void Player::FinishLoad(LoadState& state) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (state.firstLoad) {
+        if (store.HasKey(SlotKey(1))) store.SetString(SlotKey(2), store.GetString(SlotKey(1)));
+        if (store.HasKey(SlotKey(0))) store.SetString(SlotKey(1), store.GetString(SlotKey(0)));
+        store.Save();
+    }
+    const std::string socialId = ServerDataTransfer::UIDatServer();
+    if (!socialId.empty()) {
+        StartRoutine(ServerDataTransfer::SaveDataOnServer(
+            socialId, param,
+            MessageArgs{{StoreParamName::userID, socialId}, {StoreParamName::Level, InvariantNumber::Format(_level)}}));
+    }
+}
+
+// ---- report, repair and slots ----
+
+void Player::ShowReportDialog(const std::string& message, bool useBackup) {
+    UIDialog::ShowQueued(
+        Language::Get("Error"), Language::Get("LoadError"),
+        {UIDialog::ButtonBlue(Language::Get("make_report"), [message] { UISettingsInterface::MakeReport(message); }),
+         UIDialog::ButtonDefault(Language::Get("fix"), [useBackup] { TryFix(useBackup); })});
+}
+
+void Player::TryFix(bool useBackup) {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    if (useBackup) {
+        const std::string oldFirst = store.GetString(SlotKey(0));
+        if (store.HasKey(SlotKey(1))) store.SetString(SlotKey(0), store.GetString(SlotKey(1)));
+        if (store.HasKey(SlotKey(2))) store.SetString(SlotKey(1), store.GetString(SlotKey(2)));
+        store.SetString(SlotKey(2), oldFirst);
+        store.Save();
+    }
+    if (Player* current = Current()) current->Load(std::nullopt, false);
+}
+
+void Player::Delete() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    for (int32_t slot = SavesCount - 1; slot >= 0; --slot)
+        store.SetString(SlotKey(slot), "");
+    store.Save();
+}
+
+void Player::DeleteFull() {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    store.DeleteAll();
+    store.Save();
+}
+
+std::vector<uint8_t> Player::ToByte(const std::string& ownerKey) const {
+    return zipLoader::getZip(ownerKey, param);
+}
+
+void Player::Print() const {
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    std::string text = "Level:" + InvariantNumber::Format(store.GetInt("lvl", 1));
+    for (const auto& ref : Components) {
+        if (!ref) continue;
+        const std::string& key = ref->GetNameShort();
+        text += "\n" + key + " : " + (store.HasKey(key) ? store.GetString(key) : std::string("null"));
+    }
+    engine::Log::Info(text, this);
+}
+
+std::string Player::GetSaveBlockerList() const {
+    std::string lines;
+    for (auto it = namedVetoes_.rbegin(); it != namedVetoes_.rend(); ++it) {
+        bool allowed = true;
+        try {
+            it->handler(allowed);
+        } catch (...) {
+            allowed = false;
+        }
+        if (!allowed) lines += "\n" + it->name;
+    }
+    return lines.empty() ? std::string() : "Save Blockers: " + lines;
+}

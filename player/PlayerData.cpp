@@ -1,0 +1,5 @@
+#include "player/PlayerData.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(PlayerData, PlayerStored)

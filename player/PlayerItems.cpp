@@ -1,0 +1,5 @@
+#include "player/PlayerItems.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(PlayerItems, PlayerStored)

@@ -1,0 +1,5 @@
+#include "player/PlayerStoredOptional.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(PlayerStoredOptional, PlayerStored)

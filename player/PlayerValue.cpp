@@ -1,0 +1,5 @@
+#include "player/PlayerValue.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(PlayerValue, PlayerStored)

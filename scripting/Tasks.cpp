@@ -1,0 +1,5 @@
+#include "scripting/Tasks.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(Tasks, TaskManagerBasic)

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PlayerFixture.h"
+#include "scripting/Tutorials.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A store whose writes of one key fail, as a full disk would make them.
+class FailingStore : public engine::MemoryPreferenceStore {
+public:
+    std::string failing;
+    void SetString(std::string_view key, std::string_view value) override {
+        if (key == failing) throw std::runtime_error("disk full");
+        MemoryPreferenceStore::SetString(key, value);
+    }
+};
+
+class ProfileSaveTest : public PlayerFixture {
+protected:
+    Player* own = nullptr;
+    int saves = 0;
+
+    void SetUp() override {
+        own = MakeLoadedPlayer();
+        ASSERT_EQ(own->LoadingPhase, Player::LoadPhase::Success);
+        Player::OnSaved.Subscribe([this](Player*) { ++saves; });
+    }
+    // Everything that must not change when a save is refused.
+    struct Snapshot {
+        bool has0;
+        std::string slot0, slot1, slot2, header;
+        bool operator==(const Snapshot&) const = default;
+    };
+    Snapshot Take() {
+        return {prefs.HasKey("data_0"), Slot(0), Slot(1), Slot(2),
+                Player::param.Get("lvl") + "|" + Player::param.Get("last") + "|" + Player::param.Get("sno")};
+    }
+};
+
+TEST_F(ProfileSaveTest, ASaveWritesThePartsThenTheHeaderInOrderAndAnnouncesItself) {
+    own->_level = 6;
+    own->Save();
+    EXPECT_EQ(saves, 1);
+    Names keys;
+    for (const auto& [key, text] : Player::param)
+        keys.push_back(key);
+    EXPECT_EQ(keys, (Names{"tut", "en", "it", "qm", "cms", "cdt", "ltv", "sm", "cq", "lvl", "time", "last", "imei",
+                           "sno", "ver", "zip"}));
+    const SaveMap stored = ReadSlot(0);
+    EXPECT_EQ(stored.Get("lvl"), "6");
+    EXPECT_EQ(stored.Get("en"), "{}");
+    EXPECT_EQ(stored.Get("sno"), "1");
+    EXPECT_EQ(stored.Get("ver"), Player::VersionCurrent().ToString());
+    EXPECT_EQ(stored.Get("zip"), "fix");
+    EXPECT_EQ(stored.Get("imei"), own->IMEI());
+    EXPECT_EQ(stored.Get("last"), LastHeader(calendar.LocalTicks()));
+    EXPECT_EQ(own->LastSaveUpdated, calendar.LocalTicks());
+}
+
+TEST_F(ProfileSaveTest, OnlyTheCurrentPlayerSaves) {
+    Player* other = Player::Create();
+    engine::LogCapture log;
+    const Snapshot before = Take();
+    other->Save(true);
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(saves, 0);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ProfileSaveTest, ASaveDuringALoadIsRefusedSilently) {
+    own->Load(std::nullopt, true);
+    engine::LogCapture log;
+    const Snapshot before = Take();
+    own->Save(true);
+    EXPECT_EQ(Take(), before);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ProfileSaveTest, AFailedLoadRefusesEverySaveWithItsErrorsOrAWarning) {
+    own->LoadingPhase = Player::LoadPhase::Failed;
+    own->LastLoadError = "Part \"Items\" not read: bad\n";
+    engine::LogCapture log;
+    const Snapshot before = Take();
+    own->Save(true);
+    EXPECT_EQ(log.Errors(), (Names{"Can't save. There were errors during loading:\nPart \"Items\" not read: bad\n"}));
+    own->LastLoadError.clear();
+    own->Save(true);
+    EXPECT_EQ(log.Warnings(), (Names{"Can't save. The last load failed in its event handlers."}));
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(ProfileSaveTest, TheVetoRefusesSilentlyAndAForcedSaveSkipsOnlyTheVeto) {
+    auto* tutorials = own->GetComponent<Tutorials>();
+    tutorials->strongTutorialRunning = true;
+    std::vector<int> asked;
+    auto t1 = Player::SubscribeCanSave("first", [&](bool&) { asked.push_back(1); });
+    auto t2 = Player::SubscribeCanSave("second", [&](bool&) { asked.push_back(2); });
+    engine::LogCapture log;
+    const Snapshot before = Take();
+    own->Save();
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(asked, (std::vector<int>{1, 2})) << "every handler is asked, in subscription order";
+    EXPECT_TRUE(log.Lines().empty());
+    own->Save(true);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(asked.size(), 2u);
+    // The forced save still meets the other refusals.
+    own->LoadingPhase = Player::LoadPhase::Failed;
+    own->Save(true);
+    EXPECT_EQ(saves, 1);
+    Player::UnsubscribeCanSave(t1);
+    Player::UnsubscribeCanSave(t2);
+}
+
+TEST_F(ProfileSaveTest, TheBlockerListNamesTheRefusingHandlersLastSubscribedFirst) {
+    EXPECT_EQ(own->GetSaveBlockerList(), "");
+    bool paused = true;
+    auto t1 = Player::SubscribeCanSave("save pause", [&](bool& ok) { ok = ok && !paused; });
+    auto t2 = Player::SubscribeCanSave("cloud preview", [](bool& ok) { ok = false; });
+    auto t3 = Player::SubscribeCanSave("never", [](bool&) {});
+    own->GetComponent<Tutorials>()->strongTutorialRunning = true;
+    EXPECT_EQ(own->GetSaveBlockerList(),
+              "Save Blockers: \ncloud preview\nsave pause\nTutorials: a strong tutorial is running");
+    paused = false;
+    Player::UnsubscribeCanSave(t2);
+    EXPECT_EQ(own->GetSaveBlockerList(), "Save Blockers: \nTutorials: a strong tutorial is running");
+    Player::UnsubscribeCanSave(t1);
+    Player::UnsubscribeCanSave(t3);
+}
+
+TEST_F(ProfileSaveTest, APartThatFailsToWriteKeepsItsOldTextAndTheSaveGoesOn) {
+    auto* probe =
+        dynamic_cast<ProbePart*>(own->AddComponent(engine::ClassRegistry::Global().ClassOf<ProbePart>(), true));
+    Player::param.Set("probe", "{\"old\":true}");
+    probe->failSerialize = true;
+    engine::LogCapture log;
+    own->Save();
+    EXPECT_EQ(log.Errors(), (Names{"Attention! Serialization error in Probe probe cannot write"}));
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(ReadSlot(0).Get("probe"), "{\"old\":true}");
+}
+
+TEST_F(ProfileSaveTest, EmptyEntitiesThenEmptyItemsRefuseTheSave) {
+    // While a friend's town is shown the own parts do not write, so the map keeps what it has.
+    Player* other = Player::Create();
+    Player::SetActive(other);
+    engine::LogCapture log;
+    const Snapshot before = Take();
+    own->Save();
+    Player::param.Set("en", "{\"e\":1}");
+    Player::param.Set("it", "x");
+    own->Save();
+    EXPECT_EQ(log.Warnings(), (Names{"Warning! Empty Entities!", "Warning! Empty Items!"}));
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(ProfileSaveTest, ASaveWhileAFriendIsShownRewritesTheHeaderButNotTheOwnParts) {
+    own->Save();
+    Player::param.Set("en", "{\"kept\":1}");
+    own->IsDateChanged = true;
+    Player::SetActive(Player::Create());
+    own->_level = 9;
+    own->Save();
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(ReadSlot(0).Get("en"), "{\"kept\":1}");
+    EXPECT_EQ(ReadSlot(0).Get("lvl"), "9");
+    EXPECT_TRUE(own->IsDateChanged);
+    Player::SetActive(own);
+    own->Save();
+    EXPECT_FALSE(own->IsDateChanged);
+    EXPECT_EQ(ReadSlot(0).Get("en"), "{}");
+}
+
+TEST_F(ProfileSaveTest, AFailedWriteIsLoggedKeepsTheSlotAndAnnouncesNothing) {
+    own->Save();
+    const std::string saved = Slot(0);
+    FailingStore failing;
+    failing.SetString("data_0", saved);
+    failing.failing = "data_0";
+    engine::PreferenceScope scope(failing);
+    engine::LogCapture log;
+    own->_level = 4;
+    own->Save();
+    EXPECT_EQ(log.Errors(), (Names{"Save not stored under data_0: disk full"}));
+    EXPECT_EQ(failing.GetString("data_0"), saved);
+    EXPECT_EQ(saves, 1);
+}
+
+TEST_F(ProfileSaveTest, TheAutosaveComesAfter180SecondsOfFrameTimeAndNotBefore) {
+    Frames(179, 1.0f);  // 179.1 s since the wake, counting the five load frames
+    EXPECT_EQ(saves, 0);
+    Frames(2, 1.0f);
+    EXPECT_EQ(saves, 1);
+    Frames(180, 1.0f);
+    EXPECT_EQ(saves, 2);
+}
+
+TEST_F(ProfileSaveTest, PauseAndResumeSaveAndALongPauseStartsANewSession) {
+    Player* other = Player::Create();
+    (void)other;
+    Names paused;
+    Player::OnApplicationPaused.Subscribe([&](bool p) { paused.push_back(p ? "paused" : "resumed"); });
+    const int session = own->sessionNumber;
+
+    runtime->Pause();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(own->pauseTime, Clocks::UnixTime());
+    // The autosave rests while paused.
+    Frames(200, 1.0f);
+    EXPECT_EQ(saves, 1);
+    calendar.AdvanceSeconds(100);
+    runtime->Resume();
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(own->sessionNumber, session);
+
+    runtime->Pause();
+    calendar.AdvanceSeconds(181);
+    runtime->Resume();
+    EXPECT_EQ(saves, 4);
+    EXPECT_EQ(own->sessionNumber, session + 1);
+    EXPECT_EQ(own->pauseTime, Clocks::UnixTime());
+    EXPECT_EQ(paused, (Names{"paused", "resumed", "paused", "resumed"})) << "raised for the own player only";
+    // And the autosave runs again from the resume.
+    Frames(181, 1.0f);
+    EXPECT_EQ(saves, 5);
+}
+
+TEST_F(ProfileSaveTest, QuittingSaves) {
+    runtime->Quit();
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(prefs.HasKey("data_0"));
+}
+
+TEST_F(ProfileSaveTest, KeysNoPartWritesAreWrittenBack) {
+    Player::param.Set("from_a_later_build", "{\"x\":1}");
+    own->Save();
+    EXPECT_EQ(ReadSlot(0).Get("from_a_later_build"), "{\"x\":1}");
+}
+
+TEST_F(ProfileSaveTest, ToBytePacksThePresentMapForAnOwnerKey) {
+    own->Save();
+    zipLoader loader;
+    loader.LoadZip(own->ToByte("friend-3"), "friend-3");
+    SaveMap expected = Player::param;
+    expected.Set("_fix", "fix");
+    EXPECT_EQ(loader.loaded, expected);
+}
+
+}  // namespace
