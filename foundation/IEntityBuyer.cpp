@@ -4,11 +4,14 @@
 
 namespace {
 
-// The player's own facts. A player's count of a definition comes from its entity registry, which is not in the
-// game yet; until it is, a player owns none.
+// The player's own facts; without any player the level is 0, so nothing is reached. A player's count of a definition
+// comes from its entity registry, which is not in the game yet; until it is, a player owns none.
 class PlayerFacts final : public IEntityBuyer {
 public:
-    int32_t GetLevel(const Player* player) const override { return player ? player->level() : 0; }
+    int32_t GetLevel(const Player* player) const override {
+        const Player* buyer = player ? player : Player::Current();
+        return buyer ? buyer->level() : 0;
+    }
     int32_t GetCount(const Player* /*player*/, const EntityData& /*definition*/) const override { return 0; }
 };
 

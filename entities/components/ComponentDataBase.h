@@ -112,10 +112,11 @@ public:
     // belong to child entities and do not count.
     void ApplyComponents() {
         EntityView* view = View.Get();
-        if (!view) return;
+        const std::vector<const engine::ClassInfo*>& required = RequiredComponents();
+        if (!view || required.empty()) return;
         engine::Object& node = view->Owner();
         const engine::Object* excluded = view->ChildNode();
-        for (const engine::ClassInfo* part : RequiredComponents()) {
+        for (const engine::ClassInfo* part : required) {
             if (GetComponentInChildren(*part, &node, excluded)) continue;
             std::unique_ptr<engine::Behaviour> made = part->Create<engine::Behaviour>();
             if (made) {

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/core/DataObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "foundation/EntityBuildData.h"
 #include "foundation/EntityDatabase.h"
 #include "foundation/IEntityBuyer.h"
+#include "player/Player.h"
 
 namespace {
 
@@ -253,6 +255,22 @@ TEST_F(EntityDataTest, APackSaysItsLevelAndLimit) {
     EXPECT_EQ(defaults.price(), 1.0);
     EXPECT_EQ(defaults.level, 1);
     EXPECT_EQ(EntityData().shopPacks.size(), 1u);
+}
+
+TEST(EntityBuyerTest, ThePlayersOwnFactsReadItsLevel) {
+    engine::Runtime runtime;
+    EXPECT_EQ(IEntityBuyer::Get().GetLevel(nullptr), 0);  // no player at all
+    engine::Object* object = engine::Object::Create("player");
+    object->SetActive(false);
+    auto* player = object->AddComponent<Player>();
+    player->_level = 7;
+    const IEntityBuyer& facts = IEntityBuyer::Get();
+    EXPECT_EQ(facts.GetLevel(player), 7);
+    // The player made first is the own one, which a player of none stands for.
+    ASSERT_EQ(Player::Current(), player);
+    EXPECT_EQ(facts.GetLevel(nullptr), 7);
+    EntityData sawmill;
+    EXPECT_EQ(facts.GetCount(player, sawmill), 0);
 }
 
 }  // namespace
