@@ -225,7 +225,8 @@ void Player::UnsubscribeCanSave(Callback<void(bool&)>::Token token) {
 
 void Player::Awake() {
     VersionSaving = VersionCurrent();
-    if (!creating_ && !current_) current_ = this;
+    // A player that never woke (one in a template) only held the place until the own player came.
+    if (!creating_ && (!current_ || (current_.Get() != this && !current_->IsAwake()))) current_ = this;
     if (!active_) active_ = this;
     Transform = &Owner();
     if (!group_) group_ = Owner().Parent();

@@ -185,6 +185,16 @@ TEST_F(PlayerPartsTest, CreateCopiesTheTemplateWithItsAuthoredOrder) {
     EXPECT_EQ(Player::Current(), own);
 }
 
+TEST_F(PlayerPartsTest, ATemplatesPlayerMadeFirstDoesNotKeepTheOwnPlayerFromBeingCurrent) {
+    engine::Object* prefab = engine::Object::Create("PlayerPrefab");
+    prefab->SetActive(false);
+    Player* templatePlayer = prefab->AddComponent<Player>();
+    Player* own = MakePlayer(AllHolders());
+    EXPECT_EQ(Player::Current(), own);
+    EXPECT_NE(Player::Current(), templatePlayer);
+    EXPECT_EQ(own->LoadingPhase, Player::LoadPhase::BeforeLoad);
+}
+
 TEST_F(PlayerPartsTest, SettingActiveAnnouncesOnlyAChange) {
     Player* own = MakePlayer(AllHolders());
     Player* other = Player::Create();
