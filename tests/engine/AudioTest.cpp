@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ToneFile.h"
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -18,26 +20,7 @@ using namespace engine;
 
 namespace {
 
-// A mono 16-bit tone of the given length, written the way any sound tool writes a plain WAV.
-std::string WriteTone(const std::string& name, float seconds) {
-    auto path =
-        (std::filesystem::temp_directory_path() / ("town_audio_" + std::to_string(::getpid()) + "_" + name + ".wav"))
-            .string();
-    const uint32_t rate = 8000;
-    const uint32_t samples = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.3))));
-    return path;
-}
+using testsupport::WriteTone;
 
 class AudioTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/ToneFile.h"
+
 #include <SDL.h>
 
 #include <unistd.h>
@@ -42,21 +44,7 @@ void Quad(DrawList& list, const Texture* texture, float x0, float y0, float x1, 
 }
 
 std::string WriteTone(float seconds) {
-    auto path =
-        (std::filesystem::temp_directory_path() / ("town_sdl_tone_" + std::to_string(getpid()) + ".wav")).string();
-    const uint32_t rate = 22050, samples = static_cast<uint32_t>(seconds * rate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(6000 * std::sin(i * 0.2))));
-    return path;
+    return testsupport::WriteTone("sdl", seconds, 22050);
 }
 
 }  // namespace
