@@ -40,12 +40,12 @@ bool zipLoader::saveToPref(const std::string& ownerKey, const SaveMap& map, cons
     if (bytes.empty()) return false;
     const std::string text = Base64::Encode(bytes);
     try {
-        engine::PreferenceStore::Current().SetString(prefKey, text);
+        if (engine::PreferenceStore::Current().TrySetString(prefKey, text)) return true;
+        engine::Log::Error("Save not stored under " + prefKey + ": the preference store refused the write");
     } catch (const std::exception& e) {
         engine::Log::Error("Save not stored under " + prefKey + ": " + e.what());
-        return false;
     }
-    return true;
+    return false;
 }
 
 bool zipLoader::LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey) {

@@ -21,6 +21,12 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
 
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // SetString for a caller that must know whether the value lasts (a save slot): false, with an error line,
+    // when the write failed, and the key then keeps its previous value. A store that cannot fail says true.
+    virtual bool TrySetString(std::string_view key, std::string_view value) {
+        SetString(key, value);
+        return true;
+    }
     virtual void SetInt(std::string_view key, int value) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;

@@ -182,12 +182,23 @@ bool SqlitePreferenceStore::LoadAll() {
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
     MemoryPreferenceStore::SetString(key, value);
-    if (!db_) return;
+    WriteString(key, value);
+}
+
+bool SqlitePreferenceStore::TrySetString(std::string_view key, std::string_view value) {
+    // The file first: a value that did not reach it must not be read back as if it had.
+    if (!WriteString(key, value)) return false;
+    MemoryPreferenceStore::SetString(key, value);
+    return true;
+}
+
+bool SqlitePreferenceStore::WriteString(std::string_view key, std::string_view value) {
+    if (!db_) return true;
     if (BindText(upsert_, 1, key) != SQLITE_OK || BindText(upsert_, 2, value) != SQLITE_OK) {
         Fail(upsert_, "write", &key);
-        return;
+        return false;
     }
-    Run(upsert_, "write", &key);
+    return Run(upsert_, "write", &key);
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
@@ -211,13 +222,14 @@ void SqlitePreferenceStore::DeleteAll() {
     Run(deleteAll_, "delete every key", nullptr);
 }
 
-void SqlitePreferenceStore::Run(sqlite3_stmt* statement, std::string_view action, const std::string_view* key) {
+bool SqlitePreferenceStore::Run(sqlite3_stmt* statement, std::string_view action, const std::string_view* key) {
     if (sqlite3_step(statement) != SQLITE_DONE) {
         Fail(statement, action, key);
-        return;
+        return false;
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    return true;
 }
 
 void SqlitePreferenceStore::Fail(sqlite3_stmt* statement, std::string_view action, const std::string_view* key) {

@@ -32,6 +32,7 @@ public:
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
     void SetString(std::string_view key, std::string_view value) override;
+    bool TrySetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, int value) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
@@ -44,9 +45,11 @@ private:
     SqlitePreferenceStore(std::filesystem::path file, sqlite3* db);
     bool Prepare();
     bool LoadAll();
+    // Writes the text to the file only; false, with an error line, when that failed.
+    bool WriteString(std::string_view key, std::string_view value);
     // Steps a prepared write once and resets it for its next use; a failure is an error line naming the
-    // action and the key (nullptr for none).
-    void Run(sqlite3_stmt* statement, std::string_view action, const std::string_view* key);
+    // action and the key (nullptr for none), and false.
+    bool Run(sqlite3_stmt* statement, std::string_view action, const std::string_view* key);
     void Fail(sqlite3_stmt* statement, std::string_view action, const std::string_view* key);
 
     std::filesystem::path file_;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "PlayerFixture.h"
+#include "engine/io/SqlitePreferenceStore.h"
 #include "scripting/Tutorials.h"
 
 namespace {
@@ -191,6 +193,36 @@ TEST_F(ProfileSaveTest, AFailedWriteIsLoggedKeepsTheSlotAndAnnouncesNothing) {
     own->Save();
     EXPECT_EQ(log.Errors(), (Names{"Save not stored under data_0: disk full"}));
     EXPECT_EQ(failing.GetString("data_0"), saved);
+    EXPECT_EQ(saves, 1);
+}
+
+// The game's own store does not throw when the disk refuses a write: it logs and carries on. A save must still
+// not count as done, nor leave a text in memory that the file never got.
+TEST_F(ProfileSaveTest, ASlotWriteTheDiskRefusesIsNoSave) {
+    own->Save();
+    const std::string saved = Slot(0);
+    const auto file = dataPath / "prefs.sqlite";
+    auto store = engine::SqlitePreferenceStore::Open(file);
+    store->SetString("data_0", saved);
+    engine::PreferenceScope scope(*store);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON preferences WHEN NEW.key = 'data_0' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const int64_t lastSaved = own->LastSaveUpdated;
+    engine::LogCapture log;
+    own->_level = 4;
+    calendar.Advance(engine::ticks::kPerMinute);
+    own->Save();
+    EXPECT_EQ(log.Errors().size(), 2u);
+    EXPECT_EQ(log.Errors().back(), "Save not stored under data_0: the preference store refused the write");
+    EXPECT_EQ(store->GetString("data_0"), saved);
+    EXPECT_EQ(engine::SqlitePreferenceStore::Open(file)->GetString("data_0"), saved);
+    EXPECT_EQ(own->LastSaveUpdated, lastSaved);
     EXPECT_EQ(saves, 1);
 }
 
