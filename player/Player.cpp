@@ -781,10 +781,15 @@ void Player::ShowReportDialog(const std::string& message, bool useBackup) {
 void Player::TryFix(bool useBackup) {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     if (useBackup) {
+        const bool hadFirst = store.HasKey(SlotKey(0));
         const std::string oldFirst = store.GetString(SlotKey(0));
         if (store.HasKey(SlotKey(1))) store.SetString(SlotKey(0), store.GetString(SlotKey(1)));
         if (store.HasKey(SlotKey(2))) store.SetString(SlotKey(1), store.GetString(SlotKey(2)));
-        store.SetString(SlotKey(2), oldFirst);
+        // A missing slot 0 stays missing: the empty text would read as a deliberate reset to an empty profile.
+        if (hadFirst)
+            store.SetString(SlotKey(2), oldFirst);
+        else
+            store.DeleteKey(SlotKey(2));
         store.Save();
     }
     if (Player* current = Current()) current->Load(std::nullopt, false);

@@ -109,6 +109,23 @@ TEST_F(SaveSlotsTest, TryFixRotatesTheThreeSlotsSoEachPressTriesTheNextBackup) {
     (void)two;
 }
 
+// Without a slot 0 the repair must not leave an empty text behind: that is what Delete writes, and it would load
+// as a reset profile whose first save overwrites the real ones.
+TEST_F(SaveSlotsTest, TryFixWithoutSlotZeroLeavesNoEmptySlotBehind) {
+    StoreProfile(1, Profile("2", "one"));
+    StoreProfile(2, Profile("3", "two"));
+    const std::string one = Slot(1);
+    Player* player = MakeLoadedPlayer();
+    // The first load read slot 1 and rotated it into slot 2; slot 0 is still missing.
+    ASSERT_FALSE(prefs.HasKey("data_0"));
+    Player::TryFix(true);
+    EXPECT_EQ(Slot(0), one);
+    EXPECT_EQ(Slot(1), one);
+    EXPECT_FALSE(prefs.HasKey("data_2"));
+    Frames(6);
+    EXPECT_EQ(player->level(), 2);
+}
+
 TEST_F(SaveSlotsTest, AfterDeleteTheProfileLoadsEmptyNotNewAtVersionOne) {
     StoreProfile(0, Profile("9", "zero"));
     Player* player = MakeLoadedPlayer();
