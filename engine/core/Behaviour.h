@@ -96,6 +96,12 @@ private:
     friend class Runtime;
     friend class RoutineScheduler;
 
+    // The engine's registries of live components (renderers, sorting groups, colliders) follow this: it is called
+    // as the behaviour joins the runtime's per-frame lists (just before its OnEnable) and as it leaves them (just
+    // before its OnDisable, or with none when it is dropped at teardown). Private, so that a subclass's own
+    // OnEnable or OnDisable can never forget to keep a registry right.
+    virtual void OnLiveChanged(bool /*live*/) {}
+
     Object* owner_ = nullptr;
     BehaviourCopier copier_ = nullptr;
     bool enabled_ = true;
@@ -106,6 +112,7 @@ private:
     bool destroyPending_ = false;
     bool startQueued_ = false;
     uint32_t liveIndex_ = 0;
+    uint32_t startIndex_ = 0;  // place in the start queue while startQueued_
     std::vector<uint32_t> routines_;
 };
 

@@ -14,6 +14,7 @@ Object* Object::Create(std::string name, Object* parent) {
     Runtime& runtime = parent ? parent->GetRuntime() : Runtime::Current();
     auto* object = new Object(runtime, std::move(name));
     object->Attach(parent);
+    runtime.NumberAppended(*object);
     object->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
     if (parent) parent->NotifyChildrenChanged();
     return object;
@@ -26,6 +27,7 @@ Object* Object::Instantiate(const Object& original, Object* parent) {
         copy = original.CopyTree(parent, remap, true);
         remap.Apply();
     }
+    copy->runtime_->NumberAppended(*copy);
     if (parent) parent->NotifyChildrenChanged();
     return copy;
 }
@@ -40,7 +42,9 @@ Object* Object::CopyTree(Object* parent, RefBase::Remap& remap, bool root) const
     copy->transform_.localPosition_ = transform_.localPosition_;
     copy->transform_.localRotation_ = transform_.localRotation_;
     copy->transform_.localScale_ = transform_.localScale_;
-    copy->Attach(parent);
+    // The root goes into the scene only once its tree is complete: a parent inside the original would otherwise
+    // take the copy as one more child to copy, for ever.
+    if (!root) copy->Attach(parent);
     remap.Map(*this, *copy);
     for (const Behaviour* b : components_) {
         std::unique_ptr<Behaviour> c = b->Clone();
@@ -55,6 +59,7 @@ Object* Object::CopyTree(Object* parent, RefBase::Remap& remap, bool root) const
     }
     for (const Object* child : children_)
         child->CopyTree(copy, remap, false);
+    if (root) copy->Attach(parent);
     return copy;
 }
 
@@ -68,9 +73,15 @@ void Object::Attach(Object* parent) {
 }
 
 void Object::Detach() {
+    // What stays keeps its order, so the numbers need nothing here.
     auto& list = SiblingList();
     list.erase(std::find(list.begin(), list.end(), this));
     parent_ = nullptr;
+}
+
+uint64_t Object::SceneOrder() const {
+    runtime_->NumberScene();
+    return sceneOrder_;
 }
 
 void Object::CollectSubtree(std::vector<Object*>& out) {
@@ -113,6 +124,8 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     Object* old = parent_;
     Detach();
     Attach(parent);
+    runtime_->NumberAppended(*this);
+    ++runtime_->reparentCount_;
     transform_.stale_ = false;
     transform_.MarkStale();
     if (keepWorldPlacement) {
@@ -144,6 +157,7 @@ void Object::SetSiblingIndex(int index) {
     } else {
         std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
     }
+    runtime_->sceneNumbered_ = false;
     if (parent_) parent_->NotifyChildrenChanged();
 }
 

@@ -64,6 +64,12 @@ public:
 
     // ---- hierarchy ----
     Object* Parent() const { return parent_; }
+    // A number that sorts objects as a depth-first walk of the whole scene meets them: roots in scene order, each
+    // object before its children, children in child order. Sorting by it keeps the scene's order without walking
+    // the scene. The numbers have gaps, so that objects added at the end of a child list fit in without numbering
+    // the scene again; moving objects among their siblings or a subtree to another parent renumbers, once, at the
+    // next ask. Compare numbers of one runtime only.
+    uint64_t SceneOrder() const;
     // Moves this object to the end of the new parent's children (nullptr: to the roots). With
     // keepWorldPlacement the world position, rotation and scale stay; otherwise the local ones do.
     void SetParent(Object* parent, bool keepWorldPlacement = true);
@@ -180,6 +186,10 @@ private:
     bool destroying_ = false;
     bool destroyPending_ = false;
     bool keepAcrossScenes_ = false;
+    // The subtree's numbers run from sceneOrder_ to sceneLast_; up to sceneLimit_ they are free for new children.
+    uint64_t sceneOrder_ = 0;
+    uint64_t sceneLast_ = 0;
+    uint64_t sceneLimit_ = 0;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;       // owned
     std::vector<Behaviour*> components_;  // owned

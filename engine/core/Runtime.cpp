@@ -133,8 +133,10 @@ void Runtime::AddLive(Behaviour& b) {
     b.liveIndex_ = static_cast<uint32_t>(live_.size());
     live_.push_back(&b);
     ++liveCount_;
+    b.OnLiveChanged(true);
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
+        b.startIndex_ = static_cast<uint32_t>(startQueue_.size());
         startQueue_.push_back(&b);
     }
 }
@@ -143,6 +145,7 @@ void Runtime::RemoveLive(Behaviour& b) {
     live_[b.liveIndex_] = nullptr;
     liveHasHoles_ = true;
     --liveCount_;
+    b.OnLiveChanged(false);
 }
 
 void Runtime::CompactLive() {
@@ -220,6 +223,73 @@ void Runtime::Resume() {
 
 void Runtime::Quit() {
     Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationQuit", [&] { b.OnApplicationQuit(); }); });
+}
+
+namespace {
+// Room left after every subtree when the scene is numbered afresh, and the share of what is left that a new child
+// takes for children of its own: some six hundred objects can be added under one parent before a renumbering.
+constexpr uint64_t kSceneGap = uint64_t{1} << 20;
+constexpr uint64_t kChildShare = 64;
+// Numbers stay below this so that a number shifted to make room for a rank still fits in 64 signed bits.
+constexpr uint64_t kSceneNumberCeiling = uint64_t{1} << 46;
+}  // namespace
+
+void Runtime::NumberAppended(Object& object) {
+    if (!sceneNumbered_) return;
+    size_t count = 1;
+    if (!object.children_.empty()) {
+        numbering_.clear();
+        for (Object* c : object.children_)
+            numbering_.push_back({c, 0});
+        while (!numbering_.empty()) {
+            Object* o = numbering_.back().object;
+            numbering_.pop_back();
+            ++count;
+            for (Object* c : o->children_)
+                numbering_.push_back({c, 0});
+        }
+    }
+    // The new subtree takes a share of the room its parent has left (at the roots, the room a fresh numbering
+    // would give it) and spreads its own gaps over that; without room the whole scene is numbered again.
+    uint64_t& last = object.parent_ ? object.parent_->sceneLast_ : rootsLast_;
+    uint64_t limit = object.parent_ ? object.parent_->sceneLimit_ : kSceneNumberCeiling;
+    uint64_t room = limit > last ? limit - last : 0;
+    uint64_t block = object.parent_ ? room / kChildShare : count * (kSceneGap + 1);
+    if (block < count || block >= room) {
+        sceneNumbered_ = false;
+        return;
+    }
+    last = NumberSubtree(object, last + 1, block / count - 1) - 1;
+}
+
+uint64_t Runtime::NumberSubtree(Object& top, uint64_t next, uint64_t gap) {
+    // Depth first without recursion, so a deep tree costs no stack; the buffer stays for the next time.
+    numbering_.clear();
+    top.sceneOrder_ = next++;
+    numbering_.push_back({&top, 0});
+    while (!numbering_.empty()) {
+        auto& [o, child] = numbering_.back();
+        if (child < o->children_.size()) {
+            Object* c = o->children_[child++];
+            c->sceneOrder_ = next++;
+            numbering_.push_back({c, 0});
+            continue;
+        }
+        o->sceneLast_ = next - 1;
+        next += gap;
+        o->sceneLimit_ = next - 1;
+        numbering_.pop_back();
+    }
+    return next;
+}
+
+void Runtime::NumberScene() {
+    if (sceneNumbered_) return;
+    sceneNumbered_ = true;
+    uint64_t next = 0;
+    for (Object* root : roots_)
+        next = NumberSubtree(*root, next, kSceneGap);
+    rootsLast_ = next > 0 ? next - 1 : 0;
 }
 
 Object* Runtime::Find(std::string_view path) const {
@@ -301,7 +371,8 @@ void Runtime::Forget(Behaviour& b) {
         b.live_ = false;
         RemoveLive(b);
     }
-    if (b.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
+    // By its place, not by a search: a scene unloaded before its first frame drops thousands of queued ones.
+    if (b.startQueued_) startQueue_[b.startIndex_] = nullptr;
     b.ReleaseSlot();
     delete &b;
 }

@@ -81,6 +81,9 @@ public:
     // Number of behaviours in the per-frame lists (enabled on active objects).
     size_t LiveBehaviourCount() const { return liveCount_; }
 
+    // Moves whenever an object changes parent, so that caches of what lies under what know when to rebuild.
+    uint64_t ReparentCount() const { return reparentCount_; }
+
     // ---- used by Object, Behaviour and DataObject ----
     void DestroyNow(Object& object);
     void DestroyNow(Behaviour& behaviour);
@@ -106,6 +109,14 @@ private:
     void Broadcast(const std::function<void(Behaviour&)>& call);
     void DeleteTree(Object* object);
     void Forget(Behaviour& b);
+    // Numbers an object (and its subtree) just added at the end of a child list or of the roots in the room its
+    // parent has left; without room, the whole scene is numbered again at the next ask.
+    void NumberAppended(Object& object);
+    // Numbers a subtree depth first from `next`, leaving `gap` free numbers after each object's subtree, and
+    // answers the next free number.
+    uint64_t NumberSubtree(Object& top, uint64_t next, uint64_t gap);
+    // Gives every object its Object::SceneOrder afresh, when the order changed in a way appending cannot follow.
+    void NumberScene();
 
     FrameTime time_;
     RoutineScheduler routines_;
@@ -115,6 +126,14 @@ private:
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Trackable>> pendingDestroy_;
     size_t liveCount_ = 0;
+    uint64_t reparentCount_ = 0;
+    bool sceneNumbered_ = false;
+    uint64_t rootsLast_ = 0;  // the highest number a root's subtree holds
+    struct NumberingStep {
+        Object* object;
+        size_t child;
+    };
+    std::vector<NumberingStep> numbering_;
     bool liveHasHoles_ = false;
     int passDepth_ = 0;
     bool inStep_ = false;

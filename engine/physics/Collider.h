@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/physics/Ray.h"
 #include "engine/reflect/ClassBuilder.h"
 
@@ -25,11 +26,20 @@ public:
     static void Describe(ClassBuilder<Collider>& c) { c.Field("isTrigger", &Collider::isTrigger_); }
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    // Whether the ray may reach the box `local` (in the object's space) within maxDistance: a test of the world
+    // box around it, cheap enough to spare the exact test for nearly every collider a pick passes by. Never
+    // answers no for a box the ray meets.
+    static bool MayHit(const Ray& ray, float maxDistance, const Matrix4x4& localToWorld, const Bounds& local);
+    // Whether the half-line from the origin along the direction meets the axis-aligned box from lo to hi, and the
+    // multiple of the direction where it enters (0 when it starts inside).
+    static bool RayThroughBox(Vector3 origin, Vector3 direction, Vector3 lo, Vector3 hi, float& enter);
 
 private:
+    friend class Physics;
+    void OnLiveChanged(bool live) final;
+
     bool isTrigger_ = false;
+    int registryIndex_ = -1;  // place among the live colliders, -1 when not live
 };
 
 }  // namespace engine

@@ -34,18 +34,25 @@ float HitTriangle(Vector3 o, Vector3 d, Vector3 a, Vector3 b, Vector3 c) {
 
 bool MeshCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Vector3& point) const {
     const Mesh* mesh = UsedMesh();
-    if (!mesh) return false;
+    if (!mesh || mesh->Vertices().empty()) return false;
     const Transform& t = GetTransform();
+    // A terrain has thousands of triangles; a ray that misses the box around them needs none of them tried.
+    if (!MayHit(ray, maxDistance, t.LocalToWorld(), mesh->GetBounds())) return false;
     Matrix4x4 toLocal = t.WorldToLocal();
     Vector3 o = toLocal.MultiplyPoint3x4(ray.origin);
     Vector3 d = toLocal.MultiplyVector(ray.direction);
     const auto& v = mesh->Vertices();
+    // Vertices set again after the triangles may be fewer; a triangle that lost a corner is skipped, as drawing
+    // skips it.
+    const auto count = static_cast<unsigned>(v.size());
     float best = -1.0f;
     for (int s = 0; s < mesh->SubMeshCount(); ++s) {
         const auto& tris = mesh->Triangles(s);
         for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-            float hit = HitTriangle(o, d, v[static_cast<size_t>(tris[i])], v[static_cast<size_t>(tris[i + 1])],
-                                    v[static_cast<size_t>(tris[i + 2])]);
+            auto a = static_cast<unsigned>(tris[i]), b = static_cast<unsigned>(tris[i + 1]),
+                 c = static_cast<unsigned>(tris[i + 2]);
+            if (a >= count || b >= count || c >= count) continue;
+            float hit = HitTriangle(o, d, v[a], v[b], v[c]);
             if (hit >= 0.0f && (best < 0.0f || hit < best)) best = hit;
         }
     }

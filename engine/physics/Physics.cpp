@@ -7,22 +7,47 @@
 
 namespace engine {
 
-std::vector<Collider*>& Physics::Colliders() {
-    static std::vector<Collider*> colliders;
-    return colliders;
+Physics::Registry& Physics::Get() {
+    // Never destroyed, so colliders that outlive the others at exit still find it.
+    static Registry* registry = new Registry();
+    return *registry;
 }
 
 void Physics::Add(Collider& collider) {
-    auto& list = Colliders();
-    if (std::find(list.begin(), list.end(), &collider) == list.end()) list.push_back(&collider);
+    if (collider.registryIndex_ >= 0) return;
+    Registry& r = Get();
+    collider.registryIndex_ = static_cast<int>(r.colliders.size());
+    r.colliders.push_back(&collider);
+    ++r.count;
 }
 
 void Physics::Remove(Collider& collider) {
-    std::erase(Colliders(), &collider);
+    if (collider.registryIndex_ < 0) return;
+    // Leaving a hole keeps removal cheap when a whole district goes at once; the next ray test closes them up.
+    Registry& r = Get();
+    r.colliders[static_cast<size_t>(collider.registryIndex_)] = nullptr;
+    collider.registryIndex_ = -1;
+    --r.count;
+    r.holes = true;
 }
 
 size_t Physics::ColliderCount() {
-    return Colliders().size();
+    return Get().count;
+}
+
+const std::vector<Collider*>& Physics::Colliders() {
+    Registry& r = Get();
+    if (r.holes) {
+        size_t out = 0;
+        for (Collider* c : r.colliders) {
+            if (!c) continue;
+            c->registryIndex_ = static_cast<int>(out);
+            r.colliders[out++] = c;
+        }
+        r.colliders.resize(out);
+        r.holes = false;
+    }
+    return r.colliders;
 }
 
 namespace {

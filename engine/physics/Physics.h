@@ -37,7 +37,14 @@ public:
     static size_t ColliderCount();
 
 private:
-    static std::vector<Collider*>& Colliders();
+    struct Registry {
+        std::vector<Collider*> colliders;  // in the order they were enabled; nullptr where one left
+        size_t count = 0;
+        bool holes = false;
+    };
+    static Registry& Get();
+    // The live colliders with the holes closed up, keeping their order, which decides between equal distances.
+    static const std::vector<Collider*>& Colliders();
 };
 
 }  // namespace engine

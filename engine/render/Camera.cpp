@@ -72,13 +72,13 @@ const std::vector<Camera*>& Camera::All() {
     return EnabledCameras();
 }
 
-void Camera::OnEnable() {
+void Camera::OnLiveChanged(bool live) {
     auto& list = EnabledCameras();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-}
-
-void Camera::OnDisable() {
-    std::erase(EnabledCameras(), this);
+    if (live) {
+        if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+        return;
+    }
+    std::erase(list, this);
     if (current_ == this) current_ = nullptr;
 }
 

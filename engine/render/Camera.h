@@ -82,11 +82,9 @@ public:
 
     static void Describe(ClassBuilder<Camera>& c);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
+    void OnLiveChanged(bool live) final;
+
     float size_ = 5.0f;
     float depth_ = 0.0f;
     float near_ = 0.3f;

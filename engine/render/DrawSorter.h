@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -16,8 +17,8 @@ public:
         int layer = 0;
         int order = 0;
         float distance = 0.0f;
-        int group = -1;    // index of the innermost group holding it, -1 for none
-        int sequence = 0;  // place in the scene walk; decides what still ties
+        int group = -1;        // index of the innermost group holding it, -1 for none
+        int64_t sequence = 0;  // place in the scene's order; decides what still ties
     };
 
     // Keys of the renderers and of the groups, both in scene order; a group's own group field names its enclosing

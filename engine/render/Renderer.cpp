@@ -3,11 +3,30 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/SortingLayers.h"
 
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Renderer, Behaviour)
+
+Renderer::Renderer(const Renderer& other)
+    : Behaviour(other),
+      sortingLayerId_(other.sortingLayerId_),
+      sortingOrder_(other.sortingOrder_),
+      sortingLayerName_(other.sortingLayerName_) {}
+
+Renderer::~Renderer() {
+    RenderRegistry::Remove(*this);
+}
+
+void Renderer::OnLiveChanged(bool live) {
+    if (live) {
+        RenderRegistry::Add(*this);
+    } else {
+        RenderRegistry::Remove(*this);
+    }
+}
 
 void Renderer::Describe(ClassBuilder<Renderer>& c) {
     c.Field("sortingLayerName", &Renderer::sortingLayerName_).Field("sortingOrder", &Renderer::sortingOrder_);

@@ -15,6 +15,11 @@ class RenderContext;
 // triangles for a camera. Cameras draw renderers of enabled, active objects in their culling mask, in sorting order.
 class Renderer : public Behaviour {
 public:
+    Renderer() = default;
+    // A copy starts outside the live renderers; it joins them when it is enabled on an active object.
+    Renderer(const Renderer& other);
+    ~Renderer() override;
+
     int SortingLayerId() const { return sortingLayerId_; }
     void SetSortingLayerId(int id) { sortingLayerId_ = id; }
     std::string SortingLayerName() const;
@@ -33,9 +38,13 @@ public:
     virtual void OnAfterDeserialize();
 
 private:
+    friend class RenderRegistry;
+    void OnLiveChanged(bool live) final;
+
     int sortingLayerId_ = 0;
     int sortingOrder_ = 0;
     std::string sortingLayerName_;
+    int registryIndex_ = -1;  // place among the live renderers, -1 when not live
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/SceneDrawer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SortingLayers.h"
@@ -16,6 +19,7 @@ namespace engine {
 void SceneDrawer::Draw(Runtime& runtime, DrawList& list) {
     list.Clear();
     drawn_.clear();
+    RenderRegistry::Refresh(runtime);
     // Lower depth first, cameras of equal depth in the order they were enabled. There are only a few cameras; an
     // insertion sort keeps that order without the buffer a stable sort would allocate every frame.
     cameras_.assign(Camera::All().begin(), Camera::All().end());
@@ -29,36 +33,6 @@ void SceneDrawer::Draw(Runtime& runtime, DrawList& list) {
     Camera::SetCurrent(nullptr);
     for (auto& overlay : overlays_)
         overlay(list);
-}
-
-void SceneDrawer::Collect(Object& object, int group) {
-    if (!object.ActiveInHierarchy()) return;
-    if (auto* sg = object.GetComponent<SortingGroup>(); sg && sg->Enabled()) {
-        DrawSorter::Key key;
-        key.layer = SortingLayers::ValueOf(sg->SortingLayerId());
-        key.order = sg->SortingOrder();
-        key.distance = Vector3::Dot(object.GetTransform().Position() - eye_, forward_);
-        key.group = group;
-        key.sequence = sequence_++;
-        group = static_cast<int>(groups_.size());
-        groups_.push_back(key);
-    }
-    if ((cullingMask_ & LayerMask::Bit(object.Layer())) != 0) {
-        for (Behaviour* b : object.Components()) {
-            auto* r = dynamic_cast<Renderer*>(b);
-            if (!r || !r->Enabled()) continue;
-            DrawSorter::Key key;
-            key.layer = SortingLayers::ValueOf(r->SortingLayerId());
-            key.order = r->SortingOrder();
-            key.distance = Vector3::Dot(r->SortPoint() - eye_, forward_);
-            key.group = group;
-            key.sequence = sequence_++;
-            keys_.push_back(key);
-            renderers_.push_back(r);
-        }
-    }
-    for (Object* child : object.Children())
-        Collect(*child, group);
 }
 
 void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
@@ -77,15 +51,41 @@ void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
         background.a = 1.0f;
         context.QuadPixels(nullptr, BlendMode::Normal, corners, uvs, Color32(background));
     }
-    eye_ = projection.position;
-    forward_ = projection.Forward();
-    cullingMask_ = camera.CullingMask();
+    const Vector3 eye = projection.position;
+    const Vector3 forward = projection.Forward();
+    const uint32_t cullingMask = camera.CullingMask();
     keys_.clear();
     groups_.clear();
     renderers_.clear();
-    sequence_ = 0;
-    for (Object* root : runtime.Roots())
-        Collect(*root, -1);
+    // What still ties is decided by the scene's order: a group before the renderers of its own object, those in
+    // component order, all of them before the object's children.
+    auto sequence = [](const Object& object, int rank) {
+        return static_cast<int64_t>(object.SceneOrder() << 16) + std::min(rank + 1, 0xFFFF);
+    };
+    // Groups count whatever the culling mask, as they only place what the camera sees inside them.
+    for (const RenderRegistry::Group& g : RenderRegistry::Groups()) {
+        const Object& object = g.group->Owner();
+        DrawSorter::Key key;
+        key.layer = SortingLayers::ValueOf(g.group->SortingLayerId());
+        key.order = g.group->SortingOrder();
+        key.distance = Vector3::Dot(object.GetTransform().Position() - eye, forward);
+        key.group = g.parent;
+        key.sequence = sequence(object, -1);
+        groups_.push_back(key);
+    }
+    for (const RenderRegistry::Member& m : RenderRegistry::Members()) {
+        Renderer* r = m.renderer;
+        const Object& object = r->Owner();
+        if (&object.GetRuntime() != &runtime || (cullingMask & LayerMask::Bit(object.Layer())) == 0) continue;
+        DrawSorter::Key key;
+        key.layer = SortingLayers::ValueOf(r->SortingLayerId());
+        key.order = r->SortingOrder();
+        key.distance = Vector3::Dot(r->SortPoint() - eye, forward);
+        key.group = m.group;
+        key.sequence = sequence(object, m.rank);
+        keys_.push_back(key);
+        renderers_.push_back(r);
+    }
     for (int index : sorter_.Sort(keys_, groups_)) {
         Renderer* r = renderers_[static_cast<size_t>(index)];
         r->Emit(context);

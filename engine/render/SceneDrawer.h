@@ -3,19 +3,18 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Vector3.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawSorter.h"
 
 namespace engine {
 
 class Runtime;
-class Object;
 class Renderer;
 class Camera;
 
 // The drawing stage: every enabled camera, lower depth first, draws the scene's renderers it can see in sorting
-// order into one draw list; the windowed backend then puts the list on screen. Headless, the list is built all
+// order into one draw list. The renderers come from the live ones the render registry keeps, never from a walk of
+// the scene; the windowed backend then puts the list on screen. Headless, the list is built all
 // the same, so tests can read what was drawn and in which order.
 class SceneDrawer {
 public:
@@ -28,7 +27,6 @@ public:
     const std::vector<const Renderer*>& LastDrawn() const { return drawn_; }
 
 private:
-    void Collect(Object& object, int group);
     void DrawCamera(Runtime& runtime, Camera& camera, DrawList& list);
 
     DrawSorter sorter_;
@@ -38,11 +36,6 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<const Renderer*> drawn_;
     std::vector<std::function<void(DrawList&)>> overlays_;
-    // The camera being collected for.
-    Vector3 eye_;
-    Vector3 forward_;
-    uint32_t cullingMask_ = 0;
-    int sequence_ = 0;
 };
 
 }  // namespace engine

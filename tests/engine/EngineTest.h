@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Recorder.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/routine/Routine.h"
 
@@ -26,3 +27,11 @@ protected:
         return bodies.emplace_back(std::move(body))();
     }
 };
+
+// The objects still there among those made, for tests that change a scene at random and destroy some on the way.
+inline std::vector<engine::Object*> Alive(const std::vector<engine::Ref<engine::Object>>& made) {
+    std::vector<engine::Object*> out;
+    for (const auto& ref : made)
+        if (engine::Object* o = ref.Get()) out.push_back(o);
+    return out;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "EngineTest.h"
 #include "engine/core/DataObject.h"
 #include "engine/core/Object.h"
@@ -182,6 +185,11 @@ TEST_F(SceneObjectTest, TemplateCopyStartsInactiveAndWakesWhenActivated) {
     Object* second = Object::Instantiate(*templ, outside);
     EXPECT_EQ(second->Parent(), outside);
     EXPECT_FALSE(second->ActiveSelf());
+    // Under a part of the template itself, the copy is of the template as it was: it does not copy itself.
+    Object* nested = Object::Instantiate(*templ, roof);
+    EXPECT_EQ(Names(nested->Children()), (Lines{"Roof", "Door"}));
+    EXPECT_TRUE(nested->Child(0)->Children().empty());
+    EXPECT_EQ(Names(roof->Children()), (Lines{"Farm"}));
 }
 
 TEST_F(SceneObjectTest, ComponentsAreFoundByClassInOrderAndAcrossTheTree) {
@@ -274,3 +282,67 @@ TEST_F(SceneObjectTest, LogLinesNameTheirObject) {
 }
 
 }  // namespace
+
+TEST_F(SceneObjectTest, SceneOrderFollowsEveryChangeOfTheHierarchy) {
+    // Whatever happens to the tree, sorting by the numbers gives the depth-first walk. The changes are drawn at
+    // random from a fixed seed.
+    std::mt19937 random(7);
+    auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+    std::vector<Ref<Object>> made;
+    auto expectWalkOrder = [&](const std::string& when) {
+        std::vector<Object*> walk;
+        std::vector<Object*> stack(runtime.Roots().rbegin(), runtime.Roots().rend());
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            walk.push_back(o);
+            stack.insert(stack.end(), o->Children().rbegin(), o->Children().rend());
+        }
+        std::vector<Object*> sorted = walk;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const Object* a, const Object* b) { return a->SceneOrder() < b->SceneOrder(); });
+        EXPECT_EQ(sorted, walk) << when;
+        return sorted == walk;
+    };
+    made.emplace_back(Object::Create("first"));
+    for (int step = 0; step < 2000; ++step) {
+        std::vector<Object*> objects = Alive(made);
+        Object* some = objects[pick(objects.size())];
+        Object* other = objects[pick(objects.size())];
+        switch (pick(8)) {
+            case 0:
+            case 1:
+                made.emplace_back(Object::Create("o", pick(4) == 0 ? nullptr : some));
+                break;
+            case 2:
+                if (!other->IsChildOf(*some)) some->SetParent(pick(5) == 0 ? nullptr : other);
+                break;
+            case 3:
+                some->SetSiblingIndex(static_cast<int>(pick(4)));
+                break;
+            case 4:
+                if (objects.size() > 20) DestroyNow(some);
+                break;
+            case 5:
+                if (objects.size() < 300) made.emplace_back(Object::Instantiate(*some, pick(3) == 0 ? nullptr : other));
+                break;
+            case 6:
+                some->SetAsLastSibling();
+                break;
+            case 7:
+                made.emplace_back(Object::Create("o"));
+                break;
+        }
+        // Asked only now and then, so that several changes pile up between two numberings.
+        if (step % 5 == 0 && !expectWalkOrder("after step " + std::to_string(step))) return;
+    }
+    // One parent in the middle of the scene takes thousands of children: its room runs out on the way and the scene
+    // is numbered again.
+    Object* middle = runtime.Roots()[runtime.Roots().size() / 2];
+    Object* nested = Object::Create("nested", middle);
+    for (int i = 0; i < 3000; ++i) {
+        Object::Create("child", i % 3 == 0 ? nested : middle);
+        if (i % 250 == 0 && !expectWalkOrder("after child " + std::to_string(i))) return;
+    }
+    expectWalkOrder("at the end");
+}
