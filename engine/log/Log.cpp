@@ -7,8 +7,10 @@ namespace engine {
 
 namespace {
 
-std::mutex& SinkMutex() {
-    static std::mutex mutex;
+// Held while a line is written, so that lines from background threads reach the sink one at a time and a sink
+// is never called after it was replaced. Recursive, for a sink that writes a line itself.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex mutex;
     return mutex;
 }
 
@@ -48,12 +50,9 @@ std::string_view Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text, const LogContext* context) {
     LogLine line{level, std::string(text), context ? context->LogName() : std::string()};
-    Sink sink;
-    {
-        std::lock_guard lock(SinkMutex());
-        sink = CurrentSink();
-    }
-    if (sink) {
+    std::lock_guard lock(SinkMutex());
+    // A copy, so that a sink may replace the sink while it runs.
+    if (const Sink sink = CurrentSink()) {
         sink(line);
     } else {
         WriteStderr(line);

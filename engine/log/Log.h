@@ -22,7 +22,8 @@ struct LogLine {
     std::string context;  // name of the context object, empty when none
 };
 
-// The process-wide log sink. The game writes to stderr; tests install a capture.
+// The process-wide log sink. The game writes to stderr; tests install a capture. Lines may be written from any
+// thread; the sink gets them one at a time.
 class Log {
 public:
     using Sink = std::function<void(const LogLine&)>;

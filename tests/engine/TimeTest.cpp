@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/log/Log.h"
 #include "engine/time/CalendarClock.h"
 #include "engine/time/Random.h"
@@ -83,4 +86,19 @@ TEST(LogTest, CaptureSeesLinesWithContext) {
     EXPECT_EQ(capture.Lines()[0].context, "Farm");
     EXPECT_EQ(capture.Errors(), std::vector<std::string>{"broken"});
     EXPECT_EQ(capture.Warnings(), std::vector<std::string>{"careful"});
+}
+
+// Background reads (asynchronous asset loads) write their error lines from their own thread.
+TEST(LogTest, CaptureTakesLinesFromSeveralThreadsAtOnce) {
+    LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i)
+                Log::Info("line");
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(capture.Lines().size(), 8000u);
 }
