@@ -114,6 +114,14 @@ void Object::PropagateActivation() {
 
 void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     if (parent == parent_) return;
+    if (destroying_) {
+        Log::Error("cannot move an object that is being destroyed", this);
+        return;
+    }
+    if (parent && parent->destroying_) {
+        Log::Error("cannot move an object under one that is being destroyed", this);
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
         Log::Error("cannot move an object under itself or one of its descendants", this);
         return;

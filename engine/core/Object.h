@@ -71,7 +71,8 @@ public:
     // next ask. Compare numbers of one runtime only.
     uint64_t SceneOrder() const;
     // Moves this object to the end of the new parent's children (nullptr: to the roots). With
-    // keepWorldPlacement the world position, rotation and scale stay; otherwise the local ones do.
+    // keepWorldPlacement the world position, rotation and scale stay; otherwise the local ones do. An object
+    // being destroyed is not moved, nor is anything moved under one (error line).
     void SetParent(Object* parent, bool keepWorldPlacement = true);
     const std::vector<Object*>& Children() const { return children_; }
     size_t ChildCount() const { return children_.size(); }

@@ -126,6 +126,39 @@ TEST_F(SceneObjectTest, DestroyedObjectReadsAsNoneThroughEveryRef) {
     EXPECT_EQ(baseRef, nullptr);
 }
 
+struct DestroyHook : Behaviour {
+    std::function<void()> onDestroy;
+
+protected:
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+// A tree being destroyed keeps its members: one moved out would live on half destroyed, one moved in would go
+// without its callbacks.
+TEST_F(SceneObjectTest, NothingMovesOutOfOrIntoATreeBeingDestroyed) {
+    LogCapture log;
+    Object* root = Object::Create("root");
+    Object* child = Object::Create("child", root);
+    Object* outsider = Object::Create("outsider");
+    outsider->AddComponent<Recorder>(journal, "outsider");
+    Ref<Object> childRef = child, outsiderRef = outsider;
+    root->AddComponent<DestroyHook>()->onDestroy = [&] {
+        child->SetParent(nullptr);
+        outsider->SetParent(root);
+    };
+    journal.Clear();
+    DestroyNow(root);
+    EXPECT_EQ(childRef, nullptr);
+    ASSERT_EQ(outsiderRef.Get(), outsider);
+    EXPECT_EQ(outsider->Parent(), nullptr);
+    EXPECT_EQ(Names(runtime.Roots()), (Lines{"outsider"}));
+    EXPECT_TRUE(journal.lines.empty());
+    EXPECT_EQ(log.Errors(), (Lines{"cannot move an object that is being destroyed",
+                                   "cannot move an object under one that is being destroyed"}));
+}
+
 TEST_F(SceneObjectTest, DestroyingABehaviourRemovesOnlyIt) {
     Object* o = Object::Create("o");
     auto* first = o->AddComponent<Recorder>(journal, "first");
