@@ -20,6 +20,7 @@ namespace {
 std::vector<std::string> events;
 int updates = 0;
 int stopAtFrame = -1;
+int stopSignal = SIGTERM;
 bool startupRan = false;
 
 void MarkStartup() {
@@ -34,7 +35,7 @@ class AppProbe : public Behaviour {
 protected:
     void Awake() override { events.push_back(startupRan ? "awake after start-up" : "awake before start-up"); }
     void Update() override {
-        if (++updates == stopAtFrame) std::raise(SIGTERM);
+        if (++updates == stopAtFrame) std::raise(stopSignal);
     }
     void OnApplicationQuit() override { events.push_back("quit after " + std::to_string(updates)); }
     void OnDestroy() override { events.push_back("destroy"); }
@@ -50,6 +51,7 @@ protected:
         events.clear();
         updates = 0;
         stopAtFrame = -1;
+        stopSignal = SIGTERM;
     }
 
     App::Result RunHeadless(std::optional<long> frames, std::string scene = "scenes/app.json") {
@@ -91,18 +93,24 @@ TEST_F(AppTest, HeadlessRunStepsItsFramesThenQuitsEveryBehaviourBeforeTheEnd) {
 }
 
 TEST_F(AppTest, ASignalEndsTheRunAfterItsFrameAndStillDeliversQuit) {
-    stopAtFrame = 5;
-    App::Result result = RunHeadless(1000);
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.frames, 5);
-    EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 5", "destroy"}));
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        SetUp();
+        stopSignal = signal;
+        stopAtFrame = 5;
+        App::Result result = RunHeadless(1000);
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.frames, 5);
+        EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 5", "destroy"}));
 
-    // An open-ended run ends the same way.
-    SetUp();
-    stopAtFrame = 3;
-    result = RunHeadless(std::nullopt);
-    EXPECT_EQ(result.frames, 3);
-    EXPECT_EQ(events.back(), "destroy");
+        // An open-ended run ends the same way.
+        SetUp();
+        stopSignal = signal;
+        stopAtFrame = 3;
+        result = RunHeadless(std::nullopt);
+        EXPECT_EQ(result.frames, 3);
+        EXPECT_EQ(events.back(), "destroy");
+    }
 }
 
 TEST_F(AppTest, WindowedRunUsesTheBackendAndFallsBackToHeadlessWithALine) {
