@@ -62,7 +62,7 @@ public:
     // The bits that are tags: the low n bits for n tag names.
     int32_t eraser = 0;
     // The shared empty answer to a query without tags.
-    const ItemList nullResult;
+    const ItemList nullResult{};
 
     static ItemDatabase* instance() { return GetInstance<ItemDatabase>(); }
 

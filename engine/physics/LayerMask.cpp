@@ -51,7 +51,8 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 
 void LayerMask::Reset() {
     auto& names = Names();
-    for (size_t i = 6; i < names.size(); ++i) names[i].clear();
+    for (size_t i = 6; i < names.size(); ++i)
+        names[i].clear();
     names[3].clear();
     names[0] = "Default";
     names[1] = "TransparentFX";

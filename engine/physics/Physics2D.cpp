@@ -29,11 +29,13 @@ int Physics2D::RunFixedSteps(float frameDelta) {
     return World().Advance(
         frameDelta,
         [] {
-            for (Rigidbody2D* b : Bodies()) b->WriteToTransform();
+            for (Rigidbody2D* b : Bodies())
+                b->WriteToTransform();
             Stepped().Fire();
         },
         [] {
-            for (Rigidbody2D* b : Bodies()) b->ReadFromTransform();
+            for (Rigidbody2D* b : Bodies())
+                b->ReadFromTransform();
         });
 }
 

@@ -41,7 +41,8 @@ void RenderContext::QuadPixels(const Texture* texture, BlendMode blend, const Ve
                                const Vector2 (&uvs)[4], Color32 color) {
     list_.Begin(texture, blend);
     int base = static_cast<int>(list_.Vertices().size());
-    for (int i = 0; i < 4; ++i) list_.AddVertex({corners[i].x, corners[i].y, color, uvs[i].x, 1.0f - uvs[i].y});
+    for (int i = 0; i < 4; ++i)
+        list_.AddVertex({corners[i].x, corners[i].y, color, uvs[i].x, 1.0f - uvs[i].y});
     list_.AddQuad(base);
 }
 
