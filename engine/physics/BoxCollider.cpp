@@ -18,12 +18,7 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance, Ve
     Vector3 d = toLocal.MultiplyVector(ray.direction);
     float tMin = 0.0f;
     if (!RayThroughBox(o, d, center_ - size_ * 0.5f, center_ + size_ * 0.5f, tMin)) return false;
-    Vector3 world = t.TransformPoint(o + d * tMin);
-    float along = Vector3::Dot(world - ray.origin, ray.direction);
-    if (along > maxDistance) return false;
-    distance = along;
-    point = world;
-    return true;
+    return AcceptLocalHit(ray, o + d * tMin, maxDistance, distance, point);
 }
 
 Bounds BoxCollider::WorldBounds() const {

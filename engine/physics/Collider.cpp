@@ -4,12 +4,23 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
 
 ENGINE_REGISTER_CLASS(Collider, Behaviour)
+
+bool Collider::AcceptLocalHit(const Ray& ray, Vector3 localPoint, float maxDistance, float& distance,
+                              Vector3& point) const {
+    Vector3 world = GetTransform().TransformPoint(localPoint);
+    float along = Vector3::Dot(world - ray.origin, ray.direction);
+    if (along > maxDistance) return false;
+    distance = along;
+    point = world;
+    return true;
+}
 
 Collider::~Collider() {
     Physics::Remove(*this);

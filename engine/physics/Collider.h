@@ -33,6 +33,9 @@ protected:
     // Whether the half-line from the origin along the direction meets the axis-aligned box from lo to hi, and the
     // multiple of the direction where it enters (0 when it starts inside).
     static bool RayThroughBox(Vector3 origin, Vector3 direction, Vector3 lo, Vector3 hi, float& enter);
+    // Turns a hit found in the object's space into the world hit the ray reports, refusing one beyond
+    // maxDistance: the distance is measured along the world ray, so scale on the object does not skew it.
+    bool AcceptLocalHit(const Ray& ray, Vector3 localPoint, float maxDistance, float& distance, Vector3& point) const;
 
 private:
     friend class Physics;

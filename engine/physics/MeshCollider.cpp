@@ -57,12 +57,7 @@ bool MeshCollider::Raycast(const Ray& ray, float maxDistance, float& distance, V
         }
     }
     if (best < 0.0f) return false;
-    Vector3 world = t.TransformPoint(o + d * best);
-    float along = Vector3::Dot(world - ray.origin, ray.direction);
-    if (along > maxDistance) return false;
-    distance = along;
-    point = world;
-    return true;
+    return AcceptLocalHit(ray, o + d * best, maxDistance, distance, point);
 }
 
 Bounds MeshCollider::WorldBounds() const {
