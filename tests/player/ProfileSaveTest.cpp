@@ -7,6 +7,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/io/SqlitePreferenceStore.h"
+#include "player/PlayerItems.h"
 #include "scripting/Tutorials.h"
 
 namespace {
@@ -155,6 +156,8 @@ TEST_F(ProfileSaveTest, EmptyEntitiesThenEmptyItemsRefuseTheSave) {
     Player::SetActive(other);
     engine::LogCapture log;
     const Snapshot before = Take();
+    // The items write themselves even then; without them the map keeps what it has.
+    own->RemoveComponent(engine::ClassRegistry::Global().ClassOf<PlayerItems>());
     own->Save();
     Player::param.Set("en", "{\"e\":1}");
     Player::param.Set("it", "x");
