@@ -250,6 +250,7 @@ TEST_F(PlayerItemsTest, AStorageUpgradePaysPuffsAndTellsItsListeners) {
     PlayerItems::Storage::OnStorageUpdate.Subscribe([&](PlayerItems::Storage* s, MapObject* m) {
         seen.push_back(s->Key() + (m == map ? " at the warehouse" : ""));
     });
+    goods.Size.OnUpgrade.Subscribe([&](int32_t level) { seen.push_back("level " + InvariantNumber::Format(level)); });
     EXPECT_TRUE(goods.TryUpgrade(map, [&] { seen.push_back("done"); }));
     EXPECT_EQ(goods.StorageLevel(), 1);
     EXPECT_EQ(goods.MaxCapacity(), 75);
@@ -257,11 +258,11 @@ TEST_F(PlayerItemsTest, AStorageUpgradePaysPuffsAndTellsItsListeners) {
     ASSERT_EQ(Effects::played.size(), 1u);
     EXPECT_EQ(Effects::played[0].name, "Puff");
     EXPECT_EQ(Effects::played[0].position.z, 3.0f);
-    EXPECT_EQ(seen, (Names{"goods at the warehouse", "done"}));
+    EXPECT_EQ(seen, (Names{"level 1", "goods at the warehouse", "done"}));
     // The second level costs 400 coins; 100 are left.
     EXPECT_FALSE(goods.TryUpgrade(nullptr, [&] { seen.push_back("again"); }));
     EXPECT_EQ(goods.StorageLevel(), 1);
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(PlayerItemsTest, ListHelpersMergeByIdAndGrowStoragesToTheirContents) {
