@@ -50,8 +50,11 @@ void PlayerData::ReadPass(const JsonObjectPtr& data, bool firstPass) {
         const AnyValue* value = data ? data->Find(key) : nullptr;
         try {
             entry.Deserialize(Player.Get(), value ? *value : AnyValue());
+        } catch (const std::exception& e) {
+            // C++ keeps no stack trace to append; the message says what failed.
+            errors += "Error deserializing " + key + ": " + e.what() + "\n";
         } catch (...) {
-            errors += "Error deserializing " + key + ": " + Extensions::CurrentExceptionText() + "\n";
+            errors += "Error deserializing " + key + ": unknown exception\n";
         }
     }
     if (!currentData) currentData = std::make_shared<JsonObject>();

@@ -92,8 +92,7 @@ TEST_F(PlayerDataTest, AFailingReaderFailsThePartWhileTheOthersStillLoad) {
         data.Deserialize(Json(R"({"x": "1", "y": "loaded"})"));
         ADD_FAILURE() << "the pass should fail";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Error deserializing x: ", 0), 0u) << e.what();
-        EXPECT_NE(std::string(e.what()).find("no such prize\n"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Error deserializing x: no such prize\n");
     }
     EXPECT_EQ(y, "loaded");
     // Through the load the failure is recorded against the part, and the profile is not saved over.
