@@ -81,7 +81,8 @@ TEST_F(UpgradeableValueTest, WithoutAPlayerToPayTheUpgradeIsDeclined) {
     size.UpgradeItems = {{0, true, {{0, 10}}}};
     std::vector<std::string> calls;
     size.OnUpgrade.Subscribe([&](int32_t level) { calls.push_back("upgraded " + std::to_string(level)); });
-    size.TryUpgrade(nullptr, [&] { calls.push_back("paid"); }, [&] { calls.push_back("declined"); }, false);
+    size.TryUpgrade(
+        nullptr, [&] { calls.push_back("paid"); }, [&] { calls.push_back("declined"); }, false);
     EXPECT_EQ(calls, (std::vector<std::string>{"declined"}));
     EXPECT_EQ(size.level, 0);
 }

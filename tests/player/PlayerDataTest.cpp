@@ -79,6 +79,8 @@ TEST_F(PlayerDataTest, ReadersRunInTheirOwnPassAndGetNoneForMissingKeys) {
     EXPECT_EQ(calls, (Names{"a none", "b none"}));
     ASSERT_TRUE(data.currentData);
     EXPECT_EQ(data.currentData->Count(), 0u) << "no loaded object leaves an empty one";
+    PlayerData::Set("b", AnyValue("stored"));
+    EXPECT_EQ(PlayerData::Get<std::string>("b", true), "stored") << "a key without a writer answers what is stored";
 }
 
 TEST_F(PlayerDataTest, AFailingReaderFailsThePartWhileTheOthersStillLoad) {
