@@ -81,6 +81,11 @@ std::string Message(const std::exception_ptr& failure) {
     }
 }
 
+// How the load's log lines name a save slot.
+std::string ProfileName(int32_t slot) {
+    return "Profile #" + InvariantNumber::Format(slot);
+}
+
 void SummarizeProfileInRuns() {
     engine::App::SetSummaryNote(&Player::RunSummary);
 }
@@ -667,8 +672,7 @@ void Player::ReadSlots(LoadState& state) {
             engine::Log::Error(std::string("Err ") + e.what(), this);
             fault = e.what();
         }
-        const std::string name = "Profile #" + InvariantNumber::Format(slot);
-        engine::Log::Error("Failed to load " + name + (fault.empty() ? "" : ": " + fault), this);
+        engine::Log::Error("Failed to load " + ProfileName(slot) + (fault.empty() ? "" : ": " + fault), this);
         state.unreadable.push_back({slot, fault});
     }
     if (state.slot < 0) {
@@ -685,16 +689,15 @@ void Player::ReadSlots(LoadState& state) {
 // Every save writes slot 0 and the next run's rotation moves the backups on, so each unreadable text goes
 // somewhere no rotation reaches before the load can end in a state that saves.
 void Player::KeepUnreadable(LoadState& state) {
-    std::string warning = "Loaded the backup Profile #" + InvariantNumber::Format(state.slot) + "; unreadable:";
+    std::string warning = "Loaded the backup " + ProfileName(state.slot) + "; unreadable:";
     for (size_t i = 0; i < state.unreadable.size(); ++i) {
         const auto& u = state.unreadable[i];
-        warning +=
-            std::string(i == 0 ? " " : ", ") + "Profile #" + InvariantNumber::Format(u.slot) + " (" + u.reason + ")";
+        warning += std::string(i == 0 ? " " : ", ") + ProfileName(u.slot) + " (" + u.reason + ")";
     }
     engine::Log::Warning(warning, this);
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
     for (const auto& u : state.unreadable) {
-        const std::string name = "Profile #" + InvariantNumber::Format(u.slot);
+        const std::string name = ProfileName(u.slot);
         const std::string kept = SlotKeyBad(u.slot);
         bool stored = false;
         try {

@@ -51,9 +51,10 @@ public:
     // Unpacks into `loaded` without emptying it first. Every ".txt" is taken out of entry names, a later entry
     // replaces an earlier one of the same name, an entry that cannot be read is skipped and the reading ends
     // at the first entry that cannot be reached (a cut-off archive, another owner key, bytes that are no
-    // archive), keeping what was read. Always true.
+    // archive), keeping what was read; `walk` tells how far it got. Always true.
     bool LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey);
-    // Why the last unpack cannot stand for the whole map that was packed; empty when it can.
+    // Why the last unpack cannot stand for the whole map that was packed, empty when it can: "the archive
+    // cannot be read (a wrong password or damaged bytes)" or "cut short before its end".
     std::string Fault() const;
 
     // Reads the preference key's archive. A missing key gives an empty map with `doneNorm` false; otherwise
