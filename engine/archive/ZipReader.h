@@ -41,7 +41,7 @@ public:
     // Empty at the normal end of the archive.
     const std::string& Error() const { return error_; }
 
-    // What a caller needs to tell a whole archive from a damaged or cut-off one, beyond the entries it got:
+    // The next three tell a whole archive from a damaged or cut-off one, whose entries look the same.
     // Bytes that were no entry lay before the present entry (a damaged local header the walk passed over), so
     // an entry may be missing there.
     bool Skipped() const { return skipped_; }
