@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+std::string (*summaryNote)() = nullptr;
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
 
 extern "C" void OnStopSignal(int) {
@@ -40,6 +41,10 @@ private:
 };
 
 }  // namespace
+
+void App::SetSummaryNote(std::string (*note)()) {
+    summaryNote = note;
+}
 
 void App::RequestStop() {
     stopRequested.store(true);
@@ -130,6 +135,7 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
         ++result.frames;
     }
     runtime.Quit();
+    if (summaryNote) result.note = summaryNote();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     backend->Close();
     return result;
@@ -138,7 +144,7 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
 std::string App::Summary(const Result& result) {
     char line[96];
     std::snprintf(line, sizeof line, "ran %ld frames in %.1f ms", result.frames, result.milliseconds);
-    return line;
+    return result.note.empty() ? std::string(line) : std::string(line) + "; " + result.note;
 }
 
 }  // namespace engine

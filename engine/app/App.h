@@ -26,6 +26,7 @@ public:
         int exitCode = 0;
         long frames = 0;
         double milliseconds = 0.0;
+        std::string note;  // the game's own words on the run, see SetSummaryNote
     };
 
     // Reads "--headless", "--frames N", "--screenshot FILE" and "--window WIDTHxHEIGHT"; false with `error` set
@@ -37,8 +38,11 @@ public:
     // run says so and goes on headless. Exit code 1 when the main scene cannot be loaded.
     Result Run(const Options& options, RunBackend* windowed = nullptr);
 
-    // The line a finished run prints: "ran 600 frames in 12.3 ms".
+    // The line a finished run prints: "ran 600 frames in 12.3 ms", then "; " and the note when there is one.
     static std::string Summary(const Result& result);
+    // What the game has to say about a finished run (how its profile went): asked once the quit call has
+    // reached every behaviour, while the scene still stands. None by default.
+    static void SetSummaryNote(std::string (*note)());
 
     // Ends the current run after its frame; safe to call from a signal handler.
     static void RequestStop();

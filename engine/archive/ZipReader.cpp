@@ -3,11 +3,46 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
 constexpr size_t kCopyBuffer = 4096;
+// Zip record layouts: a local file header is 30 bytes before its name, whose length is at offset 26; the end
+// record is 22 bytes before its comment, whose length is at offset 20.
+constexpr size_t kLocalHeader = 30;
+constexpr size_t kLocalNameLength = 26;
+constexpr size_t kEndRecord = 22;
+constexpr size_t kEndCommentLength = 20;
+constexpr size_t kMaxComment = 0xFFFF;
+
+bool SignatureAt(std::span<const uint8_t> bytes, size_t at, uint8_t third, uint8_t fourth) {
+    return at + 4 <= bytes.size() && bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == third &&
+           bytes[at + 3] == fourth;
+}
+
+size_t Read16(std::span<const uint8_t> bytes, size_t at) {
+    return size_t{bytes[at]} | (size_t{bytes[at + 1]} << 8);
+}
+
+// The first local header signature at or after `from`, the way a streaming reader looks for the next entry.
+size_t FindLocalHeader(std::span<const uint8_t> bytes, size_t from) {
+    for (size_t at = from; at + 4 <= bytes.size(); ++at)
+        if (SignatureAt(bytes, at, 3, 4)) return at;
+    return bytes.size();
+}
+
+bool EndsWithEndRecord(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kEndRecord) return false;
+    const size_t last = bytes.size() - kEndRecord;
+    const size_t first = last > kMaxComment ? last - kMaxComment : 0;
+    for (size_t at = last + 1; at-- > first;)
+        if (SignatureAt(bytes, at, 5, 6) && Read16(bytes, at + kEndCommentLength) == bytes.size() - at - kEndRecord)
+            return true;
+    return false;
+}
 
 std::string Describe(::archive* a, std::string_view what) {
     std::string text(what);
@@ -18,7 +53,8 @@ std::string Describe(::archive* a, std::string_view what) {
 
 }  // namespace
 
-ZipReader::ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase) : archive_(archive_read_new()) {
+ZipReader::ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase)
+    : archive_(archive_read_new()), bytes_(bytes), closed_(EndsWithEndRecord(bytes)) {
     if (!archive_) {
         error_ = "zip reader: out of memory";
         ended_ = true;
@@ -52,13 +88,36 @@ bool ZipReader::Next() {
         // After a fatal header error libarchive's state is not to be trusted any further.
         error_ = Describe(archive_, "zip reader: next entry");
         ended_ = true;
+        NoteStop();
         return false;
     }
     error_.clear();
     const char* name = archive_entry_pathname_utf8(entry);
     if (!name) name = archive_entry_pathname(entry);
     name_ = name ? name : "";
+    NoteHeader();
     return true;
+}
+
+// libarchive gives where its search for this header began, which is where the previous entry ended; a
+// header found further on means the bytes in between were passed over.
+void ZipReader::NoteHeader() {
+    const la_int64_t began = archive_read_header_position(archive_);
+    const size_t from = began < 0 ? 0 : std::min(static_cast<size_t>(began), bytes_.size());
+    const size_t header = FindLocalHeader(bytes_, from);
+    skipped_ = header != from;
+    searchFrom_ = header + kLocalHeader <= bytes_.size()
+                      ? std::min(header + kLocalHeader + Read16(bytes_, header + kLocalNameLength), bytes_.size())
+                      : bytes_.size();
+}
+
+void ZipReader::NoteStop() {
+    const size_t header = FindLocalHeader(bytes_, searchFrom_);
+    if (header + kLocalHeader > bytes_.size()) return;
+    const size_t length = Read16(bytes_, header + kLocalNameLength);
+    if (header + kLocalHeader + length > bytes_.size()) return;
+    const auto* name = reinterpret_cast<const char*>(bytes_.data() + header + kLocalHeader);
+    stoppedAt_.assign(name, length);
 }
 
 bool ZipReader::Read(std::string& data) {

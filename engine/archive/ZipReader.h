@@ -41,11 +41,31 @@ public:
     // Empty at the normal end of the archive.
     const std::string& Error() const { return error_; }
 
+    // The next three tell a whole archive from a damaged or cut-off one, whose entries look the same.
+    // Bytes that were no entry lay before the present entry (a damaged local header the walk passed over), so
+    // an entry may be missing there.
+    bool Skipped() const { return skipped_; }
+    // Once the walk has stopped at an entry it could not reach: the name in that entry's local header when
+    // the bytes still hold it, else empty.
+    const std::string& StoppedAt() const { return stoppedAt_; }
+    // The bytes end with the archive's end record: a walk that stops early there met damage, not the end of
+    // the bytes.
+    bool Closed() const { return closed_; }
+
 private:
+    void NoteHeader();
+    void NoteStop();
+
     ::archive* archive_ = nullptr;
+    std::span<const uint8_t> bytes_;
     std::string name_;
     std::string error_;
     bool ended_ = false;
+    bool skipped_ = false;
+    bool closed_ = false;
+    // Where the search for the entry after the present one starts: past the present local header's name.
+    size_t searchFrom_ = 0;
+    std::string stoppedAt_;
 };
 
 }  // namespace engine

@@ -100,6 +100,47 @@ TEST(ZipArchive, ACutOffArchiveWithoutCentralDirectoryGivesItsCompleteEntries) {
     }
 }
 
+// What the reader tells besides the entries: whether the bytes close with the end record, where a walk that
+// stopped early stopped, and whether a damaged header was passed over.
+TEST(ZipArchive, AWalkSaysWhereItStoppedAndWhatItPassedOver) {
+    const auto whole = Pack({{"en", std::string(3000, 'e')}, {"it", "{\"a\":1}"}, {"_fix", "fix"}}, "pw");
+    const size_t it = LocalHeaderOf(whole, "it");
+    const size_t fix = LocalHeaderOf(whole, "_fix");
+    ASSERT_LT(fix, whole.size());
+    auto cut = [&](size_t keep) {
+        return std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(keep));
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closed;
+        const char* stoppedAt;
+        std::vector<std::string> skippedBefore;
+    };
+    std::vector<uint8_t> damaged = whole;
+    damaged[it + 1] ^= 0x55;  // the signature of "it": a reader looking for the next header passes over it
+    const Case cases[] = {
+        {"whole", whole, true, "", {}},
+        {"cut after the closing entry's name", cut(fix + 30 + 4), false, "_fix", {}},
+        {"cut inside the closing entry's header", cut(fix + 30 + 2), false, "", {}},
+        {"cut inside the second entry's header", cut(it + 30 + 2), false, "it", {}},
+        {"cut inside the first entry's data", cut(it - 40), false, "", {}},
+        {"a damaged header", damaged, true, "", {"_fix"}},
+    };
+    for (const Case& c : cases) {
+        engine::ZipReader reader(c.bytes, "pw");
+        std::vector<std::string> skipped;
+        std::string data;
+        while (reader.Next()) {
+            if (reader.Skipped()) skipped.push_back(reader.Name());
+            (void)reader.Read(data);
+        }
+        EXPECT_EQ(reader.Closed(), c.closed) << c.what;
+        EXPECT_EQ(reader.StoppedAt(), c.stoppedAt) << c.what;
+        EXPECT_EQ(skipped, c.skippedBefore) << c.what;
+    }
+}
+
 TEST(ZipArchive, BytesThatAreNoArchiveEndTheWalkAtOnce) {
     for (const std::string& junk : {std::string(), std::string("PK"), std::string("hello world"),
                                     std::string("PK\x03\x04") + std::string(40, '\xff')}) {
