@@ -191,13 +191,17 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     data.useDragThreshold = true;
     data.pressPosition = data.position;
     data.pointerPressRaycast = data.pointerCurrentRaycast;
-    Object* over = data.pointerCurrentRaycast.gameObject.Get();
-    HandleEnterExit(data, over);
+    // Handlers may destroy what the pointer is over: everything past them is held by handle.
+    const Ref<Object> overRef = data.pointerCurrentRaycast.gameObject;
     const int id = data.pointerId;
-    Object* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, data, &IPointerDownHandler::OnPointerDown);
+    HandleEnterExit(data, overRef.Get());
+    if (!Pointer(id)) return;
+    const Ref<Object> pressedRef =
+        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(overRef.Get(), data, &IPointerDownHandler::OnPointerDown);
     PointerEventData* still = const_cast<PointerEventData*>(Pointer(id));
     if (!still) return;
+    Object* over = overRef.Get();
+    Object* pressed = pressedRef.Get();
     // The handler ran on a pointer that may have moved in the list; go on with the one that is there.
     PointerEventData& d = *still;
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
@@ -217,12 +221,12 @@ void EventSystem::ProcessPress(PointerEventData& data) {
 
 void EventSystem::ProcessRelease(PointerEventData& data) {
     const int id = data.pointerId;
-    Object* over = data.pointerCurrentRaycast.gameObject.Get();
+    const Ref<Object> over = data.pointerCurrentRaycast.gameObject;
     const Ref<Object> press(data.PointerPress());
     ExecuteEvents::Execute<IPointerUpHandler>(press.Get(), data, &IPointerUpHandler::OnPointerUp);
     auto* d = const_cast<PointerEventData*>(Pointer(id));
     if (!d) return;
-    Object* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
+    Object* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     if (press.Get() && press.Get() == clickTarget && d->eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(press.Get(), *d, &IPointerClickHandler::OnPointerClick);
     d = const_cast<PointerEventData*>(Pointer(id));

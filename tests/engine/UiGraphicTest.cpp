@@ -141,8 +141,6 @@ TEST_F(UiGraphicTest, AnImageWithoutMaterialUsesTheDefaultAndFollowsItsReplaceme
 }
 
 TEST_F(UiGraphicTest, CanvasGroupAlphaMultipliesEveryColourAndAZeroAlphaDrawsNothing) {
-    Object* panel = Box("Panel", &canvas->Owner(), {0, 0}, {100, 100})->Owner().GetTransform().Owner().Parent();
-    (void)panel;
     RectTransform* groupRect = Box("Group", &canvas->Owner(), {0, 0}, {100, 100});
     auto* group = groupRect->Owner().AddComponent<CanvasGroup>();
     group->SetAlpha(0.5f);

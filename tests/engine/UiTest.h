@@ -5,6 +5,7 @@
 #include "EngineTest.h"
 #include "engine/display/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FrameStages.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
@@ -16,6 +17,7 @@ protected:
     void SetUp() override {
         engine::Screen::SetSize(720, 1280);
         engine::Input::Reset();
+        engine::FrameStages::Install(runtime);
     }
     void TearDown() override {
         engine::Input::Reset();
