@@ -3,11 +3,10 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
-
-class ToggleGroup;
 
 // A control that is on or off; a click flips it. The graphic shown while on (a check mark) is enabled with it. In
 // a group, turning one on turns the others off, and the last one on stays on unless the group allows all off.
