@@ -1,7 +1,9 @@
 #include "gui/text/FontPrecache.h"
 
+#include <algorithm>
 #include <tuple>
 
+#include "engine/core/Object.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/routine/Wait.h"
 #include "engine/text/FontLibrary.h"
@@ -24,6 +26,20 @@ bool FontPrecache::Comparison(const CacheFont& a, const CacheFont& b) {
     const bool aNone = a.theFont.empty(), bNone = b.theFont.empty();
     if (aNone != bNone) return aNone;
     return std::tie(a.theFont, a.style, a.size) < std::tie(b.theFont, b.style, b.size);
+}
+
+void FontPrecache::Reset() {
+    std::vector<CacheFont> fonts;
+    for (engine::Text* label : Owner().GetComponentsInChildren<engine::Text>(true)) {
+        auto group = std::find_if(fonts.begin(), fonts.end(), [&](const CacheFont& f) { return f == *label; });
+        if (group == fonts.end()) {
+            const engine::TextRenderer::Settings& s = label->Settings();
+            group = fonts.insert(fonts.end(), CacheFont{s.font, s.size, static_cast<int>(s.style), {}});
+        }
+        group->References.emplace_back(label);
+    }
+    std::stable_sort(fonts.begin(), fonts.end(), Comparison);
+    fontsUsed = std::move(fonts);
 }
 
 void FontPrecache::Start() {

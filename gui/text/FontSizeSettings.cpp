@@ -33,3 +33,7 @@ void FontSizeSettings::Normalize(engine::TextRenderer::Settings& text) const {
         if (!nearest || std::abs(size - text.size) < std::abs(*nearest - text.size)) nearest = &size;
     if (nearest) text.size = *nearest;
 }
+
+void FontSizeSettings::Normalize(engine::Text& label) const {
+    if (GetSettings(label.Settings().font)) Normalize(label.EditSettings());
+}

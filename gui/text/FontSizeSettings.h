@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/text/TextRenderer.h"
+#include "engine/ui/Text.h"
 
 // The font sizes each font may be drawn at, so that texts keep to the sizes the art was made for.
 class FontSizeSettings : public engine::Behaviour {
@@ -29,6 +30,7 @@ public:
     // The text's size becomes the allowed size nearest to it (of two equally near, the one listed first) and best
     // fit is turned off, also when the font lists no sizes. A font without a setting is left alone.
     void Normalize(engine::TextRenderer::Settings& text) const;
+    void Normalize(engine::Text& label) const;
 
     static void Describe(engine::ClassBuilder<FontSizeSettings>& c);
 
