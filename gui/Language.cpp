@@ -177,9 +177,12 @@ void Language::LoadSettings() {
     loader.Load(std::span<const std::string>(&path, 1));
     engine::DataObject* loaded = loader.Find(path);
     // The service outlives every scene and runtime, so it keeps a copy of its own.
-    if (auto* authored = dynamic_cast<LocalizationSettings*>(loaded))
-        settings = std::make_unique<LocalizationSettings>(*authored);
+    SetSettings(dynamic_cast<LocalizationSettings*>(loaded));
     engine::DestroyNow(loaded);
+}
+
+void Language::SetSettings(const LocalizationSettings* value) {
+    settings = value ? std::make_unique<LocalizationSettings>(*value) : nullptr;
 }
 
 void Language::LoadAvailableLanguages() {

@@ -30,6 +30,8 @@ public:
     static LanguageCode CurrentLanguage() { return currentLanguage; }
     // The settings asset, none when the content has none.
     static const LocalizationSettings* Settings() { return settings.get(); }
+    // Takes a copy; none forgets the settings, so tables are then found by listing the folder.
+    static void SetSettings(const LocalizationSettings* value);
     // The languages that have a table, in enumeration order; built by Init on first ask.
     static const std::vector<std::string>& AvailableLanguages();
     static const std::vector<LanguageCode>& AvailableLanguageCodes();

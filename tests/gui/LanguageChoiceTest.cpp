@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/io/MemoryPreferenceStore.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/StartupHooks.h"
 #include "gui/Language.h"
 #include "gui/text/LanguageReciever.h"
 #include "gui/text/LocalizationSettings.h"
@@ -279,6 +281,11 @@ TEST_F(LanguageChoiceTest, ASwitchThatCannotBeMadeKeepsTheLanguage) {
     EXPECT_EQ(Language::CurrentLanguage(), C::RU);
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"Unable to load file Languages/RU_Sheet"});
     EXPECT_EQ(Language::Get("hello"), "#!#hello#!#");
+}
+
+TEST(LanguageStartupTest, TheLanguageIsPickedBeforeTheFirstScene) {
+    const std::vector<std::string> order = engine::StartupHooks::Global().Order();
+    EXPECT_NE(std::find(order.begin(), order.end(), "Language::Init"), order.end());
 }
 
 }  // namespace
