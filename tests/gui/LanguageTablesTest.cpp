@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/device/DeviceFacts.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/MemoryPreferenceStore.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
@@ -13,6 +16,7 @@
 #include "gui/Language.h"
 #include "gui/text/LocaleText.h"
 #include "gui/text/LocalizationTable.h"
+#include "tests/engine/IoTempFolder.h"
 
 namespace {
 
@@ -96,6 +100,50 @@ TEST_F(LanguageTablesTest, AFirstStartTakesTheDeviceLanguageOrBritishEnglish) {
         Language::Init();
         EXPECT_EQ(Language::CurrentLanguage(), c.expected) << c.culture;
     }
+}
+
+// The whole way from the locale environment to the table, as a fresh run on this machine takes it.
+TEST(LanguageStartTest, TheLocaleEnvironmentPicksTheTable) {
+    engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
+    engine::ResourceScope scope{shipped};
+    IoTempFolder data;
+    engine::DataFolderScope dataScope{data.Path()};
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names)
+        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    struct Case {
+        const char* lang;
+        LanguageCode expected;
+    } cases[] = {{"ru_RU.UTF-8", LanguageCode::RU},
+                 {"pt_BR.UTF-8", LanguageCode::PT_BR},
+                 {"en_US.UTF-8", LanguageCode::EN_GB},
+                 {"C", LanguageCode::EN_GB},
+                 {"POSIX", LanguageCode::EN_GB}};
+    for (const Case& c : cases) {
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", c.lang, 1);
+        const engine::SystemDeviceFacts facts;
+        engine::DeviceScope device{facts};
+        engine::MemoryPreferenceStore prefs;
+        engine::PreferenceScope prefScope{prefs};
+        engine::Runtime runtime;
+        engine::LogCapture log;
+        Language::ResetForTests();
+        Language::Init();
+        EXPECT_EQ(Language::CurrentLanguage(), c.expected) << c.lang;
+        EXPECT_TRUE(log.Lines().empty()) << c.lang;
+        EXPECT_EQ(prefs.GetString("Language"), Language::NameOf(c.expected));
+    }
+    for (size_t i = 0; i < 3; ++i) {
+        if (saved[i]) {
+            ::setenv(names[i], saved[i]->c_str(), 1);
+        } else {
+            ::unsetenv(names[i]);
+        }
+    }
+    Language::ResetForTests();
 }
 
 }  // namespace
