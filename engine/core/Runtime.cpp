@@ -86,6 +86,7 @@ void Runtime::Step(float delta) {
     inStep_ = true;
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
+    GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);
@@ -94,6 +95,7 @@ void Runtime::Step(float delta) {
     RunPass("LateUpdate", &Behaviour::LateUpdate);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
+    GuardedHook("interface", interfaceHook_);
     GuardedHook("draw", drawHook_);
     inStep_ = false;
 }

@@ -35,6 +35,7 @@
 #include "player/zipLoader.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "tests/support/LanguageStart.h"
 
 // A stored part for tests: optional, so it joins only the players whose holders carry it. It records its passes
 // and fails on request in any of them.
@@ -83,7 +84,7 @@ protected:
         dataPath = pattern;
         dataScope = std::make_unique<engine::DataFolderScope>(dataPath);
         ResetShared();
-        ContentLoader::LoadLanguage(ContentLoader::kLanguageTable);
+        testsupport::StartLanguage();
         runtime = std::make_unique<engine::Runtime>();
         engine::Object::Create("Clocks")->AddComponent<Clocks>();
         engine::Object::Create("GUI")->AddComponent<GUIManager>();
