@@ -97,7 +97,7 @@ public:
         // After an upgrade: the storage and the map object it was upgraded from.
         static inline Callback<void(Storage*, MapObject*)> OnStorageUpdate;
 
-        const std::string& Key() const { return StorageName.tag; }
+        std::string Key() const { return StorageName.tag.value_or(""); }
         double CurrentAmount() const { return currentAmount; }
         void CurrentAmount(double value) { currentAmount = value; }
         int32_t StorageLevel() const { return Size.Level(); }
