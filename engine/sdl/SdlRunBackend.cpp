@@ -64,6 +64,7 @@ bool SdlRunBackend::Open(Runtime& runtime) {
 }
 
 void SdlRunBackend::Present(DrawList& list) {
+    drawn_ = true;
     if (offscreen_) {
         offscreen_->Drawer().Clear(kBlack);
         offscreen_->Drawer().Draw(list);
@@ -109,17 +110,25 @@ bool SdlRunBackend::NextFrame(float& delta) {
     return true;
 }
 
-void SdlRunBackend::Close() {
-    if (!open_) return;
+bool SdlRunBackend::Close() {
+    if (!open_) return true;
     open_ = false;
+    bool written = true;
     if (!settings_.screenshot.empty()) {
-        Image shot = offscreen_ ? offscreen_->Capture() : window_.Screenshot();
-        if (shot.SavePng(settings_.screenshot)) Log::Info("screenshot written to " + settings_.screenshot);
+        if (!drawn_) {
+            Log::Error("no frame was drawn, so no screenshot was written to " + settings_.screenshot);
+            written = false;
+        } else {
+            Image shot = offscreen_ ? offscreen_->Capture() : window_.Screenshot();
+            written = shot.SavePng(settings_.screenshot);
+            if (written) Log::Info("screenshot written to " + settings_.screenshot);
+        }
     }
     AudioSystem::Main().SetBackend(nullptr);
     offscreen_.reset();
     window_.Close();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return written;
 }
 
 }  // namespace engine
