@@ -100,7 +100,7 @@ bool SdlRunBackend::NextFrame(float& delta) {
     if (!open_) return false;
     if (!offscreen_) {
         input_.SetFrame(window_.Width(), window_.Height(), window_.WindowWidth(), window_.WindowHeight());
-        if (input_.Poll()) return false;
+        if (input_.Poll() || window_.Lost()) return false;
         window_.SetCursorVisible(Input::CursorVisible());
     }
     Pace();
