@@ -12,6 +12,7 @@
 
 #include "app/ArtTool.h"
 #include "engine/io/ResourceLoader.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
@@ -40,26 +41,11 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    struct Run {
-        int code;
-        std::string out;
-        std::string err;
-    };
+    using Run = testsupport::ToolRun;
     Run Tool(const std::vector<std::string>& arguments = {}) {
         engine::ResourceLoader content{root};
         engine::ResourceScope scope{content};
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int code = ArtTool::Run(arguments, out, err);
-        return {code, Read(out), Read(err)};
-    }
-    static std::string Read(std::FILE* file) {
-        std::string text;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        std::fclose(file);
-        return text;
+        return testsupport::RunTool<ArtTool>(arguments);
     }
 
     // Every picture and sound file under the folder, from the content root.
