@@ -59,6 +59,7 @@ bool SdlRunBackend::Open(Runtime& runtime) {
     }
     FrameStages::Install(runtime, &drawer_, &list_, [this](DrawList& list) { Present(list); });
     open_ = true;
+    drawn_ = false;
     last_ = next_ = std::chrono::steady_clock::now();
     return true;
 }
