@@ -71,10 +71,10 @@ void DrawHouse(Image& image, const PlaceholderArt::Picture& picture) {
         FillRect(image, w / 2 - half, y, w / 2 + half, y + 1, picture.accent);
     }
     FillRect(image, px(10), eaves, px(54), py(62), picture.color);
-    const Color32 dark = Darker(picture.color);
-    FillRect(image, px(27), py(42), px(37), py(62), dark);  // door
-    FillRect(image, px(14), py(36), px(24), py(46), dark);  // windows
-    FillRect(image, px(40), py(36), px(50), py(46), dark);
+    FillRect(image, px(27), py(42), px(37), py(62), Darker(picture.accent));  // door
+    constexpr Color32 kGlass{140, 200, 240, 255};
+    FillRect(image, px(14), py(36), px(24), py(46), kGlass);  // windows
+    FillRect(image, px(40), py(36), px(50), py(46), kGlass);
 }
 
 void DrawHills(Image& image, const PlaceholderArt::Picture& picture) {

@@ -19,9 +19,9 @@
 //         {"name": "art/icons/coin.png", "size": [64, 64], "shape": "Disc", "color": "#F2C230", "label": "1"}]}
 class PlaceholderArt : public engine::DataObject {
 public:
-    // Box fills the picture; Disc and Diamond stand inside it; House is walls, a door and windows under a roof in
-    // the accent colour; Hills is a sky of the colour over hills of the accent colour. The first three have a
-    // darker rim.
+    // Box fills the picture; Disc and Diamond stand inside it; House is walls of the colour with a door and windows
+    // under a roof of the accent colour; Hills is a sky of the colour over hills of the accent colour. The first three
+    // have a darker rim.
     enum class Shape { Box, Disc, Diamond, House, Hills };
 
     struct Picture {
