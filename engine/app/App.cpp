@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
@@ -26,20 +27,24 @@ extern "C" void OnStopSignal(int) {
     App::RequestStop();
 }
 
-// Routes SIGINT and SIGTERM to a stop request while a run lasts, then puts the previous handlers back.
+// Routes SIGINT, SIGTERM and SIGHUP (the terminal was closed) to a stop request while a run lasts, so each of
+// them ends the run with the quit save; then puts the previous handlers back.
 class StopSignals {
 public:
-    StopSignals() : interrupt_(std::signal(SIGINT, OnStopSignal)), terminate_(std::signal(SIGTERM, OnStopSignal)) {}
+    StopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            previous_[i] = std::signal(kSignals[i], OnStopSignal);
+    }
     ~StopSignals() {
-        std::signal(SIGINT, interrupt_);
-        std::signal(SIGTERM, terminate_);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            std::signal(kSignals[i], previous_[i]);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    void (*interrupt_)(int);
-    void (*terminate_)(int);
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous_[std::size(kSignals)])(int);
 };
 
 }  // namespace
@@ -113,6 +118,10 @@ bool App::ParseArguments(const std::vector<std::string>& arguments, Options& opt
             return false;
         }
     }
+    if (options.frames == 0 && !options.screenshot.empty()) {
+        error = "--screenshot needs a frame to draw: --frames 0 draws none";
+        return false;
+    }
     return true;
 }
 
@@ -150,7 +159,7 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
     runtime.Quit();
     if (summaryNote) result.note = summaryNote();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    backend->Close();
+    if (!backend->Close() && result.exitCode == 0) result.exitCode = 1;
     return result;
 }
 

@@ -28,6 +28,12 @@ std::filesystem::path& Override() {
     return path;
 }
 
+// The folder that could not be created, once that was said.
+std::filesystem::path& Unusable() {
+    static std::filesystem::path path;
+    return path;
+}
+
 std::filesystem::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     std::vector<char> buffer(16384);
@@ -66,10 +72,29 @@ std::filesystem::path DataFolder::Location() {
 
 std::filesystem::path DataFolder::Path() {
     std::filesystem::path folder = Location();
+    Prepare(folder);
+    return folder;
+}
+
+bool DataFolder::Usable() {
+    return Prepare(Location());
+}
+
+bool DataFolder::Prepare(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) Log::Error("Data folder \"" + folder.string() + "\" could not be created (" + ec.message() + ")");
-    return folder;
+    std::lock_guard lock(PathMutex());
+    if (!ec) {
+        if (Unusable() == folder) Unusable().clear();
+        return true;
+    }
+    // Every later use fails for the same reason: the folder is named once, with what follows from it.
+    if (Unusable() != folder) {
+        Unusable() = folder;
+        Log::Error("Data folder \"" + folder.string() + "\" could not be created (" + ec.message() +
+                   "); preferences and files are kept in memory for this run");
+    }
+    return false;
 }
 
 void DataFolder::SetPath(std::filesystem::path path) {
@@ -84,7 +109,7 @@ std::optional<std::filesystem::path> DataFolder::Resolve(std::string_view relati
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
     std::optional<std::filesystem::path> file = Resolve(relative);
-    if (!file) return std::nullopt;
+    if (!file || !Usable()) return std::nullopt;
     std::string text;
     std::string error;
     switch (FileIo::Read(*file, text, error)) {
@@ -101,7 +126,7 @@ std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
 
 bool DataFolder::Write(std::string_view relative, std::string_view bytes) {
     std::optional<std::filesystem::path> file = Resolve(relative);
-    if (!file) return false;
+    if (!file || !Usable()) return false;
     std::string error;
     if (FileIo::WriteAtomic(*file, bytes, error)) return true;
     Log::Error("Data file " + Quote(relative) + " could not be written (" + error + ")");

@@ -13,9 +13,12 @@ namespace engine {
 // a path of their own drop the separator first. Safe to use from any thread.
 class DataFolder {
 public:
-    // The folder, created when missing (an error line when that fails): the one SetPath gave, else
-    // $TOWN_DATA_DIR, else $XDG_DATA_HOME/town, else ~/.local/share/town.
+    // The folder, created when missing: the one SetPath gave, else $TOWN_DATA_DIR, else $XDG_DATA_HOME/town, else
+    // ~/.local/share/town. A folder that cannot be created (a file stands in its place) is one error line, said
+    // once; the files then live in memory: reads find nothing and writes fail, without a line of their own.
     static std::filesystem::path Path();
+    // The folder exists or could be created.
+    static bool Usable();
     // The folder Path would use, without creating it.
     static std::filesystem::path Location();
     // An empty path goes back to the default.
@@ -29,6 +32,9 @@ public:
     // Replaces the file in one step, so it is never seen half written; creates missing folders.
     // False, with an error line, when refused or when the write fails.
     static bool Write(std::string_view relative, std::string_view bytes);
+
+private:
+    static bool Prepare(const std::filesystem::path& folder);
 };
 
 // Points the data folder at another place for as long as it lives; tests give it a temporary folder.

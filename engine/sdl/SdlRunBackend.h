@@ -31,7 +31,7 @@ public:
 
     bool Open(Runtime& runtime) override;
     bool NextFrame(float& delta) override;
-    void Close() override;
+    bool Close() override;
     std::string Unavailable() const override { return why_; }
 
     bool Offscreen() const { return offscreen_ != nullptr; }
@@ -48,6 +48,7 @@ private:
     DrawList list_;
     std::string why_;
     bool open_ = false;
+    bool drawn_ = false;  // a frame was drawn, so there is something to take a screenshot of
     bool videoStarted_ = false;
     std::chrono::steady_clock::time_point last_;
     std::chrono::steady_clock::time_point next_;
