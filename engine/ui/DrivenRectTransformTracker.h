@@ -46,13 +46,17 @@ public:
     };
 
     void Add(Behaviour* driver, RectTransform* rect, DrivenProperties properties);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        hint_ = 0;
+    }
     const std::vector<Entry>& Entries() const { return entries_; }
     // What this tracker drives of one rectangle.
     DrivenProperties Of(const RectTransform* rect) const;
 
 private:
     std::vector<Entry> entries_;
+    size_t hint_ = 0;
 };
 
 }  // namespace engine

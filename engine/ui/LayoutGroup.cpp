@@ -41,12 +41,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!child->ActiveInHierarchy()) continue;
         auto* rect = child->GetComponent<RectTransform>();
         if (!rect) continue;
-        bool ignored = false;
-        for (const Behaviour* b : child->Components()) {
-            const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(b);
-            if (ignorer && b->IsActiveAndEnabled() && ignorer->IgnoreLayout()) ignored = true;
-        }
-        if (!ignored) rectChildren_.push_back(rect);
+        if (!rect->Parts().IgnoresLayout()) rectChildren_.push_back(rect);
     }
     tracker_.Clear();
 }

@@ -170,10 +170,9 @@ void RectTransform::Resolve(const engine::Rect* parent) {
         if (RectTransform* r = children[i]->GetComponent<RectTransform>()) r->Resolve(&rect_);
     }
     if (!sizeChanged) return;
-    const auto& components = Owner().Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        if (auto* ui = dynamic_cast<UIBehaviour*>(components[i])) ui->OnRectTransformDimensionsChange();
-    }
+    // By index, and the list asked afresh each time: a hook may add components.
+    for (size_t i = 0; i < Parts().toolkit.size(); ++i)
+        Parts().toolkit[i]->OnRectTransformDimensionsChange();
     sizeChanged_.Invoke();
 }
 

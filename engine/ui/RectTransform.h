@@ -10,6 +10,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/ui/ElementParts.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -70,6 +71,12 @@ public:
     // For a canvas: the rectangle of a root that no parent rectangle drives.
     void SetRootSize(Vector2 size);
 
+    // The object's components as layout, drawing and raycasts see them.
+    const ElementParts& Parts() const {
+        parts_.Refresh(Owner());
+        return parts_;
+    }
+
     // Raised after every change of the resolved size.
     UiEvent<>& SizeChanged() { return sizeChanged_; }
 
@@ -91,6 +98,7 @@ private:
     engine::Rect rect_;
     bool resolved_ = false;
     UiEvent<> sizeChanged_;
+    mutable ElementParts parts_;
 };
 
 inline std::optional<int64_t> ReadEnumName(std::type_identity<RectTransform::Axis>, std::string_view name) {
