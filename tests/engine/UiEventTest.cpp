@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
@@ -294,4 +295,44 @@ TEST_F(UiEventTest, FingersAreTrackedByIdAndTheirTapsClick) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "B click"), 1);
     Frame();
     EXPECT_EQ(events->Pointer(3), nullptr);
+}
+
+TEST_F(UiEventTest, TheCanvasThatSortsLaterTakesThePointerAndADisabledCanvasTakesNone) {
+    Target("Low", &canvas->Owner(), {0, 0}, {100, 100});
+    Canvas* high = MakeCanvas("High");
+    high->SetSortingOrder(5);
+    Target("High", &high->Owner(), {0, 0}, {100, 100});
+    Click({10, 10});
+    EXPECT_EQ(log.back(), "High click");
+    high->SetEnabled(false);
+    Click({10, 10});
+    EXPECT_EQ(log.back(), "Low click");
+}
+
+TEST_F(UiEventTest, AClickIsDeliveredBeforeTheUpdatesOfItsFrame) {
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto* counter = Object::Create("Counter")->AddComponent<Counter>();
+    auto* image = BoxWith<UIImage>("Button", &canvas->Owner(), {0, 0}, {100, 100});
+    int updatesAtClick = -1;
+    image->Owner().AddComponent<Button>()->OnClick().AddListener([&] { updatesAtClick = counter->updates; });
+    Frame();
+    Input::PressAt({10, 10});
+    Frame();
+    const int before = counter->updates;
+    Input::ReleaseAt({10, 10});
+    Frame();
+    EXPECT_EQ(updatesAtClick, before);
+}
+
+TEST_F(UiEventTest, AnEventTriggerCallsItsEntriesOfTheEventsKind) {
+    auto* image = BoxWith<UIImage>("Trigger", &canvas->Owner(), {0, 0}, {100, 100});
+    auto* trigger = image->Owner().AddComponent<EventTrigger>();
+    trigger->Add(EventTrigger::EventKind::PointerDown).AddListener([&] { log.push_back("down"); });
+    trigger->Add(EventTrigger::EventKind::PointerClick).AddListener([&] { log.push_back("click"); });
+    trigger->Add(EventTrigger::EventKind::PointerClick).AddListener([&] { log.push_back("click again"); });
+    Click({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "click again"}));
 }
