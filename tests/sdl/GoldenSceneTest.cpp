@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
