@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
