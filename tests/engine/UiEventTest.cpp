@@ -10,6 +10,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIImage.h"
 
 using namespace engine;
@@ -335,4 +336,39 @@ TEST_F(UiEventTest, AnEventTriggerCallsItsEntriesOfTheEventsKind) {
     trigger->Add(EventTrigger::EventKind::PointerClick).AddListener([&] { log.push_back("click again"); });
     Click({10, 10});
     EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "click again"}));
+}
+
+TEST_F(UiEventTest, AHandlerThatDestroysTheEventSystemEndsTheFramesEventsQuietly) {
+    auto* image = BoxWith<UIImage>("Quit", &canvas->Owner(), {0, 0}, {100, 100});
+    int clicks = 0;
+    image->Owner().AddComponent<Button>()->OnClick().AddListener([&] {
+        ++clicks;
+        DestroyNow(&events->Owner());
+    });
+    Click({10, 10});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    Click({10, 10});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEventTest, ATemplateCopyOfAControlBindsToTheCopy) {
+    auto* image = BoxWith<UIImage>("Toggle", &canvas->Owner(), {0, 0}, {100, 100});
+    auto* toggle = image->Owner().AddComponent<Toggle>();
+    auto* mark = BoxWith<UIImage>("Mark", &image->Owner(), {0, 0}, {10, 10});
+    toggle->SetGraphic(mark);
+    OperationArgument off = OperationArgument::Bool(false);
+    toggle->OnValueChanged().AddBinding(EventBinding::Make(&mark->Owner(), "SetActive", &off));
+    toggle->OnValueChanged().AddListener([&](bool) { log.push_back("code"); });
+    Object* copy = Object::Instantiate(image->Owner(), &canvas->Owner());
+    copy->SetActive(true);
+    auto* copied = copy->GetComponent<Toggle>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetGraphic(), copy->Find("Mark")->GetComponent<UIImage>());
+    copied->SetIsOn(false);
+    EXPECT_FALSE(copy->Find("Mark")->ActiveSelf());
+    EXPECT_TRUE(mark->Owner().ActiveSelf());
+    EXPECT_TRUE(log.empty());  // the listener code added stays with the original
+    Frame();
+    EXPECT_EQ(copy->GetComponent<RectTransform>()->Size(), Vector2(100, 100));
 }
