@@ -50,6 +50,10 @@ public:
     Vector2 OffsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_); }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
+    // Moves the element so that its pivot lies at a world point, by its anchored position (the rectangle would
+    // otherwise put the object back at its next resolve); z goes to the transform as it is.
+    void SetWorldPosition(Vector3 world);
+
     // Everything at once, resolved once (what the layout groups do to each child).
     void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // A size along one axis whatever the anchors (the layout groups set sizes this way).
