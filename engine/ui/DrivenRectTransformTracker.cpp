@@ -14,14 +14,14 @@ void DrivenRectTransformTracker::Add(Behaviour* driver, RectTransform* rect, Dri
                      to = pass == 0 ? std::min(hint_ + 1, entries_.size()) : entries_.size();
         for (size_t i = from; i < to; ++i) {
             Entry& e = entries_[i];
-            if (e.rect == rect && e.driver == driver) {
+            if (e.rectKey == rect && e.driverKey == driver) {
                 e.properties = e.properties | properties;
                 hint_ = i + 1;
                 return;
             }
         }
     }
-    entries_.push_back({driver, rect, properties});
+    entries_.push_back({driver, rect, properties, driver, rect});
     hint_ = entries_.size();
 }
 

@@ -186,6 +186,7 @@ void RectTransform::Resolve(const engine::Rect* parent) {
         if (RectTransform* r = children[i]->GetComponent<RectTransform>()) r->Resolve(&rect_);
     }
     if (!sizeChanged) return;
+    layoutInputsDirty_ = layoutControlDirty_ = true;
     // By index, and the list asked afresh each time: a hook may add components.
     for (size_t i = 0; i < Parts().toolkit.size(); ++i)
         Parts().toolkit[i]->OnRectTransformDimensionsChange();

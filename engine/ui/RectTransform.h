@@ -81,6 +81,15 @@ public:
         return parts_;
     }
 
+    // What automatic layout must look at again below this element: its inputs, and its placing of its children.
+    // A mark sets both up to the enclosing controller, as does any change of size; a rebuild clears them.
+    bool LayoutInputsDirty() const { return layoutInputsDirty_; }
+    bool LayoutControlDirty() const { return layoutControlDirty_; }
+    void SetLayoutDirtyFlags(bool inputs, bool control) {
+        layoutInputsDirty_ = inputs;
+        layoutControlDirty_ = control;
+    }
+
     // Raised after every change of the resolved size.
     UiEvent<>& SizeChanged() { return sizeChanged_; }
 
@@ -101,6 +110,8 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     engine::Rect rect_;
     bool resolved_ = false;
+    bool layoutInputsDirty_ = true;
+    bool layoutControlDirty_ = true;
     UiEvent<> sizeChanged_;
     mutable ElementParts parts_;
 };
