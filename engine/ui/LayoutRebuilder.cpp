@@ -30,6 +30,7 @@ void Calculate(RectTransform& rect, bool horizontal) {
         else
             part.element->CalculateLayoutInputVertical();
     }
+    rect.CountLayoutInputs(horizontal ? 0 : 1);
     if (!horizontal) rect.SetLayoutDirtyFlags(false, rect.LayoutControlDirty());
 }
 

@@ -85,6 +85,10 @@ public:
     // A mark sets both up to the enclosing controller, as does any change of size; a rebuild clears them.
     bool LayoutInputsDirty() const { return layoutInputsDirty_; }
     bool LayoutControlDirty() const { return layoutControlDirty_; }
+    // Moves each time this element's layout inputs are calculated along the axis, so that a group may keep what it
+    // read of them until they move.
+    uint32_t LayoutInputsVersion(int axis) const { return layoutVersion_[axis]; }
+    void CountLayoutInputs(int axis) { ++layoutVersion_[axis]; }
     void SetLayoutDirtyFlags(bool inputs, bool control) {
         layoutInputsDirty_ = inputs;
         layoutControlDirty_ = control;
@@ -112,6 +116,7 @@ private:
     bool resolved_ = false;
     bool layoutInputsDirty_ = true;
     bool layoutControlDirty_ = true;
+    uint32_t layoutVersion_[2] = {0, 0};
     UiEvent<> sizeChanged_;
     mutable ElementParts parts_;
 };
