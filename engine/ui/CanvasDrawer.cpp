@@ -72,11 +72,10 @@ void CanvasDrawer::DrawCanvases(const Camera* camera, DrawList& list) {
 
 void CanvasDrawer::DrawCanvas(Canvas& canvas, const Camera* camera, DrawList& list, int& depth) {
     const float screenHeight = static_cast<float>(Screen::Height());
-    CanvasWalk::Run(canvas, camera, [&](Object& object, const CanvasWalk::State& state) {
+    CanvasWalk::Run(canvas, camera, [&](Object&, const ElementParts& parts, const CanvasWalk::State& state) {
         if (state.alpha <= 0.0f) return false;  // a group faded out hides its whole subtree
-        for (Behaviour* b : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(b);
-            if (!graphic || !graphic->IsActive()) continue;
+        for (Graphic* graphic : parts.graphics) {
+            if (!graphic->IsActive()) continue;
             if (state.ownMask && !state.ownMask->ShowMaskGraphic()) continue;
             const RectTransform* rect = graphic->Rect();
             if (!rect) continue;

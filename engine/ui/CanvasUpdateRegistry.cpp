@@ -37,24 +37,26 @@ void CanvasUpdateRegistry::PerformUpdate() {
     lastLayoutCount_ = 0;
     rebuildingLayout_ = true;
     while (!layouts_.empty()) {
-        std::vector<Ref<RectTransform>> batch;
-        batch.swap(layouts_);
-        std::erase_if(batch, [](const Ref<RectTransform>& r) { return !r.Get(); });
-        std::sort(batch.begin(), batch.end(), [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
+        // Two buffers traded back and forth, so that a warm frame allocates nothing.
+        batch_.clear();
+        batch_.swap(layouts_);
+        std::erase_if(batch_, [](const Ref<RectTransform>& r) { return !r.Get(); });
+        std::sort(batch_.begin(), batch_.end(), [](const Ref<RectTransform>& a, const Ref<RectTransform>& b) {
             return a->Owner().SceneOrder() < b->Owner().SceneOrder();
         });
-        for (const Ref<RectTransform>& r : batch) {
-            if (RectTransform* rect = r.Get()) {
+        for (size_t i = 0; i < batch_.size(); ++i) {
+            if (RectTransform* rect = batch_[i].Get()) {
                 LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
                 ++lastLayoutCount_;
             }
         }
-        // A layout whose listeners queued more (a size notification) gets one more round, never an endless one.
+        // Listeners of a size notification may queue more; they get further rounds, never endless ones.
         if (lastLayoutCount_ > 10000) {
             layouts_.clear();
             break;
         }
     }
+    batch_.clear();
     rebuildingLayout_ = false;
 
     running_.swap(graphics_);

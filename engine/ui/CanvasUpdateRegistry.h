@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ public:
     static void QueueLayout(RectTransform& rect);
     static void QueueGraphic(Graphic& graphic);
     // True while the stage runs the layouts: a layout that changes sizes then marks nothing anew.
-    static bool IsRebuildingLayout() { return rebuildingLayout_; }
+    static bool IsRebuildingLayout() { return rebuildingLayout_ || LayoutRebuilder::IsRebuilding(); }
 
     // The stage itself.
     static void PerformUpdate();
@@ -33,6 +34,7 @@ public:
 
 private:
     static inline std::vector<Ref<RectTransform>> layouts_;
+    static inline std::vector<Ref<RectTransform>> batch_;
     static inline std::vector<Ref<Graphic>> graphics_;
     static inline std::vector<Ref<Graphic>> running_;
     static inline bool rebuildingLayout_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Rect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ElementParts.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -27,7 +28,8 @@ struct CanvasWalk {
         const RectMask2D* ownMask = nullptr;
     };
 
-    // visit(Object&, const State&) for every element; answering false skips the element's subtree.
+    // visit(Object&, const ElementParts&, const State&) for every element; answering false skips the element's
+    // subtree. The parts hold while visit runs unless it changes the object's components.
     template <class Visit>
     static void Run(Canvas& canvas, const Camera* camera, Visit&& visit) {
         State start;
@@ -43,28 +45,30 @@ private:
     template <class Visit>
     static void Down(Object& object, State state, const Camera* camera, Visit& visit, bool top) {
         if (!object.ActiveInHierarchy()) return;
-        state.ownMask = nullptr;
+        // An element's parts come from its rectangle; an object without one is sorted on the spot.
+        const RectTransform* rect = object.GetComponent<RectTransform>();
+        ElementParts loose;
+        if (!rect) loose.Refresh(object);
+        const ElementParts& parts = rect ? rect->Parts() : loose;
+        if (!top && parts.canvas && (!parts.canvas->Enabled() || parts.canvas->SortsApart())) return;
+        for (CanvasGroup* g : parts.canvasGroups) {
+            if (!g->Enabled()) continue;
+            if (g->IgnoreParentGroups()) {
+                state.alpha = 1.0f;
+                state.interactable = state.blocksRaycasts = true;
+            }
+            state.alpha *= g->Alpha();
+            state.interactable = state.interactable && g->Interactable();
+            state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
+        }
         const RectMask2D* mask = nullptr;
-        for (Behaviour* b : object.Components()) {
-            if (!top) {
-                if (auto* c = dynamic_cast<Canvas*>(b); c && (!c->Enabled() || c->SortsApart())) return;
-            }
-            if (auto* g = dynamic_cast<CanvasGroup*>(b); g && g->Enabled()) {
-                if (g->IgnoreParentGroups()) {
-                    state.alpha = 1.0f;
-                    state.interactable = state.blocksRaycasts = true;
-                }
-                state.alpha *= g->Alpha();
-                state.interactable = state.interactable && g->Interactable();
-                state.blocksRaycasts = state.blocksRaycasts && g->BlocksRaycasts();
-            } else if (auto* m = dynamic_cast<RectMask2D*>(b); m && m->Enabled()) {
-                mask = m;
-            }
+        for (const RectMask2D* m : parts.masks) {
+            if (m->Enabled()) mask = m;
         }
         state.ownMask = mask;
-        if (!visit(object, state)) return;
+        if (!visit(object, parts, state)) return;
         if (mask) {
-            if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
+            if (rect) {
                 const Rect r = RectTransformUtility::ScreenRect(*rect, camera);
                 if (state.clipped) {
                     state.clip =

@@ -43,16 +43,23 @@ public:
         Ref<Behaviour> driver;
         Ref<RectTransform> rect;
         DrivenProperties properties = DrivenProperties::None;
+        // Compared, never followed: finding an entry asks no handle.
+        const void* driverKey = nullptr;
+        const void* rectKey = nullptr;
     };
 
     void Add(Behaviour* driver, RectTransform* rect, DrivenProperties properties);
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        hint_ = 0;
+    }
     const std::vector<Entry>& Entries() const { return entries_; }
     // What this tracker drives of one rectangle.
     DrivenProperties Of(const RectTransform* rect) const;
 
 private:
     std::vector<Entry> entries_;
+    size_t hint_ = 0;
 };
 
 }  // namespace engine

@@ -58,14 +58,13 @@ void GraphicRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     const Vector2 point = data.position;
     hits_.clear();
     int depth = 0;
-    CanvasWalk::Run(*canvas, camera, [&](Object& object, const CanvasWalk::State& state) {
+    CanvasWalk::Run(*canvas, camera, [&](Object&, const ElementParts& parts, const CanvasWalk::State& state) {
         if (state.clipped && !(point.x >= state.clip.XMin() && point.x <= state.clip.XMax() &&
                                point.y >= state.clip.YMin() && point.y <= state.clip.YMax())) {
             return false;  // nothing below a mask takes a point outside it
         }
-        for (Behaviour* b : object.Components()) {
-            auto* graphic = dynamic_cast<Graphic*>(b);
-            if (!graphic || !graphic->IsActive()) continue;
+        for (Graphic* graphic : parts.graphics) {
+            if (!graphic->IsActive()) continue;
             const int d = depth++;
             if (!graphic->RaycastTarget() || !state.blocksRaycasts) continue;
             const RectTransform* rect = graphic->Rect();

@@ -9,33 +9,29 @@ namespace engine {
 
 namespace {
 
-template <class I>
-bool HasActive(const Object& object) {
-    for (const Behaviour* b : object.Components()) {
-        if (dynamic_cast<const I*>(b) && b->IsActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
 // Children first, then the rectangle's own layout elements. Only layout groups look at their children's inputs.
+// The parts are asked afresh at each step: a callback may add components.
 void Calculate(RectTransform& rect, bool horizontal) {
     Object& object = rect.Owner();
     if (!object.ActiveInHierarchy()) return;
-    if (HasActive<ILayoutGroup>(object)) {
+    // Nothing below changed since the last rebuild: the inputs calculated then still hold.
+    if (!rect.LayoutInputsDirty()) return;
+    if (rect.Parts().HasActiveGroup()) {
         const auto& children = object.Children();
         for (size_t i = 0; i < children.size(); ++i) {
             if (auto* child = children[i]->GetComponent<RectTransform>()) Calculate(*child, horizontal);
         }
     }
-    const auto& components = object.Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        auto* e = dynamic_cast<ILayoutElement*>(components[i]);
-        if (!e || !components[i]->IsActiveAndEnabled()) continue;
+    for (size_t i = 0; i < rect.Parts().layoutElements.size(); ++i) {
+        const ElementParts::LayoutElementPart part = rect.Parts().layoutElements[i];
+        if (!part.owner->IsActiveAndEnabled()) continue;
         if (horizontal)
-            e->CalculateLayoutInputHorizontal();
+            part.element->CalculateLayoutInputHorizontal();
         else
-            e->CalculateLayoutInputVertical();
+            part.element->CalculateLayoutInputVertical();
     }
+    rect.CountLayoutInputs(horizontal ? 0 : 1);
+    if (!horizontal) rect.SetLayoutDirtyFlags(false, rect.LayoutControlDirty());
 }
 
 // The rectangle's own controllers (a fitter before a group, since the group lays out in the fitted size), then
@@ -44,42 +40,53 @@ void Control(RectTransform& rect, bool horizontal) {
     Object& object = rect.Owner();
     if (!object.ActiveInHierarchy()) return;
     bool any = false;
-    const auto& components = object.Components();
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < components.size(); ++i) {
-            auto* c = dynamic_cast<ILayoutController*>(components[i]);
-            if (!c || !components[i]->IsActiveAndEnabled()) continue;
-            const bool self = dynamic_cast<ILayoutSelfController*>(c) != nullptr;
-            if (self != (pass == 0)) continue;
+        for (size_t i = 0; i < rect.Parts().controllers.size(); ++i) {
+            const ElementParts::ControllerPart part = rect.Parts().controllers[i];
+            if (!part.owner->IsActiveAndEnabled() || part.self != (pass == 0)) continue;
             any = true;
             if (horizontal)
-                c->SetLayoutHorizontal();
+                part.controller->SetLayoutHorizontal();
             else
-                c->SetLayoutVertical();
+                part.controller->SetLayoutVertical();
         }
     }
-    if (!any) return;
-    const auto& children = object.Children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (auto* child = children[i]->GetComponent<RectTransform>()) Control(*child, horizontal);
+    if (any) {
+        // A child that was not marked and kept its size lays out its own children as it did.
+        const auto& children = object.Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            auto* child = children[i]->GetComponent<RectTransform>();
+            if (child && child->LayoutControlDirty()) Control(*child, horizontal);
+        }
     }
+    if (!horizontal) rect.SetLayoutDirtyFlags(rect.LayoutInputsDirty(), false);
 }
 
 }  // namespace
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
-    if (CanvasUpdateRegistry::IsRebuildingLayout()) return;
+    if (IsRebuilding()) return;
     if (!rect.Owner().ActiveInHierarchy()) return;
     RectTransform* root = nullptr;
+    rect.SetLayoutDirtyFlags(true, true);
     // The rectangle itself counts when it controls its own layout (a fitter, a group).
-    if (HasActive<ILayoutController>(rect.Owner())) root = &rect;
-    for (RectTransform* parent = rect.ParentRect(); parent && HasActive<ILayoutGroup>(parent->Owner());
-         parent = parent->ParentRect())
+    if (rect.Parts().HasActiveController()) root = &rect;
+    for (RectTransform* parent = rect.ParentRect(); parent && parent->Parts().HasActiveGroup();
+         parent = parent->ParentRect()) {
+        parent->SetLayoutDirtyFlags(true, true);
         root = parent;
+    }
     if (root) CanvasUpdateRegistry::QueueLayout(*root);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    struct Depth {
+        Depth() { ++depth_; }
+        ~Depth() { --depth_; }
+    } depth;
+    // Forced, this rectangle is laid out even when nothing was marked; below it, what was not marked and kept
+    // its size stays as the last rebuild left it.
+    rect.SetLayoutDirtyFlags(true, true);
     Calculate(rect, true);
     Control(rect, true);
     Calculate(rect, false);

@@ -14,6 +14,11 @@ class LayoutRebuilder {
 public:
     static void MarkLayoutForRebuild(RectTransform& rect);
     static void ForceRebuildLayoutImmediate(RectTransform& rect);
+    // True while a rebuild runs, forced or in the toolkit's stage.
+    static bool IsRebuilding() { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
 };
 
 }  // namespace engine

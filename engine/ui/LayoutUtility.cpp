@@ -12,9 +12,9 @@ namespace engine {
 float LayoutUtility::GetLayoutProperty(const RectTransform& rect, float (*get)(const ILayoutElement&), float fallback) {
     float value = fallback;
     int best = INT_MIN;
-    for (const Behaviour* b : rect.Owner().Components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(b);
-        if (!e || !b->IsActiveAndEnabled()) continue;
+    for (const ElementParts::LayoutElementPart& part : rect.Parts().layoutElements) {
+        if (!part.owner->IsActiveAndEnabled()) continue;
+        const ILayoutElement* e = part.element;
         const float v = get(*e);
         if (v < 0.0f) continue;
         const int priority = e->LayoutPriority();

@@ -10,6 +10,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/ui/ElementParts.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -49,6 +50,10 @@ public:
     Vector2 OffsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_); }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
+    // Moves the element so that its pivot lies at a world point, by its anchored position (the rectangle would
+    // otherwise put the object back at its next resolve); z goes to the transform as it is.
+    void SetWorldPosition(Vector3 world);
+
     // Everything at once, resolved once (what the layout groups do to each child).
     void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // A size along one axis whatever the anchors (the layout groups set sizes this way).
@@ -70,6 +75,25 @@ public:
     // For a canvas: the rectangle of a root that no parent rectangle drives.
     void SetRootSize(Vector2 size);
 
+    // The object's components as layout, drawing and raycasts see them.
+    const ElementParts& Parts() const {
+        parts_.Refresh(Owner());
+        return parts_;
+    }
+
+    // What automatic layout must look at again below this element: its inputs, and its placing of its children.
+    // A mark sets both up to the enclosing controller, as does any change of size; a rebuild clears them.
+    bool LayoutInputsDirty() const { return layoutInputsDirty_; }
+    bool LayoutControlDirty() const { return layoutControlDirty_; }
+    // Moves each time this element's layout inputs are calculated along the axis, so that a group may keep what it
+    // read of them until they move.
+    uint32_t LayoutInputsVersion(int axis) const { return layoutVersion_[axis]; }
+    void CountLayoutInputs(int axis) { ++layoutVersion_[axis]; }
+    void SetLayoutDirtyFlags(bool inputs, bool control) {
+        layoutInputsDirty_ = inputs;
+        layoutControlDirty_ = control;
+    }
+
     // Raised after every change of the resolved size.
     UiEvent<>& SizeChanged() { return sizeChanged_; }
 
@@ -90,7 +114,11 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     engine::Rect rect_;
     bool resolved_ = false;
+    bool layoutInputsDirty_ = true;
+    bool layoutControlDirty_ = true;
+    uint32_t layoutVersion_[2] = {0, 0};
     UiEvent<> sizeChanged_;
+    mutable ElementParts parts_;
 };
 
 inline std::optional<int64_t> ReadEnumName(std::type_identity<RectTransform::Axis>, std::string_view name) {
