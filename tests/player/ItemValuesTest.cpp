@@ -56,7 +56,7 @@ TEST_F(ItemValuesTest, AnItemOfNothingOrOfAnUnknownIdIsNoneAndItsCopyIsEmpty) {
     const Item coins(kCoin, 3.0);
     EXPECT_EQ(Item(&coins).Count(), 3.0);
     EXPECT_EQ(coins.Name(), "coin");
-    EXPECT_EQ(coins.Icon(), "icons/coin");
+    EXPECT_EQ(coins.Icon(), "art/icons/coin");
     EXPECT_TRUE(coins.IsWeightless());
     EXPECT_FALSE(Item(kPlank, 1.0).IsWeightless());
     EXPECT_EQ(Item(Item::Coin(), 2.0).id(), kCoin);
