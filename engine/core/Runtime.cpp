@@ -55,6 +55,8 @@ Runtime::Runtime() : routines_(time_), previous_(CurrentRuntime()), previousTime
 }
 
 Runtime::~Runtime() {
+    // Retired data objects are still in data_ and go with it.
+    retired_.clear();
     std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
     for (const auto& root : roots) {
         if (Object* o = root.Get()) DestroyNow(*o);
@@ -428,6 +430,13 @@ void Runtime::DestroyLater(DataObject& data) {
     pendingDestroy_.emplace_back(&data);
 }
 
+void Runtime::Retire(DataObject& data) {
+    if (data.TrackIndex() == 0) return;
+    data.ReleaseSlot();
+    data.destroyPending_ = true;
+    retired_.push_back(&data);
+}
+
 void Runtime::RunPendingDestroys() {
     // Destroys asked for by OnDestroy calls made here still go this frame.
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
@@ -442,6 +451,10 @@ void Runtime::RunPendingDestroys() {
         }
     }
     pendingDestroy_.clear();
+    std::vector<DataObject*> retired;
+    retired.swap(retired_);
+    for (DataObject* data : retired)
+        DestroyNow(*data);
 }
 
 void Destroy(Object* object) {
@@ -466,6 +479,10 @@ void DestroyNow(Behaviour* behaviour) {
 
 void DestroyNow(DataObject* data) {
     if (data) data->GetRuntime().DestroyNow(*data);
+}
+
+void Retire(DataObject* data) {
+    if (data) data->GetRuntime().Retire(*data);
 }
 
 }  // namespace engine

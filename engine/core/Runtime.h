@@ -91,6 +91,9 @@ public:
     void DestroyLater(Object& object);
     void DestroyLater(Behaviour& behaviour);
     void DestroyLater(DataObject& data);
+    // Handles read as none at once; the memory goes with the frame's destruction step (step 9), so code that
+    // still holds the object in the same frame can ask whether it is gone.
+    void Retire(DataObject& data);
     DataObject* AdoptData(std::unique_ptr<DataObject> data);
     // Wakes, enables or disables a behaviour as its object's state and its enabled flag now ask.
     void Reconcile(Behaviour& behaviour);
@@ -125,6 +128,7 @@ private:
     std::vector<Behaviour*> live_;   // enabled behaviours on active objects; nullptr where one left
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Trackable>> pendingDestroy_;
+    std::vector<DataObject*> retired_;  // still owned through data_
     size_t liveCount_ = 0;
     uint64_t reparentCount_ = 0;
     bool sceneNumbered_ = false;
@@ -154,5 +158,7 @@ void Destroy(DataObject* data);
 void DestroyNow(Object* object);
 void DestroyNow(Behaviour* behaviour);
 void DestroyNow(DataObject* data);
+// Runtime::Retire; null-safe.
+void Retire(DataObject* data);
 
 }  // namespace engine
