@@ -37,8 +37,8 @@ std::optional<Vector3> CatmullRom::Interpolate(std::span<const Vector3> cps, flo
     const float u = t * static_cast<float>(sections) - static_cast<float>(current);
     const Vector3 a = cps[current], b = cps[current + 1], c = cps[current + 2], d = cps[current + 3];
     const float u2 = u * u, u3 = u2 * u;
-    return ((a * -1.0f + b * 3.0f - c * 3.0f + d) * u3 + (a * 2.0f - b * 5.0f + c * 4.0f - d) * u2 +
-            (c - a) * u + b * 2.0f) *
+    return ((a * -1.0f + b * 3.0f - c * 3.0f + d) * u3 + (a * 2.0f - b * 5.0f + c * 4.0f - d) * u2 + (c - a) * u +
+            b * 2.0f) *
            0.5f;
 }
 

@@ -8,7 +8,9 @@ namespace engine {
 ENGINE_REGISTER_CLASS(TweenPosition, Tween)
 
 void TweenPosition::Describe(ClassBuilder<TweenPosition>& c) {
-    c.Field("from", &TweenPosition::from).Field("to", &TweenPosition::to).Field("worldSpace", &TweenPosition::worldSpace);
+    c.Field("from", &TweenPosition::from)
+        .Field("to", &TweenPosition::to)
+        .Field("worldSpace", &TweenPosition::worldSpace);
 }
 
 Vector3 TweenPosition::Value() const {

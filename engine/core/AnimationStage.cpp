@@ -38,9 +38,11 @@ void AnimationStage::Run(const FrameTime& time) {
         try {
             m->Animate(time);
         } catch (const std::exception& e) {
-            Log::Write(LogLevel::Exception, std::string("animation step failed: ") + e.what(), dynamic_cast<const LogContext*>(m));
+            Log::Write(LogLevel::Exception, std::string("animation step failed: ") + e.what(),
+                       dynamic_cast<const LogContext*>(m));
         } catch (...) {
-            Log::Write(LogLevel::Exception, "animation step failed: unknown exception", dynamic_cast<const LogContext*>(m));
+            Log::Write(LogLevel::Exception, "animation step failed: unknown exception",
+                       dynamic_cast<const LogContext*>(m));
         }
     }
     running_ = false;

@@ -236,9 +236,7 @@ void Runtime::Resume() {
 }
 
 void Runtime::Focus(bool focused) {
-    Broadcast([focused](Behaviour& b) {
-        Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); });
-    });
+    Broadcast([focused](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
 }
 
 void Runtime::Quit() {

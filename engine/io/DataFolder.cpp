@@ -144,13 +144,12 @@ DataFolder::FileRequest DataFolder::WriteAsync(std::string_view relative, std::s
         request.error_ = "refused path " + Quote(relative);
         return request;
     }
-    request.task_ =
-        WorkerTask<std::string>::Run([file = *file, quoted = Quote(relative), bytes = std::move(bytes)] {
-            std::string error;
-            if (FileIo::WriteAtomic(file, bytes, error)) return std::string();
-            Log::Error("Data file " + quoted + " could not be written (" + error + ")");
-            throw std::runtime_error(error);
-        });
+    request.task_ = WorkerTask<std::string>::Run([file = *file, quoted = Quote(relative), bytes = std::move(bytes)] {
+        std::string error;
+        if (FileIo::WriteAtomic(file, bytes, error)) return std::string();
+        Log::Error("Data file " + quoted + " could not be written (" + error + ")");
+        throw std::runtime_error(error);
+    });
     return request;
 }
 
