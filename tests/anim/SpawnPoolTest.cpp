@@ -46,7 +46,8 @@ TEST_F(SpawnPoolTest, HandsBackTheDespawnedObjectWithItsNotifications) {
     EXPECT_EQ(a->Parent(), parent);
     EXPECT_TRUE(a->ActiveInHierarchy());
     EXPECT_EQ(a->GetTransform().Position().y, 2.0f);
-    EXPECT_EQ(notes, (std::vector<std::string>{"spawned Coin from clickers active", "spawned Shine from clickers active"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"spawned Coin from clickers active", "spawned Shine from clickers active"}));
 
     notes.clear();
     EXPECT_TRUE(pool->Despawn(*a));
@@ -98,8 +99,8 @@ TEST_F(SpawnPoolTest, ADoubleDespawnOrAnotherPoolsInstanceIsAnErrorLine) {
     EXPECT_TRUE(pool->Despawn(*a));
     EXPECT_FALSE(pool->Despawn(*a));
     EXPECT_FALSE(pool->Despawn(*b));
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Coin is not out of pool clickers",
-                                                      "Coin is not out of pool clickers"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"Coin is not out of pool clickers", "Coin is not out of pool clickers"}));
     EXPECT_TRUE(b->ActiveSelf());
     EXPECT_TRUE(other->IsSpawned(*b));
 }
