@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +94,12 @@ public:
     // The clip's time for a playhead that has run `time` seconds under the wrap mode: wrapped, turned or held.
     float WrapTime(float time, WrapMode mode) const;
 
+    // Calls `fire` for every event the playhead reaches moving forward from `from` to `to` (seconds since the clip
+    // began) under the wrap mode, in the order it meets them: once per loop, both ways of a ping-pong, and an event
+    // at `from` itself only with includeFrom. Stops at the first call that answers false, and answers false then.
+    template <class Fire>
+    bool EventsBetween(float from, float to, bool includeFrom, WrapMode mode, Fire&& fire) const;
+
     static std::optional<Property> PropertyNamed(std::string_view name);
 
     static void Describe(ClassBuilder<AnimationClip>& c);
@@ -99,6 +107,32 @@ public:
     // Works out the curves' kinds again after code changed them.
     void Prepare();
 };
+
+template <class Fire>
+bool AnimationClip::EventsBetween(float from, float to, bool includeFrom, WrapMode mode, Fire&& fire) const {
+    // A frame long enough to loop a short clip more often than this fires no more of its events.
+    constexpr int kMaxCyclesPerStep = 64;
+    if (events.empty() || to < from) return true;
+    const bool repeats = (mode == WrapMode::Loop || mode == WrapMode::PingPong) && length > 0.0f;
+    const float period = mode == WrapMode::PingPong ? 2.0f * length : length;
+    const int first = repeats ? static_cast<int>(std::floor(from / period)) : 0;
+    const int last = repeats ? std::min(static_cast<int>(std::floor(to / period)), first + kMaxCyclesPerStep) : 0;
+    auto reached = [&](float at) { return (at > from || (includeFrom && at == from)) && at <= to; };
+    for (int cycle = first; cycle <= last; ++cycle) {
+        const float base = repeats ? static_cast<float>(cycle) * period : 0.0f;
+        for (const Event& e : events) {
+            if (e.time > length && !repeats) continue;
+            if (reached(base + e.time) && !fire(e)) return false;
+        }
+        if (mode != WrapMode::PingPong) continue;
+        // On the way back the events come in reverse order.
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->time >= length || it->time <= 0.0f) continue;
+            if (reached(base + 2.0f * length - it->time) && !fire(*it)) return false;
+        }
+    }
+    return true;
+}
 
 inline std::optional<int64_t> ReadEnumName(std::type_identity<AnimationClip::WrapMode>, std::string_view name) {
     if (name == "Once") return 0;

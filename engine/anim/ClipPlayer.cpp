@@ -13,11 +13,6 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(ClipPlayer, Behaviour)
 
-namespace {
-// A frame long enough to loop a short clip this often fires no more of its events.
-constexpr int kMaxCyclesPerStep = 64;
-}  // namespace
-
 void ClipPlayer::State::SetTime(float seconds) {
     time_ = seconds;
     ended_ = false;
@@ -202,36 +197,12 @@ void ClipPlayer::Advance(State& s, float delta) {
 }
 
 bool ClipPlayer::FireEvents(State& s, float from, float to, bool includeFrom) {
-    const auto& events = s.clip_->events;
-    if (events.empty() || to < from) return true;
-    const float length = s.Length();
-    const bool repeats =
-        (s.wrap_ == AnimationClip::WrapMode::Loop || s.wrap_ == AnimationClip::WrapMode::PingPong) && length > 0.0f;
-    const float period = s.wrap_ == AnimationClip::WrapMode::PingPong ? 2.0f * length : length;
-    const int first = repeats ? static_cast<int>(std::floor(from / period)) : 0;
-    const int last = repeats ? std::min(static_cast<int>(std::floor(to / period)), first + kMaxCyclesPerStep) : 0;
     const uint32_t serial = s.serial_;
     Ref<ClipPlayer> alive(this);
-    auto fire = [&](const AnimationClip::Event& e, float at) {
-        if (!(at > from || (includeFrom && at == from)) || at > to) return true;
+    return s.clip_->EventsBetween(from, to, includeFrom, s.wrap_, [&](const AnimationClip::Event& e) {
         ClipEventReceiver::Deliver(Owner(), e.operation, e.argument);
         return alive && s.serial_ == serial && s.playing_;
-    };
-    for (int cycle = first; cycle <= last; ++cycle) {
-        const float base = repeats ? static_cast<float>(cycle) * period : 0.0f;
-        for (const auto& e : events) {
-            if (e.time > length && !repeats) continue;
-            if (!fire(e, base + e.time)) return false;
-        }
-        if (s.wrap_ == AnimationClip::WrapMode::PingPong) {
-            // On the way back the events come in reverse order.
-            for (auto it = events.rbegin(); it != events.rend(); ++it) {
-                if (it->time >= length || it->time <= 0.0f) continue;
-                if (!fire(*it, base + 2.0f * length - it->time)) return false;
-            }
-        }
-    }
-    return true;
+    });
 }
 
 void ClipPlayer::Pose() {
