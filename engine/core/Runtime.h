@@ -23,6 +23,8 @@ class DataObject;
 // Step(delta) runs one frame in this order, and nothing else ever runs a frame:
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
+//  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
+//      whose behaviours start at the start point below);
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
 //  3a. fixed steps: the fixed-step hook (the physics steps due in this frame, each followed by the
 //      routines that wait for a physics step; nothing when no hook is set);
@@ -81,6 +83,7 @@ public:
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     void SetFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
+    void SetSceneHook(std::function<void()> hook) { sceneHook_ = std::move(hook); }
 
     // Root objects in scene order.
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -152,6 +155,7 @@ private:
     std::function<void()> inputHook_;
     std::function<void()> drawHook_;
     std::function<void()> fixedStepHook_;
+    std::function<void()> sceneHook_;
     Runtime* previous_;
     FrameTime* previousTime_;
 };
