@@ -1,8 +1,10 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/DataObject.h"
@@ -12,6 +14,11 @@
 namespace engine {
 
 namespace {
+
+std::atomic<std::thread::id>& MainThread() {
+    static std::atomic<std::thread::id> id{std::this_thread::get_id()};
+    return id;
+}
 
 Runtime*& CurrentRuntime() {
     static Runtime* current = nullptr;
@@ -26,7 +33,7 @@ void Guarded(Behaviour& b, const char* callback, Call&& call) {
         std::string text(callback);
         text += " failed: ";
         text += what;
-        Log::Error(text, alive.Get());
+        Log::Write(LogLevel::Exception, text, alive.Get());
     };
     try {
         call();
@@ -42,9 +49,9 @@ void GuardedHook(const char* hook, const std::function<void()>& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " failed: " + e.what());
+        Log::Write(LogLevel::Exception, std::string(hook) + " failed: " + e.what());
     } catch (...) {
-        Log::Error(std::string(hook) + " failed: unknown exception");
+        Log::Write(LogLevel::Exception, std::string(hook) + " failed: unknown exception");
     }
 }
 
@@ -52,6 +59,11 @@ void GuardedHook(const char* hook, const std::function<void()>& call) {
 
 Runtime::Runtime() : routines_(time_), previous_(CurrentRuntime()), previousTime_(FrameTime::Use(&time_)) {
     CurrentRuntime() = this;
+    MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+bool Runtime::IsMainThread() {
+    return MainThread().load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 Runtime::~Runtime() {
@@ -86,13 +98,16 @@ void Runtime::Step(float delta) {
         return;
     }
     inStep_ = true;
+    MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
+    GuardedHook("scene loads", sceneHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);
     routines_.RunDue();
     RunStarts();
+    animation_.Run(time_);
     RunPass("LateUpdate", &Behaviour::LateUpdate);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
@@ -221,6 +236,10 @@ void Runtime::Pause() {
 
 void Runtime::Resume() {
     Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(false); }); });
+}
+
+void Runtime::Focus(bool focused) {
+    Broadcast([focused](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
 }
 
 void Runtime::Quit() {

@@ -39,8 +39,10 @@ public:
 private:
     void Present(DrawList& list);
     void Pace();
+    void ApplyScreenSleep();
 
     Settings settings_;
+    Runtime* runtime_ = nullptr;
     SdlWindow window_;
     std::unique_ptr<SdlOffscreen> offscreen_;
     SdlInput input_;
@@ -49,6 +51,7 @@ private:
     std::string why_;
     bool open_ = false;
     bool videoStarted_ = false;
+    bool screenSaverHeld_ = false;
     std::chrono::steady_clock::time_point last_;
     std::chrono::steady_clock::time_point next_;
 };
