@@ -62,7 +62,7 @@ SceneManager::Scene* SceneManager::Load(std::string_view name, Mode mode) {
     const std::string path = PathOf(name);
     auto asset = ResourceLoader::Current().Load(path);
     if (!asset) {
-        Log::Error("scene " + std::string(name) + " not found (" + path + ")");
+        Log::Error(path + ": no such scene");
         return nullptr;
     }
     auto document = SceneLoader::ParseScene(path, asset->Text());
@@ -131,7 +131,7 @@ void SceneManager::Advance(Operation& op) {
         if (!op.read_.Done()) return;
         auto asset = op.read_.Result();
         if (!asset) {
-            Log::Error("scene " + op.name_ + " not found (" + op.path_ + ")");
+            Log::Error(op.path_ + ": no such scene");
             Finish(op, nullptr);
             return;
         }
