@@ -341,7 +341,8 @@ engine::Object* EntityBase::ViewObjectInstantiate(EntityData* definition) {
 }
 
 void EntityBase::ViewObjectDestructor() {
-    if (engine::Object* object = ViewGameObject()) engine::DestroyNow(object);
+    engine::Object* object = ViewGameObject();
+    if (object && !object->IsDestroying()) engine::DestroyNow(object);
 }
 
 // ---- state ----

@@ -19,7 +19,8 @@ void EntityDefaultCached::ViewObjectDestructor() {
     engine::Object* view = ViewGameObject();
     if (!view) return;
     engine::SpawnPool* pool = engine::SpawnPool::Find(PoolName);
-    if (pool && pool->IsSpawned(*view)) {
+    // A view whose tree is being taken down (the scene goes) goes with it; so does one the pool did not give.
+    if (pool && pool->IsSpawned(*view) && !view->IsDestroying() && !pool->Owner().IsDestroying()) {
         pool->Despawn(*view);
     } else {
         EntityBase::ViewObjectDestructor();
