@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "../player/ItemsFixture.h"
+#include "engine/device/DeviceFacts.h"
 #include "engine/reflect/JsonDocument.h"
 #include "engine/reflect/SceneLoader.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
 #include "foundation/EntityData.h"
+#include "foundation/CurrentBundle.h"
 #include "foundation/EntityDatabase.h"
+#include "foundation/GameVersion.h"
 #include "world/EntityView.h"
 
 // Towns for the entity tests: the shipped content with either the main scene, the placements fixture (placements
@@ -23,10 +27,21 @@ class TownFixture : public ItemsFixture {
 protected:
     static constexpr uint16_t kOwner = 41, kOwned = 43, kFromVersion = 45, kFlipped = 47, kAuthored = 49;
 
-    TownFixture() { ResetTownShared(); }
+    // The game runs as version 1.5, the one the placement 45 comes with.
+    TownFixture() {
+        facts.application.version = "1.5";
+        RunningVersionChanged();
+        ResetTownShared();
+    }
     ~TownFixture() override {
         runtime.reset();
         ResetTownShared();
+        deviceScope.reset();
+        RunningVersionChanged();
+    }
+    static void RunningVersionChanged() {
+        CurrentBundle::ResetCache();
+        GameVersion::ResetCurrent();
     }
 
     static void ResetTownShared() {
@@ -97,5 +112,7 @@ protected:
         StoreProfile(0, saved);
     }
 
+    engine::FakeDeviceFacts facts;
+    std::optional<engine::DeviceScope> deviceScope{std::in_place, facts};
     engine::SceneLoader loader;
 };
