@@ -368,6 +368,14 @@ void EntitiesController::RegisterStart(EntityBase* entity) {
     entitiesToShow.emplace_back(entity);
 }
 
+void EntitiesController::Guarded(EntityBase& entity, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (...) {
+        engine::Log::Error(entity.name() + ": " + Extensions::CurrentExceptionText(), this);
+    }
+}
+
 engine::Routine EntitiesController::ViewRoutine() {
     Loading = true;
     co_await engine::Wait::NextFrame();
@@ -376,11 +384,7 @@ engine::Routine EntitiesController::ViewRoutine() {
         for (size_t i = 0; i < entitiesToShow.size(); ++i) {
             EntityBase* entity = entitiesToShow[i].Get();
             if (!entity) continue;
-            try {
-                entity->ViewObjectCreate();
-            } catch (...) {
-                engine::Log::Error(entity->name() + ": " + Extensions::CurrentExceptionText(), this);
-            }
+            Guarded(*entity, [entity] { entity->ViewObjectCreate(); });
             if (++built >= ShowBatch) {
                 built = 0;
                 co_await engine::Wait::NextFrame();
@@ -399,11 +403,7 @@ engine::Routine EntitiesController::StartQueueRoutine() {
     for (size_t i = 0; i < entitiesToStart.size(); ++i) {
         EntityBase* entity = entitiesToStart[i].Get();
         if (!entity) continue;
-        try {
-            entity->Start();
-        } catch (...) {
-            engine::Log::Error(entity->name() + ": " + Extensions::CurrentExceptionText(), this);
-        }
+        Guarded(*entity, [entity] { entity->Start(); });
     }
     entitiesToStart.clear();
     startRoutine.Reset();
@@ -560,7 +560,9 @@ void EntitiesController::ReadIdLists(const JsonObjectPtr& data, int32_t version)
 void EntitiesController::CreatePlacements(bool hasData) {
     ::Player* owner = Player.Get();
     const GameVersion loaded = owner ? owner->VersionLoaded : GameVersion();
-    for (const EntityDefault& record : defaults) {
+    // The own player's placements, also for a friend's town.
+    const std::vector<EntityDefault>* placements = Defaults();
+    for (const EntityDefault& record : placements ? *placements : defaults) {
         if (IsRemoved(record.ID)) continue;
         if (record.OnlyFromVersion.IsDefined() && hasData && loaded < record.OnlyFromVersion) {
             removed.push_back(record.ID);

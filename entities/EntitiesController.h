@@ -201,6 +201,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // One entity's step of a routine: what it throws is logged by the entity's definition and the walk goes on.
+    void Guarded(EntityBase& entity, const std::function<void()>& step);
     engine::Routine ViewRoutine();
     engine::Routine StartQueueRoutine();
     EntityList* CacheOf(const EntityData* definition, bool make);

@@ -44,10 +44,6 @@ std::shared_ptr<const DBComponentManager::KindList> KindsOf(const EntityData& de
 EntityBase::EntityBase() = default;
 EntityBase::~EntityBase() = default;
 
-void EntityBase::Describe(engine::ClassBuilder<EntityBase>& c) {
-    c.Field("IsTemporary", &EntityBase::IsTemporary);
-}
-
 // ---- creation ----
 
 EntityBase* EntityBase::Create(EntityData* definition, engine::Vector3 position, std::optional<uint16_t> id,
@@ -96,7 +92,8 @@ void EntityBase::OverwriteAuthoredFields() {
         return;
     }
     EntityData* definition = EntityDataActual();
-    if (definition && !definition->JSON.empty()) JsonDataValue::Overwrite(*this, std::string_view(definition->JSON), name());
+    if (definition && !definition->JSON.empty())
+        JsonDataValue::Overwrite(*this, std::string_view(definition->JSON), name());
 }
 
 EntityBase* EntityBase::Create(const JsonObjectPtr& json, EntitiesController* registry) {

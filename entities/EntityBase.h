@@ -187,8 +187,6 @@ public:
     virtual void ViewObjectDestructor();
     virtual void OnViewDisable() {}
 
-    static void Describe(engine::ClassBuilder<EntityBase>& c);
-
 private:
     // Asks the shared veto, then this entity's: the first false refuses.
     bool ConfirmVisibility();

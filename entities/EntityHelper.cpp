@@ -29,7 +29,8 @@ int32_t EntityHelper::Count(const EntityData* definition) {
 }
 
 EntityData::CanBuyInfo EntityHelper::Buyable(const EntityData* definition) {
-    return definition ? definition->CanBuy(Player::Current()) : EntityData::CanBuyInfo(EntityData::CanBuyResult::FailNotBuyable);
+    return definition ? definition->CanBuy(Player::Current())
+                      : EntityData::CanBuyInfo(EntityData::CanBuyResult::FailNotBuyable);
 }
 
 int32_t EntityHelper::MaxCount(const EntityData* definition) {

@@ -14,8 +14,8 @@
 #include "engine/reflect/SceneLoader.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
-#include "foundation/EntityData.h"
 #include "foundation/CurrentBundle.h"
+#include "foundation/EntityData.h"
 #include "foundation/EntityDatabase.h"
 #include "foundation/GameVersion.h"
 #include "world/EntityView.h"
@@ -58,35 +58,44 @@ protected:
 
     // The fixture scene of tests/fixtures/entities, built as if it were a content scene, and its frames run until
     // the own player has loaded.
-    Player* LoadFixtureScene(const std::string& name = "placements.json") {
-        std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/entities/" + name);
-        std::stringstream text;
-        text << file.rdbuf();
-        auto document = engine::SceneLoader::ParseScene("scenes/" + name, text.str());
+    Player* LoadFixtureScene(const std::string& name = "placements.json", bool succeeds = true) {
+        auto document = engine::SceneLoader::ParseScene("scenes/" + name, FixtureText("entities/" + name));
         EXPECT_NE(document, nullptr);
         if (document) {
             EXPECT_FALSE(loader.BuildScene("scenes/" + name, *document).empty());
         }
-        return Loaded();
+        return Loaded(succeeds);
     }
     Player* LoadMainScene() {
         EXPECT_FALSE(loader.LoadScene("scenes/main.json").empty());
         return Loaded();
     }
-    Player* Loaded() {
+    Player* Loaded(bool succeeds = true) {
         Frames(6);
         Player* own = Player::Current();
         EXPECT_NE(own, nullptr);
-        EXPECT_TRUE(own && own->Loaded()) << (own ? own->LastLoadError : "");
+        if (succeeds) {
+            EXPECT_TRUE(own && own->Loaded()) << (own ? own->LastLoadError : "");
+        }
         return own;
     }
     // The next run: the scene goes, the save map starts empty, and the scene loads the saved profile again.
     Player* NextRun(const std::string& name = "placements.json") {
+        EndRun();
+        return LoadFixtureScene(name);
+    }
+    // The scene goes and the save map starts empty, as at the end of a run; the stored profile stays.
+    void EndRun() {
         runtime->UnloadScene();
         Frames(1);
         Player::param.Clear();
         ResetTownShared();
-        return LoadFixtureScene(name);
+    }
+    static std::string FixtureText(const std::string& path) {
+        std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/" + path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
 
     // A registry of its own, on an active object, with no player.

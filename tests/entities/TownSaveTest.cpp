@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TownFixture.h"
 #include "engine/log/Log.h"
 #include "entities/EntityBase.h"
+#include "entities/EntityHelper.h"
 #include "entities/ResetEntities.h"
 #include "world/EntityCityBillboard.h"
 
@@ -117,11 +116,8 @@ TEST_F(TownSaveTest, APlacementOnlyFromAVersionComesToNewProfilesAndThoseSavedBy
             NextRun();
             EXPECT_EQ(At(kFromVersion), nullptr);
         }
-        runtime->UnloadScene();
-        Frames(1);
-        Player::param.Clear();
+        EndRun();
         prefs.DeleteAll();
-        ResetTownShared();
     }
 }
 
@@ -197,22 +193,43 @@ TEST_F(TownSaveTest, ANextNumberSavedTooLowIsRaisedAboveTheSavedEntities) {
     EXPECT_EQ(At(26)->GetEntityData(), Named("townsman"));
 }
 
-TEST_F(TownSaveTest, AnEntityListElementThatIsNoObjectFailsTheLoad) {
-    StoreTown(R"({"max":12,"list":[{"eId":20,"sId":0},5,{"eId":22,"sId":0}],"v":3})");
-    engine::LogCapture log;
-    EXPECT_FALSE(loader.BuildScene("scenes/placements.json", *[] {
-                     std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/entities/placements.json");
-                     std::stringstream text;
-                     text << file.rdbuf();
-                     return engine::SceneLoader::ParseScene("scenes/placements.json", text.str());
-                 }())
-                     .empty());
-    Frames(6);
-    Player* own = Player::Current();
-    EXPECT_EQ(own->LoadingPhase, Player::LoadPhase::Failed);
-    EXPECT_NE(own->LastLoadError.find("Entities"), std::string::npos) << own->LastLoadError;
-    EXPECT_NE(At(20), nullptr) << "what was read before stays";
-    EXPECT_EQ(At(22), nullptr);
+TEST_F(TownSaveTest, AListElementOrASavedKindThatIsNoObjectFailsTheLoad) {
+    for (const char* bad : {"5", R"({"eId":24,"sId":0,"cm":{"JOB":5}})"}) {
+        SCOPED_TRACE(bad);
+        StoreTown(std::string(R"({"max":12,"list":[{"eId":20,"sId":0},)") + bad + R"(,{"eId":22,"sId":0}],"v":3})");
+        engine::LogCapture log;
+        LoadFixtureScene("placements.json", false);
+        Player* own = Player::Current();
+        EXPECT_EQ(own->LoadingPhase, Player::LoadPhase::Failed);
+        EXPECT_NE(own->LastLoadError.find("Entities"), std::string::npos) << own->LastLoadError;
+        EXPECT_NE(At(20), nullptr) << "what was read before stays";
+        EXPECT_EQ(At(22), nullptr) << "the rest is not read";
+        EndRun();
+    }
+}
+
+TEST_F(TownSaveTest, ASoldEntityGoesWithItsViewAndPaysItsOwnerWithoutLimits) {
+    Player* own = LoadFixtureScene();
+    Frames(1);
+    engine::Ref<engine::Object> view = At(kOwner)->ViewGameObject();
+    ASSERT_NE(view, nullptr);
+    const double coins = own->Items->ItemCount(kCoin);
+    Own().SaleEntity(At(kOwner), Item(kCoin, 40), false);
+    EXPECT_EQ(At(kOwner), nullptr);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(own->Items->ItemCount(kCoin), coins + 40);
+    EXPECT_EQ(Own().removed, (std::vector<uint16_t>{kOwner}));
+}
+
+TEST_F(TownSaveTest, TheHelperAnswersForTheOwnPlayer) {
+    LoadFixtureScene();
+    EXPECT_EQ(EntityHelper::Count(Named("sawmill")), 1);
+    EXPECT_EQ(EntityHelper::Count(Named("workshop")), 0);
+    EXPECT_EQ(EntityHelper::Buyable(Named("sawmill")).Type, EntityData::CanBuyResult::FailLimitReached);
+    EXPECT_EQ(EntityHelper::MinLevel(Named("workshop")), 3);
+    const Item none = EntityHelper::Price(nullptr);
+    EXPECT_EQ(none.id(), 0);
+    EXPECT_EQ(none.Count(), 0.0);
 }
 
 TEST_F(TownSaveTest, APurchaseLimitCountsThePlayersOwnEntities) {
@@ -234,10 +251,7 @@ TEST_F(TownSaveTest, ResetEntitiesPutsListedPlacementsBackAfterEveryLoad) {
 
 TEST_F(TownSaveTest, ProfilesOfTheBuildThatKeptTheTownAsTextLoadWithoutLoss) {
     // A town the build before carried over as it read it.
-    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/entities/en_landed.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    const JsonObjectPtr landed = JsonObject::FromJson(text.str());
+    const JsonObjectPtr landed = JsonObject::FromJson(FixtureText("entities/en_landed.json"));
     ASSERT_NE(landed, nullptr);
     StoreTown(landed->ToJson());
     engine::LogCapture log;
@@ -249,10 +263,7 @@ TEST_F(TownSaveTest, ProfilesOfTheBuildThatKeptTheTownAsTextLoadWithoutLoss) {
 }
 
 TEST_F(TownSaveTest, AProfileSavedByTheBuildBeforeGetsItsStartingTown) {
-    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/player/data_0_landed.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    prefs.SetString(Player::SlotKey(0), text.str());
+    prefs.SetString(Player::SlotKey(0), FixtureText("player/data_0_landed.txt"));
     engine::LogCapture log;
     Player* own = LoadFixtureScene();
     EXPECT_EQ(own->LastLoadError, "");

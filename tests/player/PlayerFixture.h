@@ -176,14 +176,9 @@ protected:
         return part ? part->Serialize()->ToJson() : std::string();
     }
     static SaveMap Profile(const std::string& level = "3", const std::string& marker = "a") {
-        return {{"tut", Marker(marker)},
-                {"en", kEmptyTown},
-                {"it", "{\"coins\":120}"},
-                {"lvl", level},
-                {"sno", "4"},
-                {"ver", "1.0"},
-                {"imei", "device-1"},
-                {"zip", "fix"}};
+        return {{"tut", Marker(marker)}, {"en", kEmptyTown}, {"it", "{\"coins\":120}"},
+                {"lvl", level},          {"sno", "4"},       {"ver", "1.0"},
+                {"imei", "device-1"},    {"zip", "fix"}};
     }
     SaveMap ReadSlot(int slot) {
         zipLoader loader;
