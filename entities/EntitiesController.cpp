@@ -228,16 +228,22 @@ EntityBase* EntitiesController::GetEntityByID(uint16_t packed) const {
 
 // ---- by definition ----
 
+std::optional<size_t> EntitiesController::SlotOf(const EntityData* definition) const {
+    if (!definition || definition->id < 0 || static_cast<size_t>(definition->id) >= existingCached.size())
+        return std::nullopt;
+    return static_cast<size_t>(definition->id);
+}
+
 EntitiesController::EntityList* EntitiesController::CacheOf(const EntityData* definition, bool make) {
-    if (!definition || definition->id < 0) return nullptr;
-    const auto slot = static_cast<size_t>(definition->id);
-    if (slot >= existingCached.size()) return nullptr;
-    if (!existingCached[slot] && make) existingCached[slot] = std::make_unique<EntityList>();
-    return existingCached[slot].get();
+    const std::optional<size_t> slot = SlotOf(definition);
+    if (!slot) return nullptr;
+    if (!existingCached[*slot] && make) existingCached[*slot] = std::make_unique<EntityList>();
+    return existingCached[*slot].get();
 }
 
 std::span<const engine::Ref<EntityBase>> EntitiesController::GetEntities(const EntityData* definition) const {
-    EntityList* list = const_cast<EntitiesController*>(this)->CacheOf(definition, false);
+    const std::optional<size_t> slot = SlotOf(definition);
+    const EntityList* list = slot ? existingCached[*slot].get() : nullptr;
     return list ? std::span<const engine::Ref<EntityBase>>(*list) : std::span<const engine::Ref<EntityBase>>(emptyList);
 }
 

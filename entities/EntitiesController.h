@@ -205,6 +205,8 @@ private:
     void Guarded(EntityBase& entity, const std::function<void()>& step);
     engine::Routine ViewRoutine();
     engine::Routine StartQueueRoutine();
+    // The definition's slot in existingCached; none for a definition without one.
+    std::optional<size_t> SlotOf(const EntityData* definition) const;
     EntityList* CacheOf(const EntityData* definition, bool make);
     bool IsRemoved(uint16_t packed) const;
     void CreatePlacement(const EntityDefault& record);

@@ -56,8 +56,7 @@ EntityBase* EntityBase::Create(EntityData* definition, engine::Vector3 position,
         engine::Log::Error("The entity class of " + definition->Name() + " cannot be made");
         return nullptr;
     }
-    made.release();
-    engine::DataObject::Adopt(std::unique_ptr<engine::DataObject>(entity));
+    engine::DataObject::Adopt(std::move(made));
     entity->SetName(definition->Name());
     entity->_mEntityData = definition;
     entity->_ID = id.value_or(0);

@@ -17,6 +17,7 @@
 #include "foundation/TypeSerialized.h"
 #include "world/EntityDefaultCached.h"
 #include "world/EntityView.h"
+#include "world/IEntityView.h"
 
 // An entity class that writes down what is done to it.
 class ProbeEntity : public EntityBase {
@@ -56,6 +57,18 @@ public:
 protected:
     void Update() override {
         if (auto run = std::exchange(action, nullptr)) run();
+    }
+};
+
+// A view part that follows its entity.
+class FollowingPart : public engine::Behaviour, public IEntityView {
+public:
+    std::vector<std::string>* calls = nullptr;
+    void Init(EntityBase* entity, EntityData* definition) override {
+        if (calls) calls->push_back("init " + definition->Name() + " " + std::to_string(entity->ID()));
+    }
+    void Deinit() override {
+        if (calls) calls->push_back("deinit");
     }
 };
 
@@ -280,6 +293,41 @@ TEST_F(EntitiesControllerTest, AViewIsBuiltAtTheKeptPositionAndTakenDownKeepingI
     EXPECT_EQ(entity->ViewObjectPosition(), engine::Vector3(4, 0, 5));
     EXPECT_EQ(visibility, (std::vector<std::string>{"probe shown", "probe gone"}));
     EXPECT_EQ(calls, (std::vector<std::string>{"view 20", "state 20", "after 20", "no view 20"}));
+}
+
+TEST_F(EntitiesControllerTest, TheViewsPartsAreToldOfTheEntityInactiveOnesIncluded) {
+    engine::Object* hidden = engine::Object::Create("hidden", templ);
+    hidden->SetActive(false);
+    hidden->AddComponent<FollowingPart>()->calls = &calls;
+    EntitiesController* town = BareRegistry();
+    ProbeEntity* entity = Make(town);
+    EntityView* view = entity->ViewObjectCreate();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ViewInterfaces().size(), 1u);
+    EXPECT_EQ(view->Transform, &view->GetTransform());
+    engine::Object* bubbles = entity->BubbleNode();
+    ASSERT_NE(bubbles, nullptr);
+    EXPECT_EQ(bubbles, view->BubbleNode()) << "made once and kept";
+    EXPECT_EQ(bubbles->GetTransform().Position(), view->GetTransform().Position());
+    EXPECT_EQ(entity->GetViewComponent<FollowingPart>(), nullptr);
+    EXPECT_NE(entity->GetViewComponentInChildren<FollowingPart>(), nullptr);
+    entity->ViewObjectDestroy();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"init probe 20", "view 20", "state 20", "after 20", "deinit", "no view 20"}));
+}
+
+TEST_F(EntitiesControllerTest, AWorldPositionIsKeptInTheRootsFrame) {
+    EntitiesController* town = BareRegistry();
+    town->Owner().GetTransform().SetPosition({10, 0, 0});
+    town->Owner().GetTransform().SetLocalScale({2, 2, 2});
+    ProbeEntity* entity = Make(town, std::nullopt, {4, 0, 2});
+    EXPECT_EQ(entity->ViewObjectPosition(), engine::Vector3(2, 0, 1)) << "scaled into the root, not moved";
+    entity->ViewObjectWorldPosition({1, 1, 1});
+    EXPECT_EQ(entity->ViewObjectPosition(), engine::Vector3(2, 0, 1)) << "nothing without a view";
+    entity->ViewObjectCreate();
+    EXPECT_EQ(entity->ViewObjectWorldPosition(), engine::Vector3(14, 0, 2));
+    entity->ViewObjectWorldPosition({12, 0, 4});
+    EXPECT_EQ(entity->ViewObjectPosition(), engine::Vector3(1, 0, 2));
 }
 
 TEST_F(EntitiesControllerTest, DestroyingWithoutTheViewLeavesItWithoutItsEntity) {

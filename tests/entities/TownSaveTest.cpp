@@ -221,6 +221,22 @@ TEST_F(TownSaveTest, ASoldEntityGoesWithItsViewAndPaysItsOwnerWithoutLimits) {
     EXPECT_EQ(Own().removed, (std::vector<uint16_t>{kOwner}));
 }
 
+TEST_F(TownSaveTest, EntitiesAreFoundByWhatTheirRecipesMakeAndByClass) {
+    LoadFixtureScene();
+    EntityBase* shop = EntityBase::Create(Named("workshop"), {});
+    const auto makes = [](const EntitiesController::EntityList& found) {
+        std::vector<uint16_t> ids;
+        for (const auto& entity : found)
+            ids.push_back(entity->ID());
+        return ids;
+    };
+    EXPECT_EQ(makes(Own().GetEntities(kGoodsTag)), (std::vector<uint16_t>{kOwner, shop->ID()}));
+    EXPECT_TRUE(Own().GetEntities(0).empty()) << "no recipe makes an untagged item";
+    EXPECT_EQ(makes(Own().GetEntities(*engine::ClassRegistry::Global().ClassOf<EntityCityBillboard>())),
+              (std::vector<uint16_t>{kAuthored}));
+    EXPECT_EQ(Own().GetEntity([](EntityBase* e) { return e->IsDefault() && e->IDLocal() == 23; }), At(kFlipped));
+}
+
 TEST_F(TownSaveTest, TheHelperAnswersForTheOwnPlayer) {
     LoadFixtureScene();
     EXPECT_EQ(EntityHelper::Count(Named("sawmill")), 1);
