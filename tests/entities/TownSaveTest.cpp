@@ -52,6 +52,19 @@ TEST_F(TownSaveTest, TheMainScenesStartingTownLoadsWithoutError) {
         EXPECT_NE(entity->ViewObject, nullptr) << entity->name();
 }
 
+TEST_F(TownSaveTest, AFriendsTownIsPlacedFromTheOwnPlayersPlacements) {
+    LoadMainScene();
+    Player* visited = Player::Create();
+    ASSERT_NE(visited, nullptr);
+    EntitiesController& town = *visited->Entities;
+    EXPECT_TRUE(town.defaults.empty()) << "the friend's template carries none";
+    town.BeforeDeserialize(nullptr);
+    town.Deserialize(nullptr);
+    EXPECT_EQ(Ids(town), (std::vector<uint16_t>{21, 23, 25, 27}));
+    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27}));
+    EXPECT_NE(town.GetEntityByID(21), Own().GetEntityByID(21));
+}
+
 TEST_F(TownSaveTest, ASavedTownComesBackInTheNextRunAndSavesTheSameText) {
     LoadFixtureScene();
     EntitiesController& town = Own();
