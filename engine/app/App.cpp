@@ -12,7 +12,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
-#include "engine/reflect/SceneLoader.h"
+#include "engine/reflect/SceneManager.h"
 #include "engine/reflect/StartupHooks.h"
 
 namespace engine {
@@ -144,7 +144,9 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
     }
     if (backend == &headless) headless.Open(runtime);
 
-    if (SceneLoader::Current().LoadScene(options.scene).empty()) {
+    SceneManager scenes(runtime);
+    const SceneManager::Scene* main = scenes.Load(options.scene);
+    if (!main || main->Roots().empty()) {
         Log::Error("the main scene " + options.scene + " did not load");
         result.exitCode = 1;
     }

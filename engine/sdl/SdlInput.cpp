@@ -45,6 +45,10 @@ bool SdlInput::Translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanges_.push_back(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanges_.push_back(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -93,6 +97,12 @@ bool SdlInput::Translate(const SDL_Event& e) {
             break;
     }
     return false;
+}
+
+std::vector<bool> SdlInput::TakeFocusChanges() {
+    std::vector<bool> out;
+    out.swap(focusChanges_);
+    return out;
 }
 
 bool SdlInput::Poll() {

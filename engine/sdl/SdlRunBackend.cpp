@@ -58,6 +58,7 @@ bool SdlRunBackend::Open(Runtime& runtime) {
         return false;
     }
     FrameStages::Install(runtime, &drawer_, &list_, [this](DrawList& list) { Present(list); });
+    runtime_ = &runtime;
     open_ = true;
     drawn_ = false;
     last_ = next_ = std::chrono::steady_clock::now();
@@ -102,13 +103,27 @@ bool SdlRunBackend::NextFrame(float& delta) {
     if (!offscreen_) {
         input_.SetFrame(window_.Width(), window_.Height(), window_.WindowWidth(), window_.WindowHeight());
         if (input_.Poll() || window_.Lost()) return false;
+        for (bool focused : input_.TakeFocusChanges())
+            if (runtime_) runtime_->Focus(focused);
         window_.SetCursorVisible(Input::CursorVisible());
+        ApplyScreenSleep();
     }
     Pace();
     auto now = std::chrono::steady_clock::now();
     delta = offscreen_ ? 1.0f / 60.0f : std::clamp(std::chrono::duration<float>(now - last_).count(), 0.0f, kMaxDelta);
     last_ = now;
     return true;
+}
+
+void SdlRunBackend::ApplyScreenSleep() {
+    const bool never = Screen::SleepTimeout() == Screen::Sleep::NeverSleep;
+    if (screenSaverHeld_ == never) return;
+    screenSaverHeld_ = never;
+    if (never) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
 }
 
 bool SdlRunBackend::Close() {

@@ -39,8 +39,10 @@ public:
 private:
     void Present(DrawList& list);
     void Pace();
+    void ApplyScreenSleep();
 
     Settings settings_;
+    Runtime* runtime_ = nullptr;
     SdlWindow window_;
     std::unique_ptr<SdlOffscreen> offscreen_;
     SdlInput input_;
@@ -50,6 +52,7 @@ private:
     bool open_ = false;
     bool drawn_ = false;  // a frame was drawn, so there is something to take a screenshot of
     bool videoStarted_ = false;
+    bool screenSaverHeld_ = false;
     std::chrono::steady_clock::time_point last_;
     std::chrono::steady_clock::time_point next_;
 };

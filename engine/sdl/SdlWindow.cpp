@@ -114,6 +114,7 @@ bool SdlWindow::Open(const Settings& settings) {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     drawer_ = std::make_unique<SdlDrawer>(renderer_);
     Screen::SetSize(settings_.width, settings_.height);
+    Screen::SetFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
     // Last, as the renderer's libraries set error handlers of their own while they start and put back what they found.
@@ -122,6 +123,7 @@ bool SdlWindow::Open(const Settings& settings) {
 }
 
 void SdlWindow::Close() {
+    Screen::SetFullScreen(false);
     drawer_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

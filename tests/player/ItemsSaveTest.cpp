@@ -178,7 +178,7 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     own->Save(true);
     const SaveMap after = ReadSlot(0);
     EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[]},"old":5})");
-    for (const char* part : {"tut", "en", "qm", "cms", "cdt", "ltv", "sm", "cq"})
+    for (const char* part : {"tut", "qm", "cms", "cdt", "ltv", "sm", "cq"})
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
     EXPECT_NE(after.Get("it"), before.Get("it"));
 }

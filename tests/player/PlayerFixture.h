@@ -33,6 +33,7 @@
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
+#include "scripting/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/LanguageStart.h"
@@ -167,15 +168,18 @@ protected:
         ASSERT_TRUE(
             ServerDataTransfer::SaveDataOnPref(ownerKey.empty() ? Sole() : ownerKey, map, Player::SlotKey(slot)));
     }
+    // A part kept as text carries the profile's marker; the town is an empty one.
+    static std::string Marker(const std::string& marker) { return "{\"step\":2,\"marker\":\"" + marker + "\"}"; }
+    static constexpr const char* kEmptyTown = R"({"max":10,"list":[],"stlist":[],"rem":[],"fid":[],"v":3})";
+    // The text the player's tutorials part holds, which carries the marker of the profile it read.
+    static std::string MarkerOf(const Player* player) {
+        Tutorials* part = player ? player->GetComponent<Tutorials>() : nullptr;
+        return part ? part->Serialize()->ToJson() : std::string();
+    }
     static SaveMap Profile(const std::string& level = "3", const std::string& marker = "a") {
-        return {{"tut", "{\"step\":2}"},
-                {"en", "{\"entities\":[\"" + marker + "\"]}"},
-                {"it", "{\"coins\":120}"},
-                {"lvl", level},
-                {"sno", "4"},
-                {"ver", "1.0"},
-                {"imei", "device-1"},
-                {"zip", "fix"}};
+        return {{"tut", Marker(marker)}, {"en", kEmptyTown}, {"it", "{\"coins\":120}"},
+                {"lvl", level},          {"sno", "4"},       {"ver", "1.0"},
+                {"imei", "device-1"},    {"zip", "fix"}};
     }
     SaveMap ReadSlot(int slot) {
         zipLoader loader;

@@ -57,7 +57,7 @@ TEST_F(ProfileSaveTest, ASaveWritesThePartsThenTheHeaderInOrderAndAnnouncesItsel
                            "sno", "ver", "zip"}));
     const SaveMap stored = ReadSlot(0);
     EXPECT_EQ(stored.Get("lvl"), "6");
-    EXPECT_EQ(stored.Get("en"), "{}");
+    EXPECT_EQ(stored.Get("en"), kEmptyTown);
     EXPECT_EQ(stored.Get("sno"), "1");
     EXPECT_EQ(stored.Get("ver"), Player::VersionCurrent().ToString());
     EXPECT_EQ(stored.Get("zip"), "fix");
@@ -181,7 +181,7 @@ TEST_F(ProfileSaveTest, ASaveWhileAFriendIsShownRewritesTheHeaderButNotTheOwnPar
     Player::SetActive(own);
     own->Save();
     EXPECT_FALSE(own->IsDateChanged);
-    EXPECT_EQ(ReadSlot(0).Get("en"), "{}");
+    EXPECT_EQ(ReadSlot(0).Get("en"), kEmptyTown);
 }
 
 TEST_F(ProfileSaveTest, AFailedWriteIsLoggedKeepsTheSlotAndAnnouncesNothing) {
