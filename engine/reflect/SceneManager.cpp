@@ -135,8 +135,9 @@ void SceneManager::Advance(Operation& op) {
             Finish(op, nullptr);
             return;
         }
-        op.parse_ = WorkerTask<std::shared_ptr<JsonDocument>>::Run(
-            [path = op.path_, asset] { return std::shared_ptr<JsonDocument>(SceneLoader::ParseScene(path, asset->Text())); });
+        op.parse_ = WorkerTask<std::shared_ptr<JsonDocument>>::Run([path = op.path_, asset] {
+            return std::shared_ptr<JsonDocument>(SceneLoader::ParseScene(path, asset->Text()));
+        });
         op.step_ = Operation::Step::Parsing;
         op.progress_ = kParsing;
     }
