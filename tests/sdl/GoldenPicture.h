@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/image/Image.h"
+
+// Compares a drawn picture with the committed one (TOWN_UPDATE_GOLDEN=1 writes it instead). A small tolerance lets
+// a font library's hinting move a glyph's edge by a shade without failing the test, while a misplaced sprite or a
+// wrong colour changes far more pixels than this. On a failure the drawn picture is kept beside the temporary files.
+inline void ExpectLikeGolden(const engine::Image& shot, const std::string& golden, const std::string& name) {
+    const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
+    if (std::getenv("TOWN_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(shot.SavePng(golden));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    auto expected = engine::Image::Load(golden);
+    if (!expected) {
+        shot.SavePng(actual);
+        FAIL() << "no golden picture at " << golden << "; this run drew " << actual;
+    }
+    ASSERT_EQ(expected->Width(), shot.Width());
+    ASSERT_EQ(expected->Height(), shot.Height());
+    int differing = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+        for (int x = 0; x < shot.Width(); ++x) {
+            const uint8_t* a = shot.At(x, y);
+            const uint8_t* b = expected->At(x, y);
+            for (int c = 0; c < 4; ++c) {
+                if (std::abs(a[c] - b[c]) > 24) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    if (differing > shot.Width() * shot.Height() / 200) {
+        shot.SavePng(actual);
+        FAIL() << differing << " pixels differ from " << golden << "; this run drew " << actual;
+    }
+}
