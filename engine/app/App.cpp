@@ -1,6 +1,8 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <csignal>
@@ -46,7 +48,7 @@ void App::RequestStop() {
 }
 
 const char* App::Usage() {
-    return "usage: town_game [--headless] [--frames N] [--screenshot FILE] [--window WIDTHxHEIGHT]";
+    return "usage: town_game [--headless] [--frames N] [--screenshot FILE] [--window WIDTHxHEIGHT] [--scene NAME]";
 }
 
 bool App::ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -90,6 +92,17 @@ bool App::ParseArguments(const std::vector<std::string>& arguments, Options& opt
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (a == "--scene") {
+            const std::string name = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            // Only a plain name: the argument picks a file under content/scenes and nothing outside it.
+            const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char ch) {
+                return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+            });
+            if (!plain) {
+                error = "--scene needs the name of a scene in content/scenes, not '" + name + "'";
+                return false;
+            }
+            options.scene = "scenes/" + name + ".json";
         } else {
             error = "unknown argument '" + a + "'";
             return false;

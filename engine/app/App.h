@@ -28,7 +28,8 @@ public:
         double milliseconds = 0.0;
     };
 
-    // Reads "--headless", "--frames N", "--screenshot FILE" and "--window WIDTHxHEIGHT"; false with `error` set
+    // Reads "--headless", "--frames N", "--screenshot FILE", "--window WIDTHxHEIGHT" and "--scene NAME" (the scene
+    // content/scenes/NAME.json instead of the main one; letters, digits, '_' and '-' only); false with `error` set
     // for anything else.
     static bool ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error);
     static const char* Usage();

@@ -100,6 +100,7 @@ void Runtime::Step(float delta) {
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
     GuardedHook("scene loads", sceneHook_);
+    GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);
@@ -109,6 +110,7 @@ void Runtime::Step(float delta) {
     RunPass("LateUpdate", &Behaviour::LateUpdate);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
+    GuardedHook("interface", interfaceHook_);
     GuardedHook("draw", drawHook_);
     inStep_ = false;
 }

@@ -25,6 +25,9 @@ class DataObject;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
 //  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
 //      whose behaviours start at the start point below);
+//  2b. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
+//      clicks, drags and hovers (nothing while no event system is current), so Update already sees a click's
+//      effects;
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
 //  3a. fixed steps: the fixed-step hook (the physics steps due in this frame, each followed by the
 //      routines that wait for a physics step; nothing when no hook is set);
@@ -41,6 +44,8 @@ class DataObject;
 //   8. end of frame: the end-of-frame waits, in the order they began waiting;
 //   9. destruction: objects, behaviours and data objects destroyed "at the end of the frame" go, in
 //      the order it was asked for;
+//  9a. interface: the toolkit's queued layouts run (each controller once), then the graphics marked for a rebuild
+//      make their vertex lists; headless too, so tests read the layout and the vertices of the frame;
 //  10. drawing: the draw hook (nothing when headless).
 // A routine waiting for another routine resumes right after the routine step in which that one
 // ended; when it was stopped from a callback, no later than the next routine or end-of-frame pass.
@@ -84,6 +89,11 @@ public:
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     void SetFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
     void SetSceneHook(std::function<void()> hook) { sceneHook_ = std::move(hook); }
+    // The interface toolkit's two stages (2b and 9a); it sets them itself when its first component wakes.
+    void SetPointerEventHook(std::function<void()> hook) { pointerHook_ = std::move(hook); }
+    void SetInterfaceHook(std::function<void()> hook) { interfaceHook_ = std::move(hook); }
+    bool HasInterfaceHook() const { return static_cast<bool>(interfaceHook_); }
+    bool HasPointerEventHook() const { return static_cast<bool>(pointerHook_); }
 
     // Root objects in scene order.
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -156,6 +166,8 @@ private:
     std::function<void()> drawHook_;
     std::function<void()> fixedStepHook_;
     std::function<void()> sceneHook_;
+    std::function<void()> pointerHook_;
+    std::function<void()> interfaceHook_;
     Runtime* previous_;
     FrameTime* previousTime_;
 };

@@ -191,3 +191,16 @@ TEST(AppArguments, ReadsTheScreenshotFileAndTheWindowSize) {
     EXPECT_FALSE(App::ParseArguments({"--screenshot"}, options, error));
     EXPECT_EQ(error, "--screenshot needs a file name");
 }
+
+TEST(AppArguments, ASceneNameStartsThatSceneAndNamesNothingOutsideTheScenesFolder) {
+    App::Options options;
+    std::string error;
+    EXPECT_EQ(options.scene, "scenes/main.json");
+    ASSERT_TRUE(App::ParseArguments({"--scene", "demo"}, options, error));
+    EXPECT_EQ(options.scene, "scenes/demo.json");
+    for (const char* bad : {"", "../main", "a/b", "demo.json", "/etc/passwd"}) {
+        App::Options o;
+        EXPECT_FALSE(App::ParseArguments({"--scene", bad}, o, error)) << bad;
+        EXPECT_EQ(error, std::string("--scene needs the name of a scene in content/scenes, not '") + bad + "'");
+    }
+}

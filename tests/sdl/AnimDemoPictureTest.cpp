@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GoldenPicture.h"
+#include "tests/support/GoldenPicture.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
 #include "engine/io/ResourceLoader.h"
@@ -46,7 +46,7 @@ TEST(AnimDemoPictureTest, AFixedFrameOfTheDemoMatchesTheCommittedPicture) {
     const Image shot = DrawDemo();
     ASSERT_EQ(shot.Width(), kWidth);
     EXPECT_TRUE(DrawDemo() == shot);
-    ExpectLikeGolden(shot, TOWN_FIXTURES_DIR "/render/golden_anim.png", "golden_anim");
+    ExpectMatchesGolden(shot, TOWN_FIXTURES_DIR "/render/golden_anim.png", "golden_anim");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "GoldenPicture.h"
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
@@ -12,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "tests/support/GoldenPicture.h"
 
 using namespace engine;
 
@@ -119,5 +122,5 @@ TEST(GoldenSceneTest, SoftwareRendererMatchesTheCommittedPicture) {
     // The same scene twice gives the same bytes: nothing in drawing depends on timing or memory layout.
     EXPECT_TRUE(RenderScene() == shot);
 
-    ExpectLikeGolden(shot, kGolden, "golden_scene");
+    ExpectMatchesGolden(shot, kGolden, "golden_scene");
 }

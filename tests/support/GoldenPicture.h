@@ -8,15 +8,16 @@
 
 #include "engine/image/Image.h"
 
-// Compares a drawn picture with the committed one (TOWN_UPDATE_GOLDEN=1 writes it instead). A small tolerance lets
-// a font library's hinting move a glyph's edge by a shade without failing the test, while a misplaced sprite or a
-// wrong colour changes far more pixels than this. On a failure the drawn picture is kept beside the temporary files.
-inline void ExpectLikeGolden(const engine::Image& shot, const std::string& golden, const std::string& name) {
-    const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
+// Compares a drawn picture with a committed one, with a small tolerance: a font library's hinting may move a
+// glyph's edge by a shade without failing, while a misplaced sprite or a wrong colour changes far more pixels than
+// that. With TOWN_UPDATE_GOLDEN set it writes the committed picture instead. On a mismatch the drawn picture is
+// kept in the temporary folder under `name`.
+inline void ExpectMatchesGolden(const engine::Image& shot, const std::string& golden, const std::string& name) {
     if (std::getenv("TOWN_UPDATE_GOLDEN")) {
         ASSERT_TRUE(shot.SavePng(golden));
         GTEST_SKIP() << "wrote " << golden;
     }
+    const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
     auto expected = engine::Image::Load(golden);
     if (!expected) {
         shot.SavePng(actual);
