@@ -6,15 +6,16 @@
 
 REGISTER_CLASS(DemoPanel, engine::Behaviour)
 
-void DemoPanel::Describe(engine::ClassBuilder<DemoPanel>&) {}
+void DemoPanel::Describe(engine::ClassBuilder<DemoPanel>& c) {
+    c.Operation("AnimatorFinish", &DemoPanel::AnimatorFinish);
+}
 
 void DemoPanel::Start() {
     if (auto* player = GetComponent<engine::ClipPlayer>()) player->Play("panel_show");
 }
 
-void DemoPanel::OnClipEvent(std::string_view operation, std::string_view argument) {
-    if (operation != "AnimatorFinish") return;
+void DemoPanel::AnimatorFinish(const std::string& side) {
     ++finished_;
     if (auto* player = GetComponent<engine::ClipPlayer>())
-        player->CrossFade(argument == "Show" ? "panel_hide" : "panel_show", 0.1f);
+        player->CrossFade(side == "Show" ? "panel_hide" : "panel_show", 0.1f);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/GoldenPicture.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
 #include "engine/io/ResourceLoader.h"
@@ -9,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/sdl/SdlOffscreen.h"
+#include "tests/support/GoldenPicture.h"
 
 using namespace engine;
 
