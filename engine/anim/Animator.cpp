@@ -19,12 +19,7 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
 }
 
 void Animator::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void Animator::OnEnable() {

@@ -32,12 +32,7 @@ void ClipPlayer::Describe(ClassBuilder<ClipPlayer>& c) {
 }
 
 void ClipPlayer::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void ClipPlayer::Awake() {

@@ -200,24 +200,15 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 void SceneManager::ChangeActive(Scene* scene) {
     Scene* previous = active_;
     active_ = scene;
-    const auto callbacks = activeChanged_;
-    for (const auto& [handle, call] : callbacks)
-        call(previous, scene);
+    activeChanged_.Call(previous, scene);
 }
 
 int SceneManager::AddActiveSceneChanged(ActiveChanged callback) {
-    const int handle = nextHandle_++;
-    activeChanged_.emplace_back(handle, std::move(callback));
-    return handle;
+    return activeChanged_.Add(std::move(callback));
 }
 
 bool SceneManager::RemoveActiveSceneChanged(int handle) {
-    for (auto it = activeChanged_.begin(); it != activeChanged_.end(); ++it) {
-        if (it->first != handle) continue;
-        activeChanged_.erase(it);
-        return true;
-    }
-    return false;
+    return activeChanged_.Remove(handle);
 }
 
 double SceneManager::TimeSinceLevelLoad() const {
