@@ -74,8 +74,16 @@ void FullLayout(benchmark::State& state) {
     Canvas* canvas = MakeCanvas(runtime);
     ScrollList list = MakeList(*canvas, 500);
     runtime.Step(kDelta);  // warm: the labels know their sizes
-    for (auto _ : state)
+    std::vector<RectTransform*> all;
+    list.content->Owner().GetComponentsInChildren(all);
+    for (auto _ : state) {
+        // Everything marked, as in the first layout of the list.
+        state.PauseTiming();
+        for (RectTransform* r : all)
+            r->SetLayoutDirtyFlags(true, true);
+        state.ResumeTiming();
         LayoutRebuilder::ForceRebuildLayoutImmediate(*list.content);
+    }
     if (list.content->Size().y < 500 * 48) state.SkipWithError("the list was not laid out");
 }
 

@@ -43,6 +43,9 @@ public:
         Ref<Behaviour> driver;
         Ref<RectTransform> rect;
         DrivenProperties properties = DrivenProperties::None;
+        // Compared, never followed: finding an entry asks no handle.
+        const void* driverKey = nullptr;
+        const void* rectKey = nullptr;
     };
 
     void Add(Behaviour* driver, RectTransform* rect, DrivenProperties properties);

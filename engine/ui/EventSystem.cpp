@@ -40,6 +40,16 @@ void EventSystem::Describe(ClassBuilder<EventSystem>& c) {
 
 EventSystem::~EventSystem() {
     std::erase(EnabledSystems(), this);
+    if (processing_ == this) processing_ = nullptr;
+}
+
+PointerEventData* EventSystem::Live(const EventSystem* self, int pointerId) {
+    // Compared before anything of `self` is read: a handler may have destroyed the event system itself.
+    if (processing_ != self) return nullptr;
+    for (PointerEventData& p : processing_->pointers_) {
+        if (p.pointerId == pointerId) return &p;
+    }
+    return nullptr;
 }
 
 EventSystem* EventSystem::Current() {
@@ -129,11 +139,13 @@ void EventSystem::Raycast(PointerEventData& data) {
 }
 
 void EventSystem::Process() {
+    processing_ = this;
     if (Input::TouchCount() > 0) {
         ProcessTouches();
     } else {
         ProcessMouse();
     }
+    processing_ = nullptr;
 }
 
 void EventSystem::ProcessMouse() {
@@ -153,7 +165,7 @@ void EventSystem::ProcessMouse() {
     if (Input::GetMouseButtonDown(0)) ProcessPress(data);
     if (Input::GetMouseButtonUp(0)) ProcessRelease(data);
     // A handler may have disabled the event system or destroyed its object.
-    if (!Pointer(PointerEventData::kMouseId)) return;
+    if (!Live(this, PointerEventData::kMouseId)) return;
     HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.Get());
     if (Input::GetMouseButton(0)) ProcessDrag(data);
 }
@@ -171,10 +183,12 @@ void EventSystem::ProcessTouches() {
         data.position = touch.position;
         Raycast(data);
         if (began) ProcessPress(data);
-        if (!Pointer(touch.fingerId)) continue;
+        if (processing_ != this) return;
+        if (!Live(this, touch.fingerId)) continue;
         if (ended) {
             ProcessRelease(data);
-            if (!Pointer(touch.fingerId)) continue;
+            if (processing_ != this) return;
+            if (!Live(this, touch.fingerId)) continue;
             HandleEnterExit(data, nullptr);
             Forget(touch.fingerId);
             continue;
@@ -195,10 +209,10 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     const Ref<Object> overRef = data.pointerCurrentRaycast.gameObject;
     const int id = data.pointerId;
     HandleEnterExit(data, overRef.Get());
-    if (!Pointer(id)) return;
+    if (!Live(this, id)) return;
     const Ref<Object> pressedRef =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(overRef.Get(), data, &IPointerDownHandler::OnPointerDown);
-    PointerEventData* still = const_cast<PointerEventData*>(Pointer(id));
+    PointerEventData* still = Live(this, id);
     if (!still) return;
     Object* over = overRef.Get();
     Object* pressed = pressedRef.Get();
@@ -224,17 +238,17 @@ void EventSystem::ProcessRelease(PointerEventData& data) {
     const Ref<Object> over = data.pointerCurrentRaycast.gameObject;
     const Ref<Object> press(data.PointerPress());
     ExecuteEvents::Execute<IPointerUpHandler>(press.Get(), data, &IPointerUpHandler::OnPointerUp);
-    auto* d = const_cast<PointerEventData*>(Pointer(id));
+    auto* d = Live(this, id);
     if (!d) return;
     Object* clickTarget = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     if (press.Get() && press.Get() == clickTarget && d->eligibleForClick)
         ExecuteEvents::Execute<IPointerClickHandler>(press.Get(), *d, &IPointerClickHandler::OnPointerClick);
-    d = const_cast<PointerEventData*>(Pointer(id));
+    d = Live(this, id);
     if (!d) return;
     if (d->dragging) {
         const Ref<Object> drag = d->pointerDrag;
         ExecuteEvents::Execute<IEndDragHandler>(drag.Get(), *d, &IEndDragHandler::OnEndDrag);
-        d = const_cast<PointerEventData*>(Pointer(id));
+        d = Live(this, id);
         if (!d) return;
     }
     d->eligibleForClick = false;
@@ -253,14 +267,14 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
             return;
         const Ref<Object> drag = data.pointerDrag;
         ExecuteEvents::Execute<IBeginDragHandler>(drag.Get(), data, &IBeginDragHandler::OnBeginDrag);
-        auto* d = const_cast<PointerEventData*>(Pointer(id));
+        auto* d = Live(this, id);
         if (!d) return;
         d->dragging = true;
         // The drag takes over from a press on something else: that press will not become a click.
         if (d->PointerPress() && d->PointerPress() != d->pointerDrag.Get()) {
             const Ref<Object> press(d->PointerPress());
             ExecuteEvents::Execute<IPointerUpHandler>(press.Get(), *d, &IPointerUpHandler::OnPointerUp);
-            d = const_cast<PointerEventData*>(Pointer(id));
+            d = Live(this, id);
             if (!d) return;
             d->eligibleForClick = false;
             d->SetPointerPress(nullptr);
@@ -303,7 +317,7 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Object* newEnter) {
     // Innermost first, as they were entered outermost first.
     for (auto it = exits_.rbegin(); it != exits_.rend(); ++it) {
         ExecuteEvents::Execute<IPointerExitHandler>(it->Get(), data, &IPointerExitHandler::OnPointerExit);
-        if (!Pointer(id)) return;
+        if (!Live(this, id)) return;
     }
     data.pointerEnter = newEnter;
     if (!newEnter) return;
@@ -314,7 +328,7 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Object* newEnter) {
     for (size_t i = insertAt; i < data.hovered.size(); ++i) {
         const Ref<Object> target = data.hovered[i];
         ExecuteEvents::Execute<IPointerEnterHandler>(target.Get(), data, &IPointerEnterHandler::OnPointerEnter);
-        if (!Pointer(id)) return;
+        if (!Live(this, id)) return;
     }
 }
 

@@ -67,7 +67,11 @@ private:
     void ProcessMouse();
     void ProcessTouches();
     void Forget(int pointerId);
+    // The pointer while `self` is still processing this frame; none once a handler ended it (disabled or
+    // destroyed the event system) or forgot the pointer.
+    static PointerEventData* Live(const EventSystem* self, int pointerId);
 
+    static inline EventSystem* processing_ = nullptr;
     int dragThreshold_ = 10;
     std::vector<PointerEventData> pointers_;
     std::vector<RaycastResult> results_;

@@ -157,13 +157,7 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const RectTransform* rect = Rect();
     if (!rect) return;
     const engine::Rect r = rect->GetRect();
-    const Color32 c(color_);
-    vh.AddVert({r.XMin(), r.YMin(), 0.0f}, c, {0.0f, 0.0f});
-    vh.AddVert({r.XMin(), r.YMax(), 0.0f}, c, {0.0f, 1.0f});
-    vh.AddVert({r.XMax(), r.YMax(), 0.0f}, c, {1.0f, 1.0f});
-    vh.AddVert({r.XMax(), r.YMin(), 0.0f}, c, {1.0f, 0.0f});
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRect(r.XMin(), r.YMin(), r.XMax(), r.YMax(), Color32(color_), 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -39,17 +39,28 @@ void HorizontalOrVerticalLayoutGroup::SetChildControlSize(bool width, bool heigh
     SetDirty();
 }
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(size_t index, const RectTransform& child, int axis,
+                                                    bool controlSize, bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) {
     if (!controlSize) {
         min = axis == 0 ? child.SizeDelta().x : child.SizeDelta().y;
         preferred = min;
         flexible = 0.0f;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        std::vector<KeptSizes>& kept = kept_[axis];
+        if (kept.size() <= index) kept.resize(index + 1);
+        KeptSizes& k = kept[index];
+        const uint32_t version = child.LayoutInputsVersion(axis);
+        if (k.child.Get() != &child || k.version != version) {
+            k.child = const_cast<RectTransform*>(&child);
+            k.version = version;
+            k.min = LayoutUtility::GetMinSize(child, axis);
+            k.preferred = LayoutUtility::GetPreferredSize(child, axis);
+            k.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        }
+        min = k.min;
+        preferred = k.preferred;
+        flexible = k.flexible;
     }
     if (forceExpand) flexible = std::max(flexible, 1.0f);
 }
@@ -61,9 +72,10 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0.0f;
     const bool alongOtherAxis = isVertical != (axis == 1);
     const auto& children = RectChildren();
-    for (const RectTransform* child : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        const RectTransform* child = children[i];
         float min, preferred, flexible;
-        GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        GetChildSizes(i, *child, axis, control, expand, min, preferred, flexible);
         if (alongOtherAxis) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(preferred + padding, totalPreferred);
@@ -94,9 +106,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const auto& children = RectChildren();
     if (alongOtherAxis) {
         const float inner = size - padding;
-        for (RectTransform* child : children) {
+        for (size_t i = 0; i < children.size(); ++i) {
+            RectTransform* child = children[i];
             float min, preferred, flexible;
-            GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+            GetChildSizes(i, *child, axis, control, expand, min, preferred, flexible);
             const float required = Mathf::Clamp(inner, min, flexible > 0.0f ? size : preferred);
             const float start = GetStartOffset(axis, required);
             if (control) {
@@ -122,9 +135,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         minMaxLerp =
             Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     }
-    for (RectTransform* child : children) {
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform* child = children[i];
         float min, preferred, flexible;
-        GetChildSizes(*child, axis, control, expand, min, preferred, flexible);
+        GetChildSizes(i, *child, axis, control, expand, min, preferred, flexible);
         const float childSize = Mathf::LerpUnclamped(min, preferred, minMaxLerp) + flexible * flexibleMultiplier;
         if (control) {
             SetChildAlongAxis(*child, axis, position, childSize);

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
 #include "engine/reflect/ClassBuilder.h"
+
+#include "engine/core/Ref.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -11,6 +16,16 @@ namespace engine {
 // the child keeps its own and is only placed; force expand counts every child as at least flexible one.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
+    HorizontalOrVerticalLayoutGroup() = default;
+    // A copy reads its own children's sizes afresh.
+    HorizontalOrVerticalLayoutGroup(const HorizontalOrVerticalLayoutGroup& other)
+        : LayoutGroup(other),
+          spacing_(other.spacing_),
+          forceExpandWidth_(other.forceExpandWidth_),
+          forceExpandHeight_(other.forceExpandHeight_),
+          controlWidth_(other.controlWidth_),
+          controlHeight_(other.controlHeight_) {}
+
     float Spacing() const { return spacing_; }
     void SetSpacing(float spacing);
     bool ChildForceExpandWidth() const { return forceExpandWidth_; }
@@ -27,8 +42,17 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
-                       float& preferred, float& flexible) const;
+    // The sizes of the child at `index` of the laid-out children; those read through its layout elements are kept
+    // until the child's inputs are calculated again.
+    void GetChildSizes(size_t index, const RectTransform& child, int axis, bool controlSize, bool forceExpand,
+                       float& min, float& preferred, float& flexible);
+
+    struct KeptSizes {
+        Ref<RectTransform> child;  // a handle, so a child destroyed and another made in its place never match
+        uint32_t version = 0;
+        float min = 0.0f, preferred = 0.0f, flexible = 0.0f;
+    };
+    std::vector<KeptSizes> kept_[2];
 
     float spacing_ = 0.0f;
     bool forceExpandWidth_ = true;

@@ -10,16 +10,6 @@ namespace engine {
 
 ENGINE_REGISTER_CLASS(LayoutGroup, Behaviour)
 
-std::optional<int64_t> ReadEnumName(std::type_identity<TextAnchor>, std::string_view name) {
-    static constexpr std::string_view kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                  "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                  "LowerLeft",  "LowerCenter",  "LowerRight"};
-    for (size_t i = 0; i < std::size(kNames); ++i) {
-        if (kNames[i] == name) return static_cast<int64_t>(i);
-    }
-    return std::nullopt;
-}
-
 void LayoutGroup::Describe(ClassBuilder<LayoutGroup>& c) {
     c.Field("padding", &LayoutGroup::padding_).Field("childAlignment", &LayoutGroup::alignment_);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/text/TextRenderer.h"
 #include "engine/ui/DrivenRectTransformTracker.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/UIBehaviour.h"
@@ -28,20 +29,8 @@ struct RectOffset {
     }
 };
 
-// Where a group puts children that do not fill it.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-
-std::optional<int64_t> ReadEnumName(std::type_identity<TextAnchor>, std::string_view name);
+// Where a group puts children that do not fill it: the nine alignments of a text, by the same names.
+using TextAnchor = TextRenderer::Alignment;
 
 // The base of the layout groups: it lays out its children (the active ones with a rectangle that do not ignore
 // layout, in sibling order) inside its rectangle less the padding, and answers its own sizes from theirs. The

@@ -14,6 +14,8 @@ namespace {
 void Calculate(RectTransform& rect, bool horizontal) {
     Object& object = rect.Owner();
     if (!object.ActiveInHierarchy()) return;
+    // Nothing below changed since the last rebuild: the inputs calculated then still hold.
+    if (!rect.LayoutInputsDirty()) return;
     if (rect.Parts().HasActiveGroup()) {
         const auto& children = object.Children();
         for (size_t i = 0; i < children.size(); ++i) {
@@ -28,6 +30,8 @@ void Calculate(RectTransform& rect, bool horizontal) {
         else
             part.element->CalculateLayoutInputVertical();
     }
+    rect.CountLayoutInputs(horizontal ? 0 : 1);
+    if (!horizontal) rect.SetLayoutDirtyFlags(false, rect.LayoutControlDirty());
 }
 
 // The rectangle's own controllers (a fitter before a group, since the group lays out in the fitted size), then
@@ -47,11 +51,15 @@ void Control(RectTransform& rect, bool horizontal) {
                 part.controller->SetLayoutVertical();
         }
     }
-    if (!any) return;
-    const auto& children = object.Children();
-    for (size_t i = 0; i < children.size(); ++i) {
-        if (auto* child = children[i]->GetComponent<RectTransform>()) Control(*child, horizontal);
+    if (any) {
+        // A child that was not marked and kept its size lays out its own children as it did.
+        const auto& children = object.Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            auto* child = children[i]->GetComponent<RectTransform>();
+            if (child && child->LayoutControlDirty()) Control(*child, horizontal);
+        }
     }
+    if (!horizontal) rect.SetLayoutDirtyFlags(rect.LayoutInputsDirty(), false);
 }
 
 }  // namespace
@@ -60,11 +68,14 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
     if (IsRebuilding()) return;
     if (!rect.Owner().ActiveInHierarchy()) return;
     RectTransform* root = nullptr;
+    rect.SetLayoutDirtyFlags(true, true);
     // The rectangle itself counts when it controls its own layout (a fitter, a group).
     if (rect.Parts().HasActiveController()) root = &rect;
     for (RectTransform* parent = rect.ParentRect(); parent && parent->Parts().HasActiveGroup();
-         parent = parent->ParentRect())
+         parent = parent->ParentRect()) {
+        parent->SetLayoutDirtyFlags(true, true);
         root = parent;
+    }
     if (root) CanvasUpdateRegistry::QueueLayout(*root);
 }
 
@@ -73,6 +84,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
         Depth() { ++depth_; }
         ~Depth() { --depth_; }
     } depth;
+    // Forced, this rectangle is laid out even when nothing was marked; below it, what was not marked and kept
+    // its size stays as the last rebuild left it.
+    rect.SetLayoutDirtyFlags(true, true);
     Calculate(rect, true);
     Control(rect, true);
     Calculate(rect, false);

@@ -47,13 +47,7 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     if (!rect) return;
     const engine::Rect r = rect->GetRect();
     const engine::Rect& uv = uvRect_;
-    const Color32 c(GetColor());
-    vh.AddVert({r.XMin(), r.YMin(), 0.0f}, c, {uv.XMin(), uv.YMin()});
-    vh.AddVert({r.XMin(), r.YMax(), 0.0f}, c, {uv.XMin(), uv.YMax()});
-    vh.AddVert({r.XMax(), r.YMax(), 0.0f}, c, {uv.XMax(), uv.YMax()});
-    vh.AddVert({r.XMax(), r.YMin(), 0.0f}, c, {uv.XMax(), uv.YMin()});
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRect(r.XMin(), r.YMin(), r.XMax(), r.YMax(), Color32(GetColor()), uv.XMin(), uv.YMin(), uv.XMax(), uv.YMax());
 }
 
 }  // namespace engine

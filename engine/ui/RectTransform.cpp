@@ -64,6 +64,22 @@ void RectTransform::SetSizeDelta(Vector2 v) {
     Recalculate();
 }
 
+void RectTransform::SetWorldPosition(Vector3 world) {
+    const RectTransform* parent = ParentRect();
+    if (!parent) {
+        GetTransform().SetPosition(world);
+        return;
+    }
+    const Vector3 local = parent->GetTransform().InverseTransformPoint(world);
+    const engine::Rect& pr = parent->rect_;
+    const Vector2 reference = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
+    const Vector2 anchor = pr.Min() + Vector2::Scale(reference, pr.Size());
+    Transform& t = GetTransform();
+    const Vector3 current = t.LocalPosition();
+    if (current.z != local.z) t.SetLocalPosition({current.x, current.y, local.z});
+    SetAnchoredPosition(Vector2(local.x, local.y) - anchor);
+}
+
 void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta) {
     if (anchorMin == anchorMin_ && anchorMax == anchorMax_ && anchoredPosition == anchoredPosition_ &&
         sizeDelta == sizeDelta_)
@@ -170,6 +186,7 @@ void RectTransform::Resolve(const engine::Rect* parent) {
         if (RectTransform* r = children[i]->GetComponent<RectTransform>()) r->Resolve(&rect_);
     }
     if (!sizeChanged) return;
+    layoutInputsDirty_ = layoutControlDirty_ = true;
     // By index, and the list asked afresh each time: a hook may add components.
     for (size_t i = 0; i < Parts().toolkit.size(); ++i)
         Parts().toolkit[i]->OnRectTransformDimensionsChange();

@@ -50,6 +50,10 @@ public:
     Vector2 OffsetMax() const { return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_); }
     void SetOffsetMin(Vector2 v);
     void SetOffsetMax(Vector2 v);
+    // Moves the element so that its pivot lies at a world point, by its anchored position (the rectangle would
+    // otherwise put the object back at its next resolve); z goes to the transform as it is.
+    void SetWorldPosition(Vector3 world);
+
     // Everything at once, resolved once (what the layout groups do to each child).
     void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
     // A size along one axis whatever the anchors (the layout groups set sizes this way).
@@ -77,6 +81,19 @@ public:
         return parts_;
     }
 
+    // What automatic layout must look at again below this element: its inputs, and its placing of its children.
+    // A mark sets both up to the enclosing controller, as does any change of size; a rebuild clears them.
+    bool LayoutInputsDirty() const { return layoutInputsDirty_; }
+    bool LayoutControlDirty() const { return layoutControlDirty_; }
+    // Moves each time this element's layout inputs are calculated along the axis, so that a group may keep what it
+    // read of them until they move.
+    uint32_t LayoutInputsVersion(int axis) const { return layoutVersion_[axis]; }
+    void CountLayoutInputs(int axis) { ++layoutVersion_[axis]; }
+    void SetLayoutDirtyFlags(bool inputs, bool control) {
+        layoutInputsDirty_ = inputs;
+        layoutControlDirty_ = control;
+    }
+
     // Raised after every change of the resolved size.
     UiEvent<>& SizeChanged() { return sizeChanged_; }
 
@@ -97,6 +114,9 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     engine::Rect rect_;
     bool resolved_ = false;
+    bool layoutInputsDirty_ = true;
+    bool layoutControlDirty_ = true;
+    uint32_t layoutVersion_[2] = {0, 0};
     UiEvent<> sizeChanged_;
     mutable ElementParts parts_;
 };

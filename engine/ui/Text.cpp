@@ -120,13 +120,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     }
     Color c = Color::White();
     c.a = GetColor().a;
-    const Color32 color(c);
-    vh.AddVert({r.XMin(), r.YMin(), 0.0f}, color, {0.0f, 0.0f});
-    vh.AddVert({r.XMin(), r.YMax(), 0.0f}, color, {0.0f, 1.0f});
-    vh.AddVert({r.XMax(), r.YMax(), 0.0f}, color, {1.0f, 1.0f});
-    vh.AddVert({r.XMax(), r.YMin(), 0.0f}, color, {1.0f, 0.0f});
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRect(r.XMin(), r.YMin(), r.XMax(), r.YMax(), Color32(c), 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace engine

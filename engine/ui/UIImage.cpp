@@ -138,13 +138,7 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void UIImage::PopulateSimple(VertexHelper& vh, const engine::Rect& r, const engine::Rect& uv, Color32 c) const {
-    const int first = vh.CurrentVertCount();
-    vh.AddVert({r.XMin(), r.YMin(), 0.0f}, c, {uv.XMin(), uv.YMin()});
-    vh.AddVert({r.XMin(), r.YMax(), 0.0f}, c, {uv.XMin(), uv.YMax()});
-    vh.AddVert({r.XMax(), r.YMax(), 0.0f}, c, {uv.XMax(), uv.YMax()});
-    vh.AddVert({r.XMax(), r.YMin(), 0.0f}, c, {uv.XMax(), uv.YMin()});
-    vh.AddTriangle(first, first + 1, first + 2);
-    vh.AddTriangle(first + 2, first + 3, first);
+    vh.AddRect(r.XMin(), r.YMin(), r.XMax(), r.YMax(), c, uv.XMin(), uv.YMin(), uv.XMax(), uv.YMax());
 }
 
 void UIImage::PopulateSliced(VertexHelper& vh, const engine::Rect& r, const engine::Rect& uv, Color32 c) const {

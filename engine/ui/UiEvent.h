@@ -53,6 +53,9 @@ public:
         bindings_ = other.bindings_;
         return *this;
     }
+    // Moving (a list of events growing) keeps everything, the listeners too.
+    UiEvent(UiEvent&&) noexcept = default;
+    UiEvent& operator=(UiEvent&&) noexcept = default;
 
     Handle AddListener(Listener listener) {
         const Handle h = next_++;

@@ -18,6 +18,17 @@ void VertexHelper::AddTriangle(int a, int b, int c) {
     indices_.push_back(c);
 }
 
+void VertexHelper::AddRect(float xMin, float yMin, float xMax, float yMax, Color32 color, float uMin, float vMin,
+                           float uMax, float vMax) {
+    const int first = CurrentVertCount();
+    AddVert({xMin, yMin, 0.0f}, color, {uMin, vMin});
+    AddVert({xMin, yMax, 0.0f}, color, {uMin, vMax});
+    AddVert({xMax, yMax, 0.0f}, color, {uMax, vMax});
+    AddVert({xMax, yMin, 0.0f}, color, {uMax, vMin});
+    AddTriangle(first, first + 1, first + 2);
+    AddTriangle(first + 2, first + 3, first);
+}
+
 void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
     const int first = CurrentVertCount();
     for (const UIVertex& v : quad)

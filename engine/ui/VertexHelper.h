@@ -44,6 +44,10 @@ public:
         vertices_.push_back(UIVertex::Make(position, color, uv));
     }
     void AddTriangle(int a, int b, int c);
+    // A rectangle in one colour, its corners lower-left, upper-left, upper-right, lower-right, with the texture
+    // rectangle's corners (0..1 from the lower-left) in the same order.
+    void AddRect(float xMin, float yMin, float xMax, float yMax, Color32 color, float uMin, float vMin, float uMax,
+                 float vMax);
     // Four vertices in order around the quad, as two triangles (0, 1, 2) and (2, 3, 0).
     void AddUIVertexQuad(const UIVertex (&quad)[4]);
     void Clear() {

@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIImage.h"
 
 using namespace engine;
@@ -294,4 +296,79 @@ TEST_F(UiEventTest, FingersAreTrackedByIdAndTheirTapsClick) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "B click"), 1);
     Frame();
     EXPECT_EQ(events->Pointer(3), nullptr);
+}
+
+TEST_F(UiEventTest, TheCanvasThatSortsLaterTakesThePointerAndADisabledCanvasTakesNone) {
+    Target("Low", &canvas->Owner(), {0, 0}, {100, 100});
+    Canvas* high = MakeCanvas("High");
+    high->SetSortingOrder(5);
+    Target("High", &high->Owner(), {0, 0}, {100, 100});
+    Click({10, 10});
+    EXPECT_EQ(log.back(), "High click");
+    high->SetEnabled(false);
+    Click({10, 10});
+    EXPECT_EQ(log.back(), "Low click");
+}
+
+TEST_F(UiEventTest, AClickIsDeliveredBeforeTheUpdatesOfItsFrame) {
+    struct Counter : Behaviour {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    auto* counter = Object::Create("Counter")->AddComponent<Counter>();
+    auto* image = BoxWith<UIImage>("Button", &canvas->Owner(), {0, 0}, {100, 100});
+    int updatesAtClick = -1;
+    image->Owner().AddComponent<Button>()->OnClick().AddListener([&] { updatesAtClick = counter->updates; });
+    Frame();
+    Input::PressAt({10, 10});
+    Frame();
+    const int before = counter->updates;
+    Input::ReleaseAt({10, 10});
+    Frame();
+    EXPECT_EQ(updatesAtClick, before);
+}
+
+TEST_F(UiEventTest, AnEventTriggerCallsItsEntriesOfTheEventsKind) {
+    auto* image = BoxWith<UIImage>("Trigger", &canvas->Owner(), {0, 0}, {100, 100});
+    auto* trigger = image->Owner().AddComponent<EventTrigger>();
+    trigger->Add(EventTrigger::EventKind::PointerDown).AddListener([&] { log.push_back("down"); });
+    trigger->Add(EventTrigger::EventKind::PointerClick).AddListener([&] { log.push_back("click"); });
+    trigger->Add(EventTrigger::EventKind::PointerClick).AddListener([&] { log.push_back("click again"); });
+    Click({10, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "click again"}));
+}
+
+TEST_F(UiEventTest, AHandlerThatDestroysTheEventSystemEndsTheFramesEventsQuietly) {
+    auto* image = BoxWith<UIImage>("Quit", &canvas->Owner(), {0, 0}, {100, 100});
+    int clicks = 0;
+    image->Owner().AddComponent<Button>()->OnClick().AddListener([&] {
+        ++clicks;
+        DestroyNow(&events->Owner());
+    });
+    Click({10, 10});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+    Click({10, 10});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiEventTest, ATemplateCopyOfAControlBindsToTheCopy) {
+    auto* image = BoxWith<UIImage>("Toggle", &canvas->Owner(), {0, 0}, {100, 100});
+    auto* toggle = image->Owner().AddComponent<Toggle>();
+    auto* mark = BoxWith<UIImage>("Mark", &image->Owner(), {0, 0}, {10, 10});
+    toggle->SetGraphic(mark);
+    OperationArgument off = OperationArgument::Bool(false);
+    toggle->OnValueChanged().AddBinding(EventBinding::Make(&mark->Owner(), "SetActive", &off));
+    toggle->OnValueChanged().AddListener([&](bool) { log.push_back("code"); });
+    Object* copy = Object::Instantiate(image->Owner(), &canvas->Owner());
+    copy->SetActive(true);
+    auto* copied = copy->GetComponent<Toggle>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetGraphic(), copy->Find("Mark")->GetComponent<UIImage>());
+    copied->SetIsOn(false);
+    EXPECT_FALSE(copy->Find("Mark")->ActiveSelf());
+    EXPECT_TRUE(mark->Owner().ActiveSelf());
+    EXPECT_TRUE(log.empty());  // the listener code added stays with the original
+    Frame();
+    EXPECT_EQ(copy->GetComponent<RectTransform>()->Size(), Vector2(100, 100));
 }

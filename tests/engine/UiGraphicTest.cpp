@@ -2,6 +2,7 @@
 
 #include "UiTest.h"
 #include "engine/platform/FrameStages.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/BaseMeshEffect.h"
@@ -242,4 +243,37 @@ TEST_F(UiGraphicTest, ADisabledCanvasDrawsNothing) {
     canvas->SetEnabled(false);
     Frame();
     EXPECT_TRUE(list.Vertices().empty());
+}
+
+TEST_F(UiGraphicTest, CanvasesDrawBySortingOrderAndANestedOverridingCanvasDrawsApart) {
+    auto* low = BoxWith<UIImage>("Low", &canvas->Owner(), {0, 0}, {10, 10});
+    RectTransform* nestedRect = Box("Nested", &canvas->Owner(), {0, 0}, {10, 10});
+    auto* nested = nestedRect->Owner().AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(10);
+    auto* top = BoxWith<UIImage>("Top", &nestedRect->Owner(), {0, 0}, {10, 10});
+    Canvas* middle = MakeCanvas("Middle");
+    middle->SetSortingOrder(5);
+    auto* mid = BoxWith<UIImage>("Mid", &middle->Owner(), {0, 0}, {10, 10});
+    auto* after = BoxWith<UIImage>("After", &canvas->Owner(), {0, 0}, {10, 10});
+    Frame();
+    EXPECT_EQ(CanvasDrawer::LastDrawn(), (std::vector<const Graphic*>{low, after, mid, top}));
+}
+
+TEST_F(UiGraphicTest, ACameraCanvasDrawsInItsCamerasTurn) {
+    Object* back = Object::Create("Back");
+    auto* backCamera = back->AddComponent<Camera>();
+    backCamera->SetDepth(0);
+    Object* front = Object::Create("Front");
+    auto* frontCamera = front->AddComponent<Camera>();
+    frontCamera->SetDepth(1);
+    frontCamera->SetViewport({0.5f, 0, 0.5f, 1});
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(backCamera);
+    BoxWith<UIImage>("Image", &canvas->Owner(), {0, 0}, {10, 10})->SetColor(Color(1, 0, 0, 1));
+    Frame();
+    // The back camera's clear, then the canvas, then the front camera's clear over its half.
+    ASSERT_EQ(list.Vertices().size(), 12u);
+    EXPECT_EQ(list.Vertices()[4].color, Color32(255, 0, 0, 255));
+    EXPECT_FLOAT_EQ(list.Vertices()[8].x, 360);
 }

@@ -249,3 +249,36 @@ TEST_F(UiLayoutTest, AGroupMarkedForLayoutIsRebuiltOnceInTheFrameThroughItsOuter
     EXPECT_EQ(inner->horizontalSets, 1);
     EXPECT_EQ(CanvasUpdateRegistry::LastLayoutCount(), 0);
 }
+
+TEST_F(UiLayoutTest, AMarkedRowIsLaidOutAgainWhileTheRowsNothingChangedInAreLeftAsTheyWere) {
+    auto* column = Group<VerticalLayoutGroup>({300, 300});
+    column->SetChildForceExpand(true, false);
+    std::vector<CountingRow*> rows;
+    std::vector<LayoutElement*> firsts, seconds;
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* rowRect = Box("Row" + std::to_string(i), &column->Owner(), {0, 0}, {1, 1});
+        auto* row = rowRect->Owner().AddComponent<CountingRow>();
+        row->SetChildForceExpand(false, false);
+        rowRect->Owner().AddComponent<LayoutElement>()->SetPreferredHeight(40);
+        rows.push_back(row);
+        firsts.push_back(Child(rowRect->Owner(), "A", -1, 50, -1, 10)->GetComponent<LayoutElement>());
+        seconds.push_back(Child(rowRect->Owner(), "B", -1, 50, -1, 10)->GetComponent<LayoutElement>());
+    }
+    Frame();
+    for (CountingRow* r : rows)
+        r->horizontalSets = 0;
+    // The middle row's first child grows: its second child moves right, its height and the other rows stay.
+    firsts[1]->SetPreferredWidth(80);
+    Frame();
+    EXPECT_EQ(rows[0]->horizontalSets, 0);
+    EXPECT_EQ(rows[1]->horizontalSets, 1);
+    EXPECT_EQ(rows[2]->horizontalSets, 0);
+    EXPECT_FLOAT_EQ(InParent(*seconds[1]->Rect()).x, 80);
+    EXPECT_FLOAT_EQ(InParent(*seconds[0]->Rect()).x, 50);
+    // A row that grows taller moves the rows below it.
+    rows[0]->GetComponent<LayoutElement>()->SetPreferredHeight(100);
+    Frame();
+    EXPECT_FLOAT_EQ(300 - InParent(*rows[1]->Rect()).YMax(), 100);
+    EXPECT_FLOAT_EQ(300 - InParent(*rows[2]->Rect()).YMax(), 140);
+    EXPECT_FLOAT_EQ(InParent(*seconds[1]->Rect()).x, 80);
+}

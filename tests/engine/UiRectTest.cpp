@@ -151,3 +151,16 @@ TEST_F(UiRectTest, NestedCanvasGroupsMultiplyAlphaAndCombineFlagsUpToOneThatIgno
     EXPECT_FLOAT_EQ(e.alpha, 0.5f);
     EXPECT_TRUE(e.interactable);
 }
+
+TEST_F(UiRectTest, AWorldPositionSetThroughTheRectangleSurvivesItsNextResolve) {
+    Canvas* canvas = MakeCanvas();
+    Object* panel = Object::Create("Panel", &canvas->Owner());
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetWorldPosition({100, 200, 0});
+    EXPECT_EQ(rect->GetTransform().Position(), Vector3(100, 200, 0));
+    EXPECT_EQ(rect->AnchoredPosition(), Vector2(100 - 720, 200 - 1280));
+    Screen::SetSize(720, 1000);  // the parent resolves again: the element keeps its offset from its anchor
+    Frame();
+    EXPECT_EQ(rect->GetTransform().Position(), Vector3(100, 200 - 280, 0));
+}

@@ -9,7 +9,6 @@
 #include "engine/reflect/SceneLoader.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "tests/support/GoldenPicture.h"
 
 using namespace engine;
@@ -35,10 +34,7 @@ Image RenderDemo() {
     runtime.Step(1.0f / 60.0f);
     runtime.Step(1.0f / 60.0f);
     EXPECT_TRUE(log.Errors().empty());
-    SdlOffscreen screen(kWidth, kHeight);
-    screen.Drawer().Clear({0, 0, 0, 255});
-    screen.Drawer().Draw(list);
-    Image shot = screen.Capture();
+    Image shot = ShootOffscreen(list, kWidth, kHeight);
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     return shot;
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
@@ -13,7 +10,6 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "tests/support/GoldenPicture.h"
 
 using namespace engine;
@@ -106,10 +102,7 @@ Image RenderScene() {
     SceneDrawer drawer;
     DrawList list;
     drawer.Draw(runtime, list);
-    SdlOffscreen screen(kWidth, kHeight);
-    screen.Drawer().Clear({0, 0, 0, 255});
-    screen.Drawer().Draw(list);
-    Image shot = screen.Capture();
+    Image shot = ShootOffscreen(list, kWidth, kHeight);
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     return shot;
 }

@@ -7,6 +7,16 @@
 #include <string>
 
 #include "engine/image/Image.h"
+#include "engine/render/DrawList.h"
+#include "engine/sdl/SdlOffscreen.h"
+
+// The frame's draw list as the software renderer draws it, on black.
+inline engine::Image ShootOffscreen(const engine::DrawList& list, int width, int height) {
+    engine::SdlOffscreen screen(width, height);
+    screen.Drawer().Clear({0, 0, 0, 255});
+    screen.Drawer().Draw(list);
+    return screen.Capture();
+}
 
 // Compares a drawn picture with a committed one, with a small tolerance: a font library's hinting may move a
 // glyph's edge by a shade without failing, while a misplaced sprite or a wrong colour changes far more pixels than
