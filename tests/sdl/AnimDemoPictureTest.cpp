@@ -7,7 +7,6 @@
 #include "engine/reflect/SceneManager.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
-#include "engine/sdl/SdlOffscreen.h"
 #include "tests/support/GoldenPicture.h"
 
 using namespace engine;
@@ -33,10 +32,7 @@ Image DrawDemo() {
         for (int i = 0; i < 100; ++i)
             runtime.Step(1.0f / 60.0f);
         drawer.Draw(runtime, list);
-        SdlOffscreen screen(kWidth, kHeight);
-        screen.Drawer().Clear({0, 0, 0, 255});
-        screen.Drawer().Draw(list);
-        shot = screen.Capture();
+        shot = ShootOffscreen(list, kWidth, kHeight);
     }
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     return shot;
