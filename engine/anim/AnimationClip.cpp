@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/Operations.h"
 #include "engine/render/RenderAssets.h"
 
 namespace engine {
@@ -27,7 +28,11 @@ constexpr std::pair<std::string_view, AnimationClip::Property> kProperties[] = {
     {"color.g", AnimationClip::Property::ColorG},
     {"color.b", AnimationClip::Property::ColorB},
     {"color.a", AnimationClip::Property::ColorA},
-    {"alpha", AnimationClip::Property::ColorA},
+    {"alpha", AnimationClip::Property::Alpha},
+    {"anchoredPosition.x", AnimationClip::Property::AnchoredX},
+    {"anchoredPosition.y", AnimationClip::Property::AnchoredY},
+    {"sizeDelta.x", AnimationClip::Property::SizeX},
+    {"sizeDelta.y", AnimationClip::Property::SizeY},
     {"active", AnimationClip::Property::Active},
     {"enabled", AnimationClip::Property::Enabled},
     {"sprite", AnimationClip::Property::Sprite},
@@ -64,6 +69,11 @@ void AnimationClip::Prepare() {
         for (const SpriteKey& key : c.sprites)
             c.loadedSprites.push_back(key.sprite ? RenderAssets::SpriteFrom(*key.sprite) : nullptr);
     }
+}
+
+int AnimationClip::Event::Deliver(Object& object) const {
+    return Operations::CallOnObject(object, operation,
+                                    argument.empty() ? OperationArgument{} : OperationArgument::Text(argument));
 }
 
 int AnimationClip::Curve::StepAt(float time) const {

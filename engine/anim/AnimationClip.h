@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Object;
 class Sprite;
 
 // An authored animation: a length, a wrap mode, curves that each drive one property of an object below the
@@ -39,6 +40,11 @@ public:
         ColorG,
         ColorB,
         ColorA,
+        Alpha,      // of the object's alpha target: a canvas group, a graphic or a sprite renderer
+        AnchoredX,  // of the object's interface rectangle
+        AnchoredY,
+        SizeX,  // the rectangle's size delta
+        SizeY,
         Active,   // the object's own active flag: on above 0.5
         Enabled,  // the enabled flag of the object's first component of class `component`
         Sprite,   // the sprite renderer's sprite, from `sprites`
@@ -77,10 +83,14 @@ public:
         int StepAt(float time) const;
     };
 
+    // Calls the named operation (see ClassBuilder::Operation) on every component of the animated object that
+    // declares it, with the text argument, or with none when it is empty.
     struct Event {
         float time = 0.0f;
         std::string operation;
         std::string argument;
+        // Hands the event to the object's components; answers how many took it.
+        int Deliver(Object& object) const;
         static void Describe(ClassBuilder<Event>& c) {
             c.Field("time", &Event::time).Field("operation", &Event::operation).Field("argument", &Event::argument);
         }

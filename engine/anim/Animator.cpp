@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/anim/ClipEventReceiver.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -20,12 +19,7 @@ void Animator::Describe(ClassBuilder<Animator>& c) {
 }
 
 void Animator::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void Animator::OnEnable() {
@@ -295,7 +289,7 @@ void Animator::FireEvents(const AnimatorController::State& s, Playing& p, float 
     const uint32_t serial = runSerial_;
     Ref<Animator> alive(this);
     clip->EventsBetween(from, p.time, includeFrom, clip->wrapMode, [&](const AnimationClip::Event& e) {
-        ClipEventReceiver::Deliver(Owner(), e.operation, e.argument);
+        e.Deliver(Owner());
         return alive && runSerial_ == serial;
     });
 }

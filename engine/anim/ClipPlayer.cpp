@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/ClipEventReceiver.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -33,12 +32,7 @@ void ClipPlayer::Describe(ClassBuilder<ClipPlayer>& c) {
 }
 
 void ClipPlayer::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void ClipPlayer::Awake() {
@@ -200,7 +194,7 @@ bool ClipPlayer::FireEvents(State& s, float from, float to, bool includeFrom) {
     const uint32_t serial = s.serial_;
     Ref<ClipPlayer> alive(this);
     return s.clip_->EventsBetween(from, to, includeFrom, s.wrap_, [&](const AnimationClip::Event& e) {
-        ClipEventReceiver::Deliver(Owner(), e.operation, e.argument);
+        e.Deliver(Owner());
         return alive && s.serial_ == serial && s.playing_;
     });
 }

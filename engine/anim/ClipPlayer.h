@@ -19,7 +19,7 @@ namespace engine {
 // machine. Each clip has a state (time, speed, weight, wrap mode) that code reads and writes; playing one stops
 // the others, and a cross-fade blends into one while the others fade out and stop.
 //
-// Events fire once each time the playhead reaches or passes their time, handed to the ClipEventReceivers on the
+// Events fire once each time the playhead reaches or passes their time, calling their named operation on the
 // player's object; an event at the end of a once clip fires as the clip ends. A handler may stop, replay or
 // cross-fade: the player goes on from the next event with what the handler left. A stopped clip fires nothing.
 class ClipPlayer : public Behaviour, public Animated {

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -58,7 +59,12 @@ int ClipPose::ChannelFor(const AnimationClip::Curve& curve) {
         if (c.object.Get() == object && c.kind == curve.kind && c.component.Get() == component)
             return static_cast<int>(i);
     }
+    if (curve.kind >= Property::AnchoredX && curve.kind <= Property::SizeY) {
+        component = object->GetComponent<RectTransform>();
+        if (!component) return -1;
+    }
     Channel channel;
+    if (curve.kind == Property::Alpha) channel.color = ColorTarget(ColorTarget::Purpose::Alpha);
     channel.object = object;
     channel.component = component;
     channel.kind = curve.kind;
@@ -124,6 +130,9 @@ void ClipPose::Apply(bool restoreRest) {
 float ClipPose::Read(Channel& c) {
     Object& o = *c.object;
     const Transform& t = o.GetTransform();
+    const auto* rect = dynamic_cast<const RectTransform*>(c.component.Get());
+    const bool rectKind = c.kind >= Property::AnchoredX && c.kind <= Property::SizeY;
+    if (rectKind && !rect) return 0.0f;
     switch (c.kind) {
         case Property::PositionX:
             return t.LocalPosition().x;
@@ -150,7 +159,16 @@ float ClipPose::Read(Channel& c) {
         case Property::ColorB:
             return c.color.Get(o).b;
         case Property::ColorA:
+        case Property::Alpha:
             return c.color.Get(o).a;
+        case Property::AnchoredX:
+            return rect->AnchoredPosition().x;
+        case Property::AnchoredY:
+            return rect->AnchoredPosition().y;
+        case Property::SizeX:
+            return rect->SizeDelta().x;
+        case Property::SizeY:
+            return rect->SizeDelta().y;
         case Property::Active:
             return o.ActiveSelf() ? 1.0f : 0.0f;
         case Property::Enabled:
@@ -198,6 +216,25 @@ void ClipPose::Write(Channel& c, float v, const std::shared_ptr<Sprite>& sprite)
         case Property::ColorA:
             color(static_cast<int>(c.kind) - static_cast<int>(Property::ColorR));
             break;
+        case Property::Alpha:
+            c.color.SetAlpha(o, v);
+            break;
+        case Property::AnchoredX:
+        case Property::AnchoredY:
+        case Property::SizeX:
+        case Property::SizeY: {
+            auto* rect = static_cast<RectTransform*>(c.component.Get());
+            if (!rect) break;
+            const bool size = c.kind == Property::SizeX || c.kind == Property::SizeY;
+            Vector2 value = size ? rect->SizeDelta() : rect->AnchoredPosition();
+            (c.kind == Property::AnchoredX || c.kind == Property::SizeX ? value.x : value.y) = v;
+            if (size) {
+                rect->SetSizeDelta(value);
+            } else {
+                rect->SetAnchoredPosition(value);
+            }
+            break;
+        }
         case Property::Active:
             if (o.ActiveSelf() != (v > 0.5f)) o.SetActive(v > 0.5f);
             break;

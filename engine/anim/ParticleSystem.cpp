@@ -87,12 +87,10 @@ void ParticleSystem::OnAfterDeserialize() {
     materialAsset_.reset();
 }
 
-void ParticleSystem::Awake() {
-    if (playOnAwake_) Play(false);
-}
-
 void ParticleSystem::OnEnable() {
     Owner().GetRuntime().Animation().Add(*this);
+    // Each activation plays again, so a pooled effect plays every time it is handed out.
+    if (playOnAwake_) Play(false);
 }
 
 void ParticleSystem::OnDisable() {

@@ -94,7 +94,6 @@ public:
     void OnAfterDeserialize() override;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

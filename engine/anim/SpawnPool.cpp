@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Spawnable.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -121,11 +122,20 @@ Object* SpawnPool::Spawn(Object& templ, Vector3 position, Quaternion rotation, O
     Instance& record = *InstanceOf(*instance);
     record.out = true;
     ++record.serial;
+    record.slot = static_cast<uint32_t>(spawned_.size());
     spawned_.emplace_back(instance);
+    Object* under = parent ? parent : &Owner();
+    instance->SetParent(under, false);
     Transform& t = instance->GetTransform();
-    instance->SetParent(parent ? parent : &Owner(), false);
-    t.SetPosition(position);
-    t.SetRotation(rotation);
+    // Under an unmoved parent (the pool's object, as a rule) the world placement is the local one, and the
+    // inverse of the parent's matrix is not needed.
+    if (under->GetTransform().LocalToWorld() == Matrix4x4::Identity()) {
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+    } else {
+        t.SetPosition(position);
+        t.SetRotation(rotation);
+    }
     instance->SetActive(true);
     Notify(*instance, true);
     return instance;
@@ -149,12 +159,9 @@ bool SpawnPool::Despawn(Object& instance) {
     }
     record->out = false;
     const int sub = record->sub;
-    // Most returns are of recent spawns: the search runs from the end.
-    for (size_t i = spawned_.size(); i-- > 0;) {
-        if (spawned_[i].Get() != &instance) continue;
-        spawned_.erase(spawned_.begin() + static_cast<std::ptrdiff_t>(i));
-        break;
-    }
+    // Its place is left empty, and the list closes up once half of it is empty, so a return costs no search.
+    spawned_[record->slot].Reset();
+    if (++holes_ * 2 > spawned_.size()) CloseUp();
     Ref<Object> alive(&instance);
     Notify(instance, false);
     if (!alive) return true;
@@ -195,8 +202,20 @@ bool SpawnPool::IsSpawned(const Object& instance) const {
 }
 
 const std::vector<Ref<Object>>& SpawnPool::Spawned() {
-    std::erase_if(spawned_, [](const Ref<Object>& o) { return !o; });
+    CloseUp();
     return spawned_;
+}
+
+void SpawnPool::CloseUp() {
+    size_t out = 0;
+    for (const Ref<Object>& o : spawned_) {
+        Object* object = o.Get();
+        if (!object) continue;
+        InstanceOf(*object)->slot = static_cast<uint32_t>(out);
+        spawned_[out++] = o;
+    }
+    spawned_.resize(out);
+    holes_ = 0;
 }
 
 void SpawnPool::Notify(Object& instance, bool spawned) {
@@ -221,6 +240,7 @@ void SpawnPool::OnDestroy() {
     for (const auto& o : out)
         if (Object* object = o.Get()) DestroyNow(object);
     spawned_.clear();
+    holes_ = 0;
     auto& pools = Registry();
     std::erase_if(pools, [this](const Ref<SpawnPool>& p) { return !p || p.Get() == this; });
 }

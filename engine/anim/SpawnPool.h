@@ -83,6 +83,7 @@ private:
         Ref<Object> object;
         int sub = -1;
         uint32_t serial = 0;  // counts the instance's spawnings, so a late return knows whether it is still its own
+        uint32_t slot = 0;    // its place in spawned_ while out
         bool out = false;
     };
     struct Delayed {
@@ -96,13 +97,15 @@ private:
     Instance* InstanceOf(const Object& object);
     const Instance* InstanceOf(const Object& object) const;
     void Notify(Object& instance, bool spawned);
+    void CloseUp();
 
     std::string poolName_;
     std::vector<Template> templates_;
     std::vector<Sub> subs_;
     std::unordered_map<std::string, int> subByName_;
     std::unordered_map<uint32_t, Instance> instances_;  // by the instance's track index
-    std::vector<Ref<Object>> spawned_;
+    std::vector<Ref<Object>> spawned_;                  // empty where one was returned or destroyed
+    size_t holes_ = 0;
     std::vector<Delayed> delayed_;
     std::vector<Spawnable*> found_;  // both reused by every notification
     std::vector<Ref<Spawnable>> receivers_;

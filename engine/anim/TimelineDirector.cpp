@@ -27,12 +27,7 @@ void TimelineDirector::Describe(ClassBuilder<TimelineDirector>& c) {
 }
 
 void TimelineDirector::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void TimelineDirector::Awake() {
@@ -209,27 +204,16 @@ void TimelineDirector::Evaluate() {
 }
 
 int TimelineDirector::AddStopped(Stopped callback) {
-    const int handle = nextHandle_++;
-    stopped_.emplace_back(handle, std::move(callback));
-    return handle;
+    return stopped_.Add(std::move(callback));
 }
 
 bool TimelineDirector::RemoveStopped(int handle) {
-    for (auto it = stopped_.begin(); it != stopped_.end(); ++it) {
-        if (it->first != handle) continue;
-        stopped_.erase(it);
-        return true;
-    }
-    return false;
+    return stopped_.Remove(handle);
 }
 
 void TimelineDirector::RaiseStopped() {
-    const auto callbacks = stopped_;
     Ref<TimelineDirector> alive(this);
-    for (const auto& [handle, call] : callbacks) {
-        if (!alive) return;
-        call(*this);
-    }
+    stopped_.CallWhile([&] { return bool(alive); }, *this);
 }
 
 }  // namespace engine

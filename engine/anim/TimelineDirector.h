@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/util/CallbackList.h"
 
 namespace engine {
 
@@ -97,8 +98,7 @@ private:
     const TimelineAsset* runsFor_ = nullptr;
     bool playing_ = false;
     double time_ = 0.0;
-    std::vector<std::pair<int, Stopped>> stopped_;
-    int nextHandle_ = 1;
+    CallbackList<TimelineDirector&> stopped_;
 };
 
 inline std::optional<int64_t> ReadEnumName(std::type_identity<TimelineDirector::EndRule>, std::string_view name) {

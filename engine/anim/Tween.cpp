@@ -38,13 +38,8 @@ void Tween::SetDuration(float seconds) {
 }
 
 void Tween::OnLiveChanged(bool live) {
-    AnimationStage& stage = Owner().GetRuntime().Animation();
-    if (live) {
-        started_ = false;
-        stage.Add(*this);
-    } else {
-        stage.Remove(*this);
-    }
+    if (live) started_ = false;
+    Owner().GetRuntime().Animation().Follow(*this, live);
 }
 
 void Tween::ResetToBeginning() {

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// Fades its object's colour target (see ColorTarget) from alpha `from` to `to`, leaving the colour's other
-// channels as they are.
+// Fades its object's alpha target (see ColorTarget: a canvas group, a graphic or a sprite renderer) from alpha
+// `from` to `to`, leaving the colour's other channels as they are.
 class TweenAlpha : public Tween {
 public:
     float from = 1.0f;
@@ -28,7 +28,7 @@ protected:
     void OnUpdate(float factor, bool isFinished) override;
 
 private:
-    ColorTarget target_;
+    ColorTarget target_{ColorTarget::Purpose::Alpha};
 };
 
 }  // namespace engine

@@ -21,6 +21,14 @@ public:
     // Joining twice or leaving when not a member changes nothing.
     void Add(Animated& member);
     void Remove(Animated& member);
+    // Adds a member that went live, removes one that did not.
+    void Follow(Animated& member, bool live) {
+        if (live) {
+            Add(member);
+        } else {
+            Remove(member);
+        }
+    }
     size_t Count() const { return count_; }
 
     void Run(const FrameTime& time);

@@ -101,8 +101,8 @@ void Runtime::Step(float delta) {
     MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
-    GuardedHook("pointer events", pointerHook_);
     GuardedHook("scene loads", sceneHook_);
+    GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);

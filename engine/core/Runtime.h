@@ -23,11 +23,11 @@ class DataObject;
 // Step(delta) runs one frame in this order, and nothing else ever runs a frame:
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
-//  2a. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
+//  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
+//      whose behaviours start at the start point below);
+//  2b. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
 //      clicks, drags and hovers (nothing while no event system is current), so Update already sees a click's
 //      effects;
-//  2b. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
-//      whose behaviours start at the start point below);
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
 //  3a. fixed steps: the fixed-step hook (the physics steps due in this frame, each followed by the
 //      routines that wait for a physics step; nothing when no hook is set);

@@ -135,8 +135,9 @@ void SceneManager::Advance(Operation& op) {
             Finish(op, nullptr);
             return;
         }
-        op.parse_ = WorkerTask<std::shared_ptr<JsonDocument>>::Run(
-            [path = op.path_, asset] { return std::shared_ptr<JsonDocument>(SceneLoader::ParseScene(path, asset->Text())); });
+        op.parse_ = WorkerTask<std::shared_ptr<JsonDocument>>::Run([path = op.path_, asset] {
+            return std::shared_ptr<JsonDocument>(SceneLoader::ParseScene(path, asset->Text()));
+        });
         op.step_ = Operation::Step::Parsing;
         op.progress_ = kParsing;
     }
@@ -199,24 +200,15 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 void SceneManager::ChangeActive(Scene* scene) {
     Scene* previous = active_;
     active_ = scene;
-    const auto callbacks = activeChanged_;
-    for (const auto& [handle, call] : callbacks)
-        call(previous, scene);
+    activeChanged_.Call(previous, scene);
 }
 
 int SceneManager::AddActiveSceneChanged(ActiveChanged callback) {
-    const int handle = nextHandle_++;
-    activeChanged_.emplace_back(handle, std::move(callback));
-    return handle;
+    return activeChanged_.Add(std::move(callback));
 }
 
 bool SceneManager::RemoveActiveSceneChanged(int handle) {
-    for (auto it = activeChanged_.begin(); it != activeChanged_.end(); ++it) {
-        if (it->first != handle) continue;
-        activeChanged_.erase(it);
-        return true;
-    }
-    return false;
+    return activeChanged_.Remove(handle);
 }
 
 double SceneManager::TimeSinceLevelLoad() const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/io/ResourceLoader.h"
+#include "engine/util/CallbackList.h"
 #include "engine/util/WorkerTask.h"
 
 namespace engine {
@@ -128,8 +129,7 @@ private:
     std::shared_ptr<Operation> running_;
     uint64_t nextOrder_ = 0;
     double loadedAt_ = 0.0;
-    std::vector<std::pair<int, ActiveChanged>> activeChanged_;
-    int nextHandle_ = 1;
+    CallbackList<Scene*, Scene*> activeChanged_;
     SceneManager* previous_;
 };
 

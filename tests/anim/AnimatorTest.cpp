@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
 
 using namespace engine;
 using Ctrl = AnimatorController;
@@ -40,6 +41,19 @@ protected:
         time = animator->CurrentState(0).normalizedTime;
     }
 };
+
+class EventCounter : public Behaviour {
+public:
+    int count = 0;
+    void Count() { ++count; }
+    static void Describe(ClassBuilder<EventCounter>& c) { c.Operation("Count", &EventCounter::Count); }
+};
+
+}  // namespace
+
+REGISTER_CLASS(EventCounter, engine::Behaviour)
+
+namespace {
 
 class AnimatorTest : public ::testing::Test {
 protected:
@@ -169,6 +183,46 @@ TEST_F(AnimatorTest, ACrossFadeInFixedSecondsReportsTheNextStateUntilItEnds) {
     EXPECT_FALSE(a->IsInTransition(0));
     EXPECT_TRUE(In(a, "Hold"));
     EXPECT_EQ(a->NextState(0).shortNameHash, 0);
+}
+
+TEST_F(AnimatorTest, RebindKeepsStatesAndParametersAndTakesTheRestPoseAgain) {
+    Animator* a = Make();
+    body->GetTransform().SetLocalScale({2, 2, 2});
+    a->Play("Wave", 0, 0.5f);  // a state without a clip: the rest pose shows
+    a->SetInteger("count", 4);
+    runtime.Step(0.1f);
+    a->Rebind();
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.55f);
+    EXPECT_EQ(a->GetInteger("count"), 4);
+    body->GetTransform().SetLocalPosition({7, 0, 0});
+    a->Rebind();
+    a->Evaluate(0.0f);
+    EXPECT_FLOAT_EQ(X(), 7.0f);  // the new rest value, written back where nothing animates it
+}
+
+TEST_F(AnimatorTest, ANormalisedCrossFadeTakesLengthsOfTheCurrentState) {
+    Animator* a = Make();
+    a->Play("Wave");              // two seconds long
+    a->CrossFade("Hold", 0.25f);  // half a second
+    runtime.Step(0.4f);
+    EXPECT_TRUE(a->IsInTransition(0));
+    runtime.Step(0.1f);
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_TRUE(In(a, "Hold"));
+}
+
+TEST_F(AnimatorTest, AStatesClipEventsCallTheirOperations) {
+    Animator* a = Make();
+    auto* hold = const_cast<AnimationClip*>(a->Controller()->layers[0].states[3].clip.Get());
+    hold->events.push_back({0.5f, "Count"});
+    auto* counter = figure->AddComponent<EventCounter>();
+    a->Play("Hold");
+    runtime.Step(0.25f);
+    EXPECT_EQ(counter->count, 0);
+    runtime.Step(0.25f);
+    runtime.Step(0.25f);
+    EXPECT_EQ(counter->count, 1);
 }
 
 TEST_F(AnimatorTest, AZeroStepEvaluationAppliesThePose) {

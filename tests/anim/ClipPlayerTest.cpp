@@ -4,26 +4,36 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/ClipEventReceiver.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/core/DataObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/ClassRegistry.h"
 
 using namespace engine;
 
 namespace {
 
-class Window : public Behaviour, public ClipEventReceiver {
+// Takes the clips' end events as the named operation "AnimatorFinish"; a component without it takes nothing.
+class ClipWindow : public Behaviour {
 public:
     std::vector<std::string> calls;
-    std::function<void(Window&)> onFinish;
-    void OnClipEvent(std::string_view operation, std::string_view argument) override {
-        calls.push_back(std::string(operation) + (argument.empty() ? "" : "(" + std::string(argument) + ")"));
-        if (operation == "AnimatorFinish" && onFinish) onFinish(*this);
+    std::function<void(ClipWindow&)> onFinish;
+    void AnimatorFinish(const std::string& clip) {
+        calls.push_back("AnimatorFinish(" + clip + ")");
+        if (onFinish) onFinish(*this);
     }
+    static void Describe(ClassBuilder<ClipWindow>& c) { c.Operation("AnimatorFinish", &ClipWindow::AnimatorFinish); }
 };
+class ClipBystander : public Behaviour {};
+
+}  // namespace
+
+REGISTER_CLASS(ClipWindow, engine::Behaviour)
+REGISTER_CLASS(ClipBystander, engine::Behaviour)
+
+namespace {
 
 class ClipPlayerTest : public ::testing::Test {
 protected:
@@ -31,10 +41,11 @@ protected:
     Object* panel = Object::Create("Panel");
     Object* body = Object::Create("Body", panel);
     ClipPlayer* player = nullptr;
-    Window* window = nullptr;
+    ClipWindow* window = nullptr;
 
     ClipPlayerTest() {
-        window = panel->AddComponent<Window>();
+        panel->AddComponent<ClipBystander>();
+        window = panel->AddComponent<ClipWindow>();
         player = panel->AddComponent<ClipPlayer>();
         // "Show" moves the body from x = 0 to x = 2 over one second; "Hide" scales it from 1 to 0.
         player->AddClip(*MakeClip("Show", 1.0f, AnimationClip::WrapMode::Once, "localPosition.x", 0, 2));
@@ -89,7 +100,7 @@ TEST_F(ClipPlayerTest, ALoopsEventFiresOncePerLoop) {
 
 TEST_F(ClipPlayerTest, AHandlerThatReplaysTakesOverFromTheNextEvent) {
     int finishes = 0;
-    window->onFinish = [&](Window&) {
+    window->onFinish = [&](ClipWindow&) {
         if (++finishes == 1) player->Play("Show");
     };
     player->Play("Hide");

@@ -140,8 +140,8 @@ TEST_F(SceneManagerTest, AMissingSceneChangesNothing) {
     auto op = scenes.LoadAsync("nowhere");
     ASSERT_TRUE(StepUntil(*op, 1.0f));
     EXPECT_FALSE(op->Succeeded());
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"scenes/nowhere.json: no such scene",
-                                                      "scenes/nowhere.json: no such scene"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"scenes/nowhere.json: no such scene", "scenes/nowhere.json: no such scene"}));
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Town", "Road"}));
     EXPECT_EQ(scenes.ActiveScene()->Name(), "town");
     EXPECT_FALSE(scenes.IsLoadedOrLoading("nowhere"));

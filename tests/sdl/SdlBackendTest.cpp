@@ -151,6 +151,18 @@ TEST(SdlInputTest, MouseTouchAndBackKeyBecomeGameInput) {
     Input::Reset();
 }
 
+TEST(SdlInputTest, TheWindowsFocusChangesAreKeptInOrderForTheRuntime) {
+    SdlInput input;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(input.Translate(e));
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    input.Translate(e);
+    EXPECT_EQ(input.TakeFocusChanges(), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(input.TakeFocusChanges().empty());
+}
+
 TEST(SdlInputTest, EventsQueuedThroughSdlReachTheFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     Input::Reset();
