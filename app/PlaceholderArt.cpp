@@ -42,8 +42,32 @@ double Inside(PlaceholderArt::Shape shape, double x, double y, double w, double 
         case PlaceholderArt::Shape::Diamond:
             // Distance to the edge |dx|/(w/2) + |dy|/(h/2) = 1, measured along its normal.
             return (1.0 - dx / (w / 2) - dy / (h / 2)) / std::hypot(2 / w, 2 / h);
+        case PlaceholderArt::Shape::Panel: {
+            const double r = std::min(w, h) / 6;
+            const double qx = dx - (w / 2 - r), qy = dy - (h / 2 - r);
+            if (qx > 0 && qy > 0) return r - std::hypot(qx, qy);
+            return std::min({w / 2 - dx, h / 2 - dy});
+        }
         default:
             return std::min({w / 2 - dx, h / 2 - dy});
+    }
+}
+
+// A nine-sliced interface frame: a thin dark rim, a band of the accent colour as wide as the slices' border, and
+// a face of the colour.
+void DrawPanel(Image& image, const PlaceholderArt::Picture& picture) {
+    const double w = image.Width(), h = image.Height();
+    const double rim = std::max(1.0, std::floor(std::min(w, h) / 24));
+    const double band = std::floor(std::min(w, h) / 5);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const double inside = Inside(picture.shape, x + 0.5, y + 0.5, w, h);
+            if (inside <= 0) continue;
+            Put(image, x, y,
+                inside < rim    ? Darker(Darker(picture.accent))
+                : inside < band ? picture.accent
+                                : picture.color);
+        }
     }
 }
 
@@ -113,7 +137,7 @@ void PlaceholderArt::Picture::Describe(engine::ClassBuilder<Picture>& c) {
 }
 
 std::optional<int64_t> ReadEnumName(std::type_identity<PlaceholderArt::Shape>, std::string_view name) {
-    constexpr std::string_view names[] = {"Box", "Disc", "Diamond", "House", "Hills"};
+    constexpr std::string_view names[] = {"Box", "Disc", "Diamond", "House", "Hills", "Panel"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (names[i] == name) return static_cast<int64_t>(i);
     return std::nullopt;
@@ -128,6 +152,9 @@ engine::Image PlaceholderArt::Draw(const Picture& picture) {
             break;
         case Shape::Hills:
             DrawHills(image, picture);
+            break;
+        case Shape::Panel:
+            DrawPanel(image, picture);
             break;
         default:
             DrawRimmed(image, picture);

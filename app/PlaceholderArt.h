@@ -21,8 +21,9 @@ class PlaceholderArt : public engine::DataObject {
 public:
     // Box fills the picture; Disc and Diamond stand inside it; House is walls of the colour with a door and windows
     // under a roof of the accent colour; Hills is a sky of the colour over hills of the accent colour. The first three
-    // have a darker rim.
-    enum class Shape { Box, Disc, Diamond, House, Hills };
+    // have a darker rim. Panel is a rounded interface frame: a dark rim, a band of the accent colour and a face of
+    // the colour.
+    enum class Shape { Box, Disc, Diamond, House, Hills, Panel };
 
     struct Picture {
         std::string name;  // from the content folder, ending in .png

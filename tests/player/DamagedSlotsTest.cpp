@@ -55,7 +55,6 @@ protected:
         const std::string noise = testsupport::NoiseText(300, 99);
         return Base64::Encode(std::vector<uint8_t>(noise.begin(), noise.end()));
     }
-    static std::string Marker(const std::string& marker) { return "{\"entities\":[\"" + marker + "\"]}"; }
 
     // What a run does after its load.
     void PlayOn() {
@@ -142,14 +141,14 @@ TEST_F(DamagedSlotsTest, ACutShortSlotGivesWayToItsBackupAndIsKeptAside) {
         ASSERT_EQ(ReadSlot(slot).Get("lvl"), "7") << slot;
     prefs.SetString("data_0", CutShort(Slot(0)));
     const SaveMap cut = ReadSlot(0);
-    ASSERT_EQ(cut.Get("en"), Marker("seven")) << "only the end of the cut text tells it from a whole one";
+    ASSERT_EQ(cut.Get("tut"), Marker("seven")) << "only the end of the cut text tells it from a whole one";
     ASSERT_GT(cut.Get("it").size(), 1u) << "the items still read from the cut text";
     const Stored before = Keys();
 
     engine::LogCapture log;
     Player* player = NextRun();
     ExpectLoadFromBackup(*player, 1, 7, log, kCutShort);
-    EXPECT_EQ(player->Entities->Serialize()->ToJson(), Marker("seven"));
+    EXPECT_EQ(MarkerOf(player), Marker("seven"));
     EXPECT_EQ(log.Errors(), (Names{"Failed to load Profile #0: " + kCutShort}));
     EXPECT_EQ(log.Texts(engine::LogLevel::Info), (Names{"Kept the unreadable Profile #0 under data_0.bad"}));
     PlayOn();
@@ -225,7 +224,7 @@ TEST_F(DamagedSlotsTest, ALoadFromABackupLeavesBothBackupsInTheirPlaces) {
         ExpectLoadFromBackup(*NextRun(), 1, 5, log, c.reason);
         PlayOn();
         ExpectBackupsInPlace(before);
-        EXPECT_EQ(ReadSlot(0).Get("en"), Marker("one")) << "the saves go on from the backup";
+        EXPECT_EQ(ReadSlot(0).Get("tut"), Marker("one")) << "the saves go on from the backup";
     }
 }
 
@@ -377,7 +376,7 @@ TEST_F(DamagedSlotsTest, ASlotSavedByTheEarlierBuildLoadsUnchanged) {
     EXPECT_EQ(player->LoadingPhase, Player::LoadPhase::Success);
     EXPECT_EQ(player->LoadedSlot, 0);
     EXPECT_EQ(player->level(), 6);
-    EXPECT_EQ(player->Entities->Serialize()->ToJson(), Marker("landed"));
+    EXPECT_EQ(MarkerOf(player), "{\"step\":2}");
     EXPECT_EQ(Player::param.Get("cdt"), "{\"rlt\":{\"t\":12,\"f\":false}}");
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(log.Warnings().empty());
