@@ -2,10 +2,10 @@
 // precision, its default allocator, not in place) and nlohmann's ordered_json (it keeps member order like ours).
 #include <benchmark/benchmark.h>
 
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

@@ -34,12 +34,13 @@ Routine Sleeper(float seconds) {
     co_await Wait::Seconds(seconds);
 }
 
-// Frames of a runtime whose only host has `waiting` routines asleep for an hour.
+// Frames of a runtime whose only host has `waiting` routines asleep for years (millions of frames pass while a case is
+// measured).
 void Waiting(benchmark::State& state, int waiting) {
     Runtime runtime;
     Idle* host = Object::Create("host")->AddComponent<Idle>();
     for (int i = 0; i < waiting; ++i)
-        host->StartRoutine(Sleeper(3600.0f + static_cast<float>(i % 100)));
+        host->StartRoutine(Sleeper(1e9f + static_cast<float>(i % 100) * 1e3f));
     for (int i = 0; i < 3; ++i)
         runtime.Step(kDelta);
     for (auto _ : state)

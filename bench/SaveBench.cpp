@@ -27,8 +27,8 @@ SaveMap MakeSaveMap() {
     SaveMap map;
     // Cut at a record boundary, so each part is JSON-like text of the right size.
     map.Set("en", profile.substr(0, profile.find("},{", 400 * 1024) + 1));
-    static constexpr const char* kParts[] = {"it", "lvl", "items", "quests", "tutorial", "news",
-                                             "friends", "shop", "custom", "stats", "settings"};
+    static constexpr const char* kParts[] = {"it",      "lvl",  "items",  "quests", "tutorial", "news",
+                                             "friends", "shop", "custom", "stats",  "settings"};
     size_t at = 0;
     for (const char* part : kParts) {
         const size_t length = 4000 + (at % 3000);

@@ -52,8 +52,10 @@ inline std::string ProfileLikeJson() {
         out.append(",\"kind\":\"");
         AppendWord(out, random, 6, 14);
         out.append("\",\"level\":").append(std::to_string(1 + random.Below(30)));
-        out.append(",\"x\":").append(std::to_string(random.Below(400) - 200)).append(".").append(
-            std::to_string(random.Below(4) * 25));
+        out.append(",\"x\":")
+            .append(std::to_string(random.Below(400) - 200))
+            .append(".")
+            .append(std::to_string(random.Below(4) * 25));
         out.append(",\"y\":").append(std::to_string(random.Below(400) - 200)).append(".5");
         out.append(",\"rot\":").append(std::to_string(random.Below(4) * 90));
         out.append(",\"built\":").append(random.Below(2) ? "true" : "false");
@@ -98,10 +100,13 @@ inline std::string MixedJson() {
             out.push_back('}');
     }
     out.append("],\"texts\":[");
-    static constexpr const char* kPieces[] = {"plain words ", "\\\"quoted\\\" ", "tab\\there ", "line\\nbreak ",
-                                              "back\\\\slash ", "\\u00e9t\\u00e9 ", "caf\xc3\xa9 ", "\xc3\xbc\xc3\xb6 ",
-                                              "\xe2\x82\xac 5 ", "\xe6\x97\xa5\xe6\x9c\xac ", "\xf0\x9f\x8f\xa0 ",
-                                              "\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb2 ", "\\ud83c\\udfe0 ", "slash\\/ "};
+    static constexpr const char* kPieces[] = {"plain words ",      "\\\"quoted\\\" ",
+                                              "tab\\there ",       "line\\nbreak ",
+                                              "back\\\\slash ",    "\\u00e9t\\u00e9 ",
+                                              "caf\xc3\xa9 ",      "\xc3\xbc\xc3\xb6 ",
+                                              "\xe2\x82\xac 5 ",   "\xe6\x97\xa5\xe6\x9c\xac ",
+                                              "\xf0\x9f\x8f\xa0 ", "\xf0\x9f\x8c\xb3\xf0\x9f\x8c\xb2 ",
+                                              "\\ud83c\\udfe0 ",   "slash\\/ "};
     for (int t = 0; t < 400; ++t) {
         if (t) out.push_back(',');
         out.push_back('"');
