@@ -1,9 +1,13 @@
 #include "foundation/MiniJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "foundation/EnumInfo.h"
@@ -110,12 +114,65 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
     return cp;
 }
 
+// The text being written, grown by hand: saves are written a few bytes at a time, and a plain string checks
+// and grows its room on every one of them.
+class Output {
+public:
+    explicit Output(std::string& text) : text_(text), length_(text.size()) {}
+    ~Output() { text_.resize(length_); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Room for `count` more characters, to be written at the pointer and then taken with Took.
+    char* Room(size_t count) {
+        if (text_.size() - length_ < count) text_.resize(std::max(text_.size() * 2, length_ + count + 4096));
+        return text_.data() + length_;
+    }
+    void Took(const char* end) { length_ = static_cast<size_t>(end - text_.data()); }
+
+    void push_back(char c) {
+        *Room(1) = c;
+        ++length_;
+    }
+    void append(const char* text, size_t count) {
+        std::memcpy(Room(count), text, count);
+        length_ += count;
+    }
+    template <size_t N>
+    void append(const char (&literal)[N]) {
+        append(literal, N - 1);
+    }
+    void append(std::string_view text) { append(text.data(), text.size()); }
+
+private:
+    std::string& text_;
+    size_t length_;
+};
+
 class Serializer {
 public:
     explicit Serializer(std::string& out) : out_(out) {}
 
     void Value(const AnyValue& value, int depth) {
-        std::visit([&](const auto& v) { Write(v, depth); }, value.storage());
+        // A switch rather than std::visit, so the common kinds are written in place rather than through a
+        // table of calls.
+        using Kind = AnyValue::Kind;
+        switch (value.kind()) {
+            case Kind::String:
+                Quoted(*value.String());
+                return;
+            case Kind::Int64:
+                Write(*value.Get<int64_t>(), depth);
+                return;
+            case Kind::Double:
+                Write(*value.Get<double>(), depth);
+                return;
+            case Kind::Ref:
+                Write(*value.Ref(), depth);
+                return;
+            default:
+                std::visit([&](const auto& v) { Write(v, depth); }, value.storage());
+        }
     }
 
     void Object(const JsonObject& object, int depth) {
@@ -162,7 +219,8 @@ private:
     void Write(bool v, int) { out_.append(v ? "true" : "false"); }
     template <class T>
     requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&(!std::is_same_v<T, char32_t>)void Write(T v, int) {
-        InvariantNumber::Append(out_, v);
+        char* at = out_.Room(24);
+        out_.Took(std::to_chars(at, at + 24, v).ptr);
     }
     // NaN and the infinities have no JSON number form; null is what other readers take, and it reads back
     // as a missing value so the caller's default applies instead of the whole object being lost.
@@ -170,7 +228,7 @@ private:
     requires std::is_floating_point_v<F>
     void Write(F v, int) {
         if (std::isfinite(v))
-            InvariantNumber::Append(out_, v);
+            out_.Took(InvariantNumber::Write(out_.Room(InvariantNumber::kMaxFloatChars), v));
         else
             out_.append("null");
     }
@@ -191,10 +249,11 @@ private:
     void Write(const std::shared_ptr<RefValue>& ref, int depth) {
         if (!ref) {
             out_.append("null");
-        } else if (auto object = dynamic_cast<const JsonObject*>(ref.get())) {
-            Object(*object, depth);
-        } else if (auto array = dynamic_cast<const JsonArray*>(ref.get())) {
-            Array(*array, depth);
+        } else if (typeid(*ref) == typeid(JsonObject)) {
+            // Both classes are final, so the exact type says it all, and far faster than a cast that searches.
+            Object(static_cast<const JsonObject&>(*ref), depth);
+        } else if (typeid(*ref) == typeid(JsonArray)) {
+            Array(static_cast<const JsonArray&>(*ref), depth);
         } else {
             // Any other record is written as the text of its class's name, like other values without a
             // JSON form of their own.
@@ -206,11 +265,14 @@ private:
         out_.push_back('"');
         size_t i = 0;
         while (i < text.size()) {
-            size_t plain = i;
-            while (plain < text.size() && IsPlain(text[plain]))
-                ++plain;
-            out_.append(text.data() + i, plain - i);
-            i = plain;
+            // Plain characters are copied as they are scanned.
+            char* to = out_.Room(text.size() - i);
+            const char* from = text.data() + i;
+            const char* const end = text.data() + text.size();
+            while (from < end && IsPlain(*from))
+                *to++ = *from++;
+            out_.Took(to);
+            i = static_cast<size_t>(from - text.data());
             if (i == text.size()) break;
             Unit(DecodeUtf8(text, i));
         }
@@ -266,7 +328,7 @@ private:
         out_.append(text, sizeof text);
     }
 
-    std::string& out_;
+    Output out_;
     bool reportedDepth_ = false;
 };
 
@@ -379,7 +441,14 @@ private:
     AnyValue Object() {
         Nesting nesting(*this);
         ++pos_;
-        auto object = std::make_shared<JsonObject>();
+        // Members gather in a list kept per depth, so each object gets its room once, at its final size.
+        // Small objects are checked for repeated keys right here; a big one moves into its object early and
+        // goes on with the object's own key index.
+        // The list is found by its depth each time: reading a value may add depths and move the lists.
+        const size_t level = static_cast<size_t>(depth_) - 1;
+        if (members_.size() <= level) members_.resize(level + 1);
+        members_[level].clear();
+        std::shared_ptr<JsonObject> big;
         for (;;) {
             switch (NextToken()) {
                 case Token::NONE:
@@ -387,7 +456,8 @@ private:
                 case Token::COMMA:
                     continue;
                 case Token::CURLY_CLOSE:
-                    return object;
+                    if (big) return big;
+                    return JsonObject::FromUniqueMembers(members_[level]);
                 case Token::STRING:
                     break;
                 default:
@@ -397,14 +467,32 @@ private:
             std::string key = String();
             if (NextToken() != Token::COLON) return {};
             ++pos_;
-            object->Set(std::move(key), Value());
+            AnyValue value = Value();
+            if (big) {
+                big->Set(std::move(key), std::move(value));
+                continue;
+            }
+            std::vector<JsonObject::Member>& members = members_[level];
+            auto same = std::find_if(members.begin(), members.end(),
+                                     [&](const JsonObject::Member& m) { return m.first == key; });
+            if (same != members.end()) {
+                same->second = std::move(value);
+                continue;
+            }
+            members.emplace_back(std::move(key), std::move(value));
+            if (members.size() >= kScratchMembers) {
+                big = JsonObject::FromUniqueMembers(members);
+                members.clear();
+            }
         }
     }
 
     AnyValue Array() {
         Nesting nesting(*this);
         ++pos_;
-        auto array = std::make_shared<JsonArray>();
+        const size_t level = static_cast<size_t>(depth_) - 1;
+        if (values_.size() <= level) values_.resize(level + 1);
+        values_[level].clear();
         for (;;) {
             const Token token = NextToken();
             switch (token) {
@@ -413,12 +501,14 @@ private:
                 case Token::COMMA:
                     continue;
                 case Token::SQUARED_CLOSE:
-                    return array;
+                    return JsonArray::FromValues(values_[level]);
                 case Token::COLON:
                     // A colon is never consumed as a value, so taking it as one would add nulls for ever.
                     return {};
-                default:
-                    array->Add(ByToken(token));
+                default: {
+                    AnyValue value = ByToken(token);
+                    values_[level].push_back(std::move(value));
+                }
             }
         }
     }
@@ -506,12 +596,27 @@ private:
 
     AnyValue Number() {
         const size_t start = pos_;
+        // Most numbers of a save are short integers: read in the same pass that finds their end.
+        {
+            size_t i = pos_;
+            const bool negative = i < json_.size() && json_[i] == '-';
+            if (negative) ++i;
+            const size_t first = i;
+            int64_t value = 0;
+            while (i < json_.size() && i - first < 18 && IsDigit(json_[i]))
+                value = value * 10 + (json_[i++] - '0');
+            if (i > first && (i == json_.size() || IsWordBreak(json_[i]))) {
+                pos_ = i;
+                return negative ? -value : value;
+            }
+        }
         const std::string_view word = WordAt(pos_);
         pos_ += word.size();
         if (word == "NaN") return std::numeric_limits<double>::quiet_NaN();
         if (word == "Infinity") return std::numeric_limits<double>::infinity();
         if (word == "-Infinity") return -std::numeric_limits<double>::infinity();
-        const bool integral = word.find_first_of(".eE") == std::string_view::npos;
+        const bool integral =
+            std::none_of(word.begin(), word.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; });
         if (integral) {
             int64_t value = 0;
             const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -551,15 +656,26 @@ private:
             pos_ = start;
             Fail("JSON number \"" + std::string(word) + "\" is malformed");
         }
+        // The word has the plain form from_chars reads, so it is read in place; only a number past the double's
+        // range goes the long way, which tells the too large from the too small.
+        double fast = 0.0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), fast);
+        if (error == std::errc() && end == word.data() + word.size()) return fast;
         if (auto value = InvariantNumber::ParseDouble(word)) return *value;
         // Only a number past the double range is left. The writer's 15 digits round the largest doubles up
         // that far ("1.79769313486232E+308"), so they read back as the largest double instead of failing.
         return word[0] == '-' ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
     }
 
+    // Past this many members an object checks repeated keys with its own index.
+    static constexpr size_t kScratchMembers = 16;
+
     std::string_view json_;
     size_t pos_ = 0;
     int depth_ = 0;
+    // The members and elements read so far of the object or array open at each depth.
+    std::vector<std::vector<JsonObject::Member>> members_;
+    std::vector<std::vector<AnyValue>> values_;
 };
 
 }  // namespace
