@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-struct archive;
-struct archive_entry;
-
 namespace engine {
 
 // Reads a zip archive from memory in one pass, entry after entry by their local headers, the way a stream
@@ -42,7 +39,27 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    ::archive* archive_ = nullptr;
+    // The present entry, as its local header gives it.
+    struct Entry {
+        uint16_t flags = 0;
+        uint16_t method = 0;
+        uint16_t time = 0;
+        uint32_t crc = 0;
+        uint32_t compressedSize = 0;
+        size_t dataAt = 0;  // just past the local header
+        bool read = false;
+    };
+
+    bool Fail(std::string what, bool fatal);
+    // Reads the present entry's data into `data`; on success `at_` is just past the entry (and its data
+    // descriptor) and `crc` holds the checksum the archive gives for it.
+    bool Extract(std::string& data, uint32_t& crc);
+
+    std::span<const uint8_t> bytes_;
+    std::string passphrase_;
+    size_t at_ = 0;  // the next local header
+    Entry entry_;
+    bool inEntry_ = false;
     std::string name_;
     std::string error_;
     bool ended_ = false;

@@ -1,0 +1,54 @@
+#include "engine/archive/ZipCipher.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// The CRC-32 table of the zip format (reflected polynomial 0xEDB88320), one byte at a time.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t n = 0; n < 256; ++n) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}();
+
+inline uint32_t CrcStep(uint32_t crc, uint8_t byte) {
+    return kCrcTable[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+}
+
+}  // namespace
+
+ZipCipher::ZipCipher(std::string_view passphrase) {
+    for (char c : passphrase)
+        Update(static_cast<uint8_t>(c));
+}
+
+void ZipCipher::Update(uint8_t plain) {
+    keys_[0] = CrcStep(keys_[0], plain);
+    keys_[1] = (keys_[1] + (keys_[0] & 0xFFu)) * 134775813u + 1u;
+    keys_[2] = CrcStep(keys_[2], static_cast<uint8_t>(keys_[1] >> 24));
+}
+
+void ZipCipher::Encrypt(uint8_t* data, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t plain = data[i];
+        data[i] = plain ^ Stream();
+        Update(plain);
+    }
+}
+
+void ZipCipher::Decrypt(uint8_t* data, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t plain = data[i] ^ Stream();
+        data[i] = plain;
+        Update(plain);
+    }
+}
+
+}  // namespace engine
