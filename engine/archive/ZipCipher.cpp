@@ -1,25 +1,14 @@
 #include "engine/archive/ZipCipher.h"
 
-#include <array>
+#include "engine/anim/NameHash.h"
 
 namespace engine {
 
 namespace {
 
-// The CRC-32 table of the zip format (reflected polynomial 0xEDB88320), one byte at a time.
-constexpr std::array<uint32_t, 256> kCrcTable = [] {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}();
-
 inline uint32_t CrcStep(uint32_t crc, uint8_t byte) {
-    return kCrcTable[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
+    // The zip format's CRC-32, one byte at a time, on the table the name hashes use.
+    return name_hash_detail::kTable[(crc ^ byte) & 0xFFu] ^ (crc >> 8);
 }
 
 }  // namespace
