@@ -274,7 +274,8 @@ void RoutineScheduler::RunDue() {
     // merged by ticket into the walk over the other waits.
     due_.clear();
     TakeDue(frameTimers_, time_->Time());
-    TakeDue(realTimers_, time_->RealTimeSinceStartup());
+    // Reading the real clock costs more than the rest of an idle pass.
+    if (!realTimers_.heap.empty()) TakeDue(realTimers_, time_->RealTimeSinceStartup());
     std::sort(due_.begin(), due_.end(), [](const Waiter& a, const Waiter& b) { return a.ticket < b.ticket; });
     // Nothing a step does runs another routine pass, so due_ stays as it is until the end of this one.
     const std::vector<Waiter>& due = due_;
