@@ -113,10 +113,18 @@ void ParsedFormula::Compile(const IValue* node, size_t depth) {
         program_.push_back({Step::Code::Power});
     } else if (auto* negate = dynamic_cast<const OperationNegate*>(node)) {
         Compile(negate->Operand(), depth);
-        program_.push_back({Step::Code::Negate});
+        // Of a number written in the formula, the result is worked out once: the same operation, so the same bits.
+        if (program_.back().code == Step::Code::Constant)
+            program_.back().constant = -program_.back().constant;
+        else
+            program_.push_back({Step::Code::Negate});
     } else if (auto* reciprocal = dynamic_cast<const OperationReciprocal*>(node)) {
         Compile(reciprocal->Operand(), depth);
-        program_.push_back({Step::Code::Reciprocal});
+        // "/ 4" is a product with the reciprocal of 4: a division saved on every evaluation.
+        if (program_.back().code == Step::Code::Constant)
+            program_.back().constant = 1.0 / program_.back().constant;
+        else
+            program_.push_back({Step::Code::Reciprocal});
     } else if (auto* list = dynamic_cast<const MultiParameterList*>(node)) {
         // As a value a list is its first element; the others are never looked at.
         if (list->Values().empty()) {

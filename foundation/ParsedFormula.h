@@ -158,8 +158,12 @@ public:
         if (place < bindings_.size()) {
             const Binding& binding = bindings_[place];
             // Names are a letter or two: compared in place, without a call.
-            if (binding.name.size() == name.size() && std::equal(name.begin(), name.end(), binding.name.begin()))
-                return binding.parameter;
+            if (binding.name.size() == name.size()) {
+                size_t i = 0;
+                while (i < name.size() && binding.name[i] == name[i])
+                    ++i;
+                if (i == name.size()) return binding.parameter;
+            }
         }
         return BindArgument(place, name);
     }
