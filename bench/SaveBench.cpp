@@ -14,6 +14,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/io/SqlitePreferenceStore.h"
+#include "foundation/Base64.h"
 #include "player/SaveSettings.h"
 #include "player/zipLoader.h"
 #include "tests/support/JsonSamples.h"
@@ -88,6 +89,14 @@ void OursPack(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.joined.size()));
 }
 
+// The pack without its store write, whose durable commit waits on the disk and so on whatever else uses it.
+void OursPackInMemory(benchmark::State& state) {
+    Fixture& f = Shared();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Base64::Encode(zipLoader::getZip(SaveSettings::Sole(), f.map)));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.joined.size()));
+}
+
 void ZlibPack(benchmark::State& state) {
     Fixture& f = Shared();
     std::vector<Bytef> out(compressBound(f.joined.size()));
@@ -127,6 +136,11 @@ void ZlibLoad(benchmark::State& state) {
 const bool registered = [] {
     benchmark::RegisterBenchmark("save road, pack (saveToPref)|ours", OursPack)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save road, pack (saveToPref)|zlib compress2 level 3", ZlibPack)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save road, pack without the store write (getZip + Base64)|ours", OursPackInMemory)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("save road, pack without the store write (getZip + Base64)|zlib compress2 level 3",
+                                 ZlibPack)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save road, load (loadFromPref)|ours", OursLoad)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("save road, load (loadFromPref)|zlib uncompress", ZlibLoad)
