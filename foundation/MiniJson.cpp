@@ -118,25 +118,29 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
 // and grows its room on every one of them.
 class Output {
 public:
-    explicit Output(std::string& text) : text_(text), length_(text.size()) {}
-    ~Output() { text_.resize(length_); }
+    explicit Output(std::string& text) : text_(text) { Point(text.size()); }
+    ~Output() {
+        text_.resize(static_cast<size_t>(at_ - text_.data()));
+        // Short texts are kept by the thousand (members, messages): they give back the room grown for writing.
+        if (text_.size() < 1024 && text_.capacity() > 2 * text_.size() + 32) text_.shrink_to_fit();
+    }
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
     // Room for `count` more characters, to be written at the pointer and then taken with Took.
     char* Room(size_t count) {
-        if (text_.size() - length_ < count) text_.resize(std::max(text_.size() * 2, length_ + count + 4096));
-        return text_.data() + length_;
+        if (static_cast<size_t>(end_ - at_) < count) Grow(count);
+        return at_;
     }
-    void Took(const char* end) { length_ = static_cast<size_t>(end - text_.data()); }
+    void Took(char* end) { at_ = end; }
 
     void push_back(char c) {
-        *Room(1) = c;
-        ++length_;
+        if (at_ == end_) Grow(1);
+        *at_++ = c;
     }
     void append(const char* text, size_t count) {
         std::memcpy(Room(count), text, count);
-        length_ += count;
+        at_ += count;
     }
     template <size_t N>
     void append(const char (&literal)[N]) {
@@ -145,8 +149,20 @@ public:
     void append(std::string_view text) { append(text.data(), text.size()); }
 
 private:
+    void Point(size_t length) {
+        at_ = text_.data() + length;
+        end_ = text_.data() + text_.size();
+    }
+    void Grow(size_t count) {
+        const size_t length = static_cast<size_t>(at_ - text_.data());
+        text_.resize(std::max(text_.size() * 2, length + count + 256));
+        Point(length);
+    }
+
     std::string& text_;
-    size_t length_;
+    // The text is kept at its full room; what has been written ends at at_.
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
 
 class Serializer {
@@ -233,9 +249,11 @@ private:
             out_.append("null");
     }
     void Write(char32_t v, int) {
-        out_.push_back('"');
-        Unit(v);
-        out_.push_back('"');
+        char* to = out_.Room(2 + kMaxUnitChars);
+        *to++ = '"';
+        Unit(v, to);
+        *to++ = '"';
+        out_.Took(to);
     }
     void Write(const std::string& v, int) { Quoted(v); }
     void Write(const EnumValue& v, int) {
@@ -261,71 +279,80 @@ private:
         }
     }
 
+    // What one code point can become: a pair of \u escapes.
+    static constexpr size_t kMaxUnitChars = 12;
+
     void Quoted(std::string_view text) {
-        out_.push_back('"');
-        size_t i = 0;
-        while (i < text.size()) {
+        // Room for the worst case, six characters for every byte (a \u escape), so the whole text is written
+        // through one pointer.
+        char* to = out_.Room(text.size() * 6 + 2);
+        *to++ = '"';
+        const char* from = text.data();
+        const char* const end = text.data() + text.size();
+        while (from < end) {
             // Plain characters are copied as they are scanned.
-            char* to = out_.Room(text.size() - i);
-            const char* from = text.data() + i;
-            const char* const end = text.data() + text.size();
             while (from < end && IsPlain(*from))
                 *to++ = *from++;
-            out_.Took(to);
-            i = static_cast<size_t>(from - text.data());
-            if (i == text.size()) break;
-            Unit(DecodeUtf8(text, i));
+            if (from == end) break;
+            size_t i = static_cast<size_t>(from - text.data());
+            Unit(DecodeUtf8(text, i), to);
+            from = text.data() + i;
         }
-        out_.push_back('"');
+        *to++ = '"';
+        out_.Took(to);
     }
 
     static bool IsPlain(char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
 
-    // One code point as the UTF-16 units the text form is defined over.
-    void Unit(char32_t cp) {
+    static void Put(char*& to, char a, char b) {
+        to[0] = a;
+        to[1] = b;
+        to += 2;
+    }
+
+    // One code point as the UTF-16 units the text form is defined over, written at `to`, which has room for
+    // kMaxUnitChars.
+    static void Unit(char32_t cp, char*& to) {
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            Escape(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            Escape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            Escape(static_cast<char16_t>(0xD800 + (cp >> 10)), to);
+            Escape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)), to);
             return;
         }
         switch (cp) {
             case '"':
-                out_.append("\\\"");
-                return;
+                return Put(to, '\\', '"');
             case '\\':
-                out_.append("\\\\");
-                return;
+                return Put(to, '\\', '\\');
             case '\b':
-                out_.append("\\b");
-                return;
+                return Put(to, '\\', 'b');
             case '\t':
-                out_.append("\\t");
-                return;
+                return Put(to, '\\', 't');
             case '\n':
-                out_.append("\\n");
-                return;
+                return Put(to, '\\', 'n');
             case '\f':
-                out_.append("\\f");
-                return;
+                return Put(to, '\\', 'f');
             case '\r':
-                out_.append("\\r");
-                return;
+                return Put(to, '\\', 'r');
             default:
                 break;
         }
         if (cp >= 32 && cp <= 126)
-            out_.push_back(static_cast<char>(cp));
+            *to++ = static_cast<char>(cp);
         else
-            Escape(static_cast<char16_t>(cp));
+            Escape(static_cast<char16_t>(cp), to);
     }
 
-    void Escape(char16_t unit) {
+    static void Escape(char16_t unit, char*& to) {
         static constexpr char kHex[] = "0123456789abcdef";
-        const char text[6] = {
-            '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
-        out_.append(text, sizeof text);
+        to[0] = '\\';
+        to[1] = 'u';
+        to[2] = kHex[(unit >> 12) & 0xF];
+        to[3] = kHex[(unit >> 8) & 0xF];
+        to[4] = kHex[(unit >> 4) & 0xF];
+        to[5] = kHex[unit & 0xF];
+        to += 6;
     }
 
     Output out_;
