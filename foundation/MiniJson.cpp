@@ -623,18 +623,50 @@ private:
 
     AnyValue Number() {
         const size_t start = pos_;
-        // Most numbers of a save are short integers: read in the same pass that finds their end.
+        // Numbers of the plain form are read in the pass that finds their end: integers of up to 18 digits at
+        // once, doubles by from_chars. Anything else (longer integers, the words of the non-finite doubles,
+        // damage) goes the long way below, which also gives the error texts.
         {
+            const size_t n = json_.size();
             size_t i = pos_;
-            const bool negative = i < json_.size() && json_[i] == '-';
+            const bool negative = i < n && json_[i] == '-';
             if (negative) ++i;
             const size_t first = i;
             int64_t value = 0;
-            while (i < json_.size() && i - first < 18 && IsDigit(json_[i]))
-                value = value * 10 + (json_[i++] - '0');
-            if (i > first && (i == json_.size() || IsWordBreak(json_[i]))) {
+            while (i < n && IsDigit(json_[i])) {
+                if (i - first < 18) value = value * 10 + (json_[i] - '0');
+                ++i;
+            }
+            size_t digits = i - first;
+            bool plain = true, integral = true;
+            if (i < n && json_[i] == '.') {
+                integral = false;
+                const size_t fraction = ++i;
+                while (i < n && IsDigit(json_[i]))
+                    ++i;
+                digits += i - fraction;
+            }
+            if (i < n && (json_[i] == 'e' || json_[i] == 'E')) {
+                integral = false;
+                ++i;
+                if (i < n && (json_[i] == '+' || json_[i] == '-')) ++i;
+                const size_t exponent = i;
+                while (i < n && IsDigit(json_[i]))
+                    ++i;
+                plain = i > exponent;
+            }
+            plain = plain && digits > 0 && (i == n || IsWordBreak(json_[i]));
+            if (plain && integral && i - first <= 18) {
                 pos_ = i;
                 return negative ? -value : value;
+            }
+            if (plain && !integral) {
+                double number = 0.0;
+                const auto [end, error] = std::from_chars(json_.data() + pos_, json_.data() + i, number);
+                if (error == std::errc() && end == json_.data() + i) {
+                    pos_ = i;
+                    return number;
+                }
             }
         }
         const std::string_view word = WordAt(pos_);
