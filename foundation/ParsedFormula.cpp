@@ -104,9 +104,15 @@ void ParsedFormula::Compile(const IValue* node, size_t depth) {
         need(1);
         program_.push_back({Step::Code::Constant, 0, number->Value()});
     } else if (auto* sum = dynamic_cast<const OperationSum*>(node)) {
-        many(Step::Code::Sum, sum->Values());
+        if (sum->Values().size() >= 2)
+            CompileChain(true, sum->Values(), depth);
+        else
+            many(Step::Code::Sum, sum->Values());
     } else if (auto* product = dynamic_cast<const OperationProduct*>(node)) {
-        many(Step::Code::Product, product->Values());
+        if (product->Values().size() >= 2)
+            CompileChain(false, product->Values(), depth);
+        else
+            many(Step::Code::Product, product->Values());
     } else if (auto* power = dynamic_cast<const OperationPower*>(node)) {
         Compile(power->Base(), depth);
         Compile(power->Exponent(), depth + 1);
@@ -144,6 +150,25 @@ void ParsedFormula::Compile(const IValue* node, size_t depth) {
     } else {
         need(1);
         program_.push_back({Step::Code::Node, 0, 0.0, nullptr, node});
+    }
+}
+
+void ParsedFormula::CompileChain(bool sum, const std::vector<const IValue*>& values, size_t depth) {
+    // Left to right, one step per further value, as OperationSum and OperationProduct work. Every sum step
+    // starts from 0 (0 + x turns -0 into 0); after the first that changes nothing, as no sum gives -0.
+    Compile(values[0], depth);
+    for (size_t i = 1; i < values.size(); ++i) {
+        const size_t before = program_.size();
+        Compile(values[i], depth + 1);
+        // A value that came to one step of its own (a number, worked out or written, or a parameter) is taken
+        // by the sum or product step itself.
+        if (program_.size() == before + 1 && program_.back().code == Step::Code::Constant) {
+            program_.back().code = sum ? Step::Code::AddConstant : Step::Code::MultiplyConstant;
+        } else if (program_.size() == before + 1 && program_.back().code == Step::Code::Load) {
+            program_.back().code = sum ? Step::Code::AddLoad : Step::Code::MultiplyLoad;
+        } else {
+            program_.push_back({sum ? Step::Code::Add : Step::Code::Multiply});
+        }
     }
 }
 
@@ -187,6 +212,26 @@ double ParsedFormula::Evaluate() {
                 top = first + 1;
                 break;
             }
+            case Step::Code::Add:
+                --top;
+                top[-1] = (0.0 + top[-1]) + *top;
+                break;
+            case Step::Code::AddConstant:
+                top[-1] = (0.0 + top[-1]) + step.constant;
+                break;
+            case Step::Code::AddLoad:
+                top[-1] = (0.0 + top[-1]) + *step.slot;
+                break;
+            case Step::Code::Multiply:
+                --top;
+                top[-1] = top[-1] * *top;
+                break;
+            case Step::Code::MultiplyConstant:
+                top[-1] = top[-1] * step.constant;
+                break;
+            case Step::Code::MultiplyLoad:
+                top[-1] = top[-1] * *step.slot;
+                break;
             case Step::Code::Power:
                 --top;
                 top[-1] = std::pow(top[-1], *top);

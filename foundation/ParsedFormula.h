@@ -184,7 +184,24 @@ private:
 
     // One step of the flat program, which works on a stack of values.
     struct Step {
-        enum class Code : uint8_t { Constant, Load, Sum, Product, Power, Negate, Reciprocal, Function, Node };
+        enum class Code : uint8_t {
+            Constant,
+            Load,
+            Sum,
+            Product,
+            // One more value added or multiplied in: from the stack, or a number or a parameter the step holds.
+            Add,
+            AddConstant,
+            AddLoad,
+            Multiply,
+            MultiplyConstant,
+            MultiplyLoad,
+            Power,
+            Negate,
+            Reciprocal,
+            Function,
+            Node
+        };
         Code code;
         uint32_t count = 0;            // values taken by Sum, Product and Function
         double constant = 0.0;         // Constant
@@ -192,6 +209,7 @@ private:
         const IValue* node = nullptr;  // Function, and Node: a kind of node the program has no step for
     };
     void Compile(const IValue* node, size_t depth);
+    void CompileChain(bool sum, const std::vector<const IValue*>& values, size_t depth);
     Parameter* BindArgument(size_t place, std::string_view name);
 
     std::vector<std::unique_ptr<IValue>> nodes_;
