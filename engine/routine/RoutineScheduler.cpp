@@ -85,7 +85,7 @@ void RoutineScheduler::Resume(uint32_t index) {
     } else if (r.stopRequested) {
         End(index);
     }
-    if (scheduler->depth_ == 0) scheduler->DrainReady();
+    if (scheduler->depth_ == 0 && !scheduler->ready_.empty()) scheduler->DrainReady();
 }
 
 void RoutineScheduler::End(uint32_t index) {
@@ -216,14 +216,10 @@ void RoutineScheduler::Suspend(uint32_t index, const Wait& wait) {
     }
 }
 
-bool RoutineScheduler::IsDue(uint32_t index) {
-    const Record& r = At(index);
+bool RoutineScheduler::IsDue(const Record& r) const {
+    // Waits for seconds are not looked at here: their queues know when they are due.
     if (time_->FrameCount() <= r.sinceFrame) return false;
     switch (r.kind) {
-        case Wait::Kind::Seconds:
-            return time_->Time() + kTimeSlack >= r.until;
-        case Wait::Kind::RealSeconds:
-            return time_->RealTimeSinceStartup() + kTimeSlack >= r.until;
         case Wait::Kind::Until:
             return !r.condition || !*r.condition || (*r.condition)();
         case Wait::Kind::While:
@@ -287,13 +283,14 @@ void RoutineScheduler::RunDue() {
             if (IsCurrent(due[next])) Resume(due[next].record);
         if (i == count) break;
         const Waiter w = timed_[i];
-        if (!IsCurrent(w)) {
+        const Record& r = At(w.record);
+        if (!r.alive || r.ticket != w.ticket) {
             timed_[i].record = 0;
             continue;
         }
         bool ready;
         try {
-            ready = IsDue(w.record);
+            ready = IsDue(r);
         } catch (const std::exception& e) {
             Fail(w.record, e.what());
             timed_[i].record = 0;

@@ -106,7 +106,7 @@ private:
     static void Schedule(TimerQueue& queue, const Timer& timer);
     // Moves the current timers of the queue that are due at `now` into due_, in no particular order.
     void TakeDue(TimerQueue& queue, double now);
-    bool IsDue(uint32_t index);
+    bool IsDue(const Record& r) const;
     void Fail(uint32_t index, std::string_view what);
 
     const FrameTime* time_;
