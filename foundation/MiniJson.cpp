@@ -477,7 +477,21 @@ private:
         members_[level].clear();
         std::shared_ptr<JsonObject> big;
         for (;;) {
-            switch (NextToken()) {
+            // Compact text has the next key or the end right here; only other text needs the general look.
+            Token token = Token::NONE;
+            const char next = pos_ < json_.size() ? json_[pos_] : '\0';
+            if (next == '"') {
+                token = Token::STRING;
+            } else if (next == ',') {
+                ++pos_;
+                token = Token::COMMA;
+            } else if (next == '}') {
+                ++pos_;
+                token = Token::CURLY_CLOSE;
+            } else {
+                token = NextToken();
+            }
+            switch (token) {
                 case Token::NONE:
                     return {};
                 case Token::COMMA:
@@ -492,7 +506,7 @@ private:
                     return {};
             }
             std::string key = String();
-            if (NextToken() != Token::COLON) return {};
+            if ((pos_ >= json_.size() || json_[pos_] != ':') && NextToken() != Token::COLON) return {};
             ++pos_;
             AnyValue value = Value();
             if (big) {
@@ -521,7 +535,17 @@ private:
         if (values_.size() <= level) values_.resize(level + 1);
         values_[level].clear();
         for (;;) {
-            const Token token = NextToken();
+            Token token;
+            const char next = pos_ < json_.size() ? json_[pos_] : '\0';
+            if (next == ',') {
+                ++pos_;
+                token = Token::COMMA;
+            } else if (next == ']') {
+                ++pos_;
+                token = Token::SQUARED_CLOSE;
+            } else {
+                token = NextToken();
+            }
             switch (token) {
                 case Token::NONE:
                     return {};
