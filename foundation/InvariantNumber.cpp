@@ -94,6 +94,41 @@ double PowerOfTen(int power) {
     return table[static_cast<size_t>(power + 310)];
 }
 
+// The 15 correctly rounded digits of a positive double from 1e-8 to 1e15, by scaling it with an exact power of ten
+// to a number from 1e14 to 1e15 and rounding that to a whole number. The one rounding of the product leaves it
+// within 1/16 of the exact one, so the answer is sure unless the product lies that near a half or near either
+// end of the range; then it is false and the digits are found another way.
+bool ScaledDigits(double magnitude, char* mantissa, int& count, int& exponent) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double kDoubt = 0.07;
+    if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // log10(2) times the binary exponent: the decimal exponent or one below it.
+    int power = 14 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    if (power < 0 || power > 22) return false;
+    double scaled = magnitude * kExact[power];
+    if (scaled >= 1e15) {
+        if (--power < 0) return false;
+        scaled = magnitude * kExact[power];
+    } else if (scaled < 1e14) {
+        if (++power > 22) return false;
+        scaled = magnitude * kExact[power];
+    }
+    if (scaled < 1e14 + kDoubt || scaled >= 1e15 - kDoubt) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= kDoubt) return false;
+    const uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto end = std::to_chars(mantissa, mantissa + 20, digits).ptr;
+    count = static_cast<int>(end - mantissa);
+    exponent = count - 1 - power;
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
+    return true;
+}
+
 // The 15 correctly rounded digits of a double, from its shortest exact digits when that is sure to give them.
 // The shortest digits S lie within half a unit in the last binary place of the value, which is far less than
 // half a unit of the 15th digit: S of up to 15 digits are the 15-digit rounding itself, and longer S round to
@@ -104,6 +139,24 @@ bool ShortDoubleDigits(double value, char* mantissa, int& count, int& exponent) 
     // would itself leave the range.
     const double magnitude = std::fabs(value);
     if (magnitude < 1e-290 || magnitude > 1e290) return false;
+    // Most doubles of a save have a decimal or two ("12.25"): when the value times a small power of ten comes out
+    // as a whole number of at most 15 digits, that number is within half a binary unit of the value, so by the
+    // same argument it is the 15-digit rounding, and its digits are had without the shortest search.
+    static constexpr double kScale[] = {1.0, 10.0, 100.0};
+    for (int decimals = 0; decimals < 3; ++decimals) {
+        const double scaled = magnitude * kScale[decimals];
+        if (scaled >= 1e15) break;
+        if (scaled != std::floor(scaled)) continue;
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<uint64_t>(scaled)).ptr;
+        count = static_cast<int>(end - whole);
+        exponent = count - 1 - decimals;
+        std::memcpy(mantissa, whole, static_cast<size_t>(count));
+        while (count > 1 && mantissa[count - 1] == '0')
+            --count;
+        return true;
+    }
+    if (ScaledDigits(magnitude, mantissa, count, exponent)) return true;
     char buf[InvariantNumber::kMaxFloatChars];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     const char* p = buf[0] == '-' ? buf + 1 : buf;

@@ -267,11 +267,16 @@ private:
     void Write(const std::shared_ptr<RefValue>& ref, int depth) {
         if (!ref) {
             out_.append("null");
-        } else if (typeid(*ref) == typeid(JsonObject)) {
-            // Both classes are final, so the exact type says it all, and far faster than a cast that searches.
+        } else if (const std::type_info& type = typeid(*ref); &type == &typeid(JsonObject)) {
+            // Both classes are final, so the exact type says it all; the type records are compared by address,
+            // which is all but free, with the searching cast behind it for a program that has two of them.
             Object(static_cast<const JsonObject&>(*ref), depth);
-        } else if (typeid(*ref) == typeid(JsonArray)) {
+        } else if (&type == &typeid(JsonArray)) {
             Array(static_cast<const JsonArray&>(*ref), depth);
+        } else if (auto object = dynamic_cast<const JsonObject*>(ref.get())) {
+            Object(*object, depth);
+        } else if (auto array = dynamic_cast<const JsonArray*>(ref.get())) {
+            Array(*array, depth);
         } else {
             // Any other record is written as the text of its class's name, like other values without a
             // JSON form of their own.

@@ -155,9 +155,10 @@ TEST(InvariantNumberTest, ParsesBooleansInAnyLetterCase) {
 
 }  // namespace
 
-// Doubles are written from their shortest digits where that is sure to give the 15 correctly rounded ones, and
-// by exact rounding where it is not. Whichever way, the digits are those C's printf rounds to: checked on random
-// bit patterns of the whole range and on values whose 16th and 17th digits lie at and around a half.
+// Doubles are written from their digits as a whole number of a few decimals, or from their shortest digits,
+// where that is sure to give the 15 correctly rounded ones, and by exact rounding where it is not. Whichever way, the
+// digits are those C's printf rounds to: checked on random bit patterns of the whole range and on values whose 16th and
+// 17th digits lie at and around a half.
 TEST(InvariantNumberTest, DoublesGetTheirCorrectlyRoundedFifteenDigits) {
     std::mt19937_64 random(15);
     auto check = [](double value) {
@@ -178,6 +179,17 @@ TEST(InvariantNumberTest, DoublesGetTheirCorrectlyRoundedFifteenDigits) {
         check(half);
         check(std::nextafter(half, 0.0));
         check(std::nextafter(half, 1e300));
+        // Values with a few decimals, and whole numbers up to and past 15 digits.
+        const double decimals =
+            static_cast<double>(random() % 2000000000000000ull) / std::pow(10.0, static_cast<int>(random() % 6));
+        check(decimals);
+        check(-decimals);
+        check(static_cast<double>(random() % 1000) / 100.0 + static_cast<double>(random() % 1000) / 100.0);
+        // Next to powers of ten, where the digit count changes.
+        const double ten = std::pow(10.0, static_cast<int>(random() % 40) - 15);
+        check(std::nextafter(ten, 0.0));
+        check(std::nextafter(ten, 1e300));
+        check(ten * (1 - 6e-16));
     }
     for (double value : {999999999999999.5, 9.9999999999999995e-5, 1.0000000000000005, 2.2250738585072014e-308,
                          4.9406564584124654e-324, 1.7976931348623157e308, 0.1 + 0.2})
