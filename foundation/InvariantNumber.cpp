@@ -96,8 +96,8 @@ double PowerOfTen(int power) {
 
 // The 15 correctly rounded digits of a positive double from 1e-8 to 1e15, by scaling it with an exact power of ten
 // to a number from 1e14 to 1e15 and rounding that to a whole number. The one rounding of the product leaves it
-// within 1/16 of the exact one, so the answer is sure unless the product lies that near a half or near either
-// end of the range; then it is false and the digits are found another way.
+// within half a unit of its last place (at most 1/16) of the exact one, so the answer is sure unless the product
+// lies that near a half or near either end of the range; then it is false and the digits are found another way.
 bool ScaledDigits(double magnitude, char* mantissa, int& count, int& exponent) {
     static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -119,7 +119,9 @@ bool ScaledDigits(double magnitude, char* mantissa, int& count, int& exponent) {
     if (scaled < 1e14 + kDoubt || scaled >= 1e15 - kDoubt) return false;
     const double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) <= kDoubt) return false;
+    // The product is off by at most half a unit in its own last place, from 1/128 to 1/16 over the range.
+    const double halfUnit = (std::nextafter(scaled, 2e15) - scaled) * 0.5;
+    if (std::fabs(fraction - 0.5) <= halfUnit * 1.01 + 1e-9) return false;
     const uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
     const auto end = std::to_chars(mantissa, mantissa + 20, digits).ptr;
     count = static_cast<int>(end - mantissa);
