@@ -29,8 +29,8 @@ uint32_t Read32(const uint8_t* p) {
 }
 
 bool IsSignature(std::span<const uint8_t> bytes, size_t at, uint8_t third, uint8_t fourth) {
-    return bytes.size() - at >= 4 && bytes[at] == 'P' && bytes[at + 1] == 'K' && bytes[at + 2] == third &&
-           bytes[at + 3] == fourth;
+    return at <= bytes.size() && bytes.size() - at >= 4 && bytes[at] == 'P' && bytes[at + 1] == 'K' &&
+           bytes[at + 2] == third && bytes[at + 3] == fourth;
 }
 
 // Raw deflate data through zlib, freed however the reading ends.
