@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ArtTool.h"
 #include "app/SaveMapTool.h"
 #include "engine/app/App.h"
 #include "engine/io/PreferenceStore.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
     // The build knows where its content is; the environment may point elsewhere.
     if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
+    // The art tool writes content, not a profile: it opens no preference store.
+    if (argc > 1 && std::string(argv[1]) == ArtTool::kCommand) return ArtTool::Run({argv + 2, argv + argc});
     // The player's preferences (the save slots among them) outlive the run in the data folder.
     const auto preferences = engine::SqlitePreferenceStore::OpenDefault();
     engine::PreferenceScope preferenceScope(*preferences);

@@ -14,7 +14,6 @@
 #include "engine/reflect/SceneLoader.h"
 #include "foundation/Database.h"
 #include "foundation/DatabaseEntry.h"
-#include "gui/Language.h"
 
 namespace {
 
@@ -101,8 +100,6 @@ ContentLoader& ContentLoader::Game() {
     if (!game || !game->Alive()) {
         game = std::make_unique<ContentLoader>();
         game->LoadFolder(kDatabaseFolder);
-        Language::SetCurrentLanguage(LanguageCode::EN);
-        LoadLanguage(kLanguageTable);
     }
     return *game;
 }
@@ -392,34 +389,4 @@ engine::DataObject* ContentLoader::Find(std::string_view path) const {
 
 bool ContentLoader::Alive() const {
     return std::any_of(files_.begin(), files_.end(), [](const auto& file) { return file->object.Get() != nullptr; });
-}
-
-bool ContentLoader::LoadLanguage(std::string_view path) {
-    auto asset = engine::ResourceLoader::Current().Load(path);
-    if (!asset) {
-        engine::Log::Error(std::string(path) + ": no such text table");
-        return false;
-    }
-    engine::JsonDocument::Error error;
-    auto document = engine::JsonDocument::Parse(asset->Text(), &error);
-    if (!document) {
-        engine::Log::Error(asset->Path() + ": " + error.Text());
-        return false;
-    }
-    engine::FillContext context(asset->Path());
-    const engine::DataValue& root = document->Root();
-    if (!root.IsObject()) {
-        context.Error("a text table is an object of keys and texts", &root);
-        return false;
-    }
-    std::unordered_map<std::string, std::string> texts;
-    texts.reserve(root.Count());
-    for (size_t i = 0; i < root.Count(); ++i) {
-        engine::FillContext::Step step(context, root.NameAt(i));
-        std::string text;
-        if (engine::FieldCodec<std::string>::Read(text, *root.At(i), context))
-            texts.emplace(std::string(root.NameAt(i)), std::move(text));
-    }
-    Language::SetEntries(texts);
-    return true;
 }

@@ -35,11 +35,10 @@ class Database;
 // Main thread only, like all scene work; the objects belong to the current runtime.
 class ContentLoader {
 public:
-    // The game's own content: every file under "databases/" as one load, and the English text table. Loaded on
-    // first use, and again once its objects are gone (a new runtime).
+    // The game's own content: every file under "databases/" as one load. Loaded on first use, and again once its
+    // objects are gone (a new runtime).
     static ContentLoader& Game();
     static constexpr std::string_view kDatabaseFolder = "databases";
-    static constexpr std::string_view kLanguageTable = "languages/EN.json";
 
     ContentLoader();
     ~ContentLoader();
@@ -62,10 +61,6 @@ public:
     bool Alive() const;
     // Error lines written by this loader's loads (warnings not counted).
     int ErrorCount() const { return errors_; }
-
-    // Fills the current language's text table from a file of key and text pairs; false (with an error line)
-    // when the file is missing or does not read. Members that are not texts are left out, each with a line.
-    static bool LoadLanguage(std::string_view path);
 
     // For entry-reference fields: asks for the entry of class `entryClass` (or below) with that id. Inside a load
     // it is linked after the load's last file is read; otherwise at once, from the databases registered now.

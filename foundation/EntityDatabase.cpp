@@ -6,9 +6,12 @@
 #include "engine/core/RequireComponent.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/FillContext.h"
+#include "entities/EntitiesController.h"
+#include "entities/EntityBase.h"
 #include "entities/components/ComponentJobQueueSettings.h"
 #include "foundation/EntityData.h"
 #include "foundation/ItemData.h"
+#include "player/Player.h"
 #include "world/EntityDefault.h"
 
 REGISTER_CLASS(EntityDatabase, Database<>)
@@ -114,8 +117,13 @@ EntityDatabase::NewsReport EntityDatabase::GetNews(int32_t level) {
             }
         }
     }
-    // The current player's entities that unlock at this level would join Unlocked here; no entity class
-    // implements IUnlockable, so there are none.
+    Player* current = Player::Current();
+    if (EntitiesController* registry = current ? current->Entities.Get() : nullptr) {
+        for (const engine::Ref<EntityBase>& entity : registry->GetEntities()) {
+            auto* unlockable = dynamic_cast<IUnlockable*>(entity.Get());
+            if (unlockable && unlockable->GetUnlockLevel() == level) report.Unlocked.push_back(entity);
+        }
+    }
     return report;
 }
 

@@ -72,7 +72,7 @@ public:
         // Items whose recipes open; an item may appear more than once.
         std::vector<engine::Ref<ItemData>> NewReceipes;
         std::vector<EntityCapacity> IncreasedCapacity;
-        // The current player's entities that unlock; no entity class unlocks by level, so it stays empty.
+        // The current player's entities that unlock at the level; no entity class of the game does, so it stays empty.
         std::vector<engine::Ref<EntityBase>> Unlocked;
     };
 

@@ -5,6 +5,7 @@
 #include "foundation/ExtensionsLists.h"
 #include "foundation/ExtensionsProducers.h"
 #include "foundation/ExtensionsRoutines.h"
+#include "foundation/ExtensionsText.h"
 #include "foundation/ExtensionsVectors.h"
 
 // The project-wide static helpers. Each family lives in its own class; Extensions gathers them so callers
@@ -14,6 +15,7 @@ class Extensions : public ExtensionsCallbacks,
                    public ExtensionsLists,
                    public ExtensionsProducers,
                    public ExtensionsRoutines,
+                   public ExtensionsText,
                    public ExtensionsVectors {
 public:
     Extensions() = delete;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/ClassBuilder.h"
+
 // The application's Major.Minor version. The profile stores it under "ver" and compares it with the running
 // build's to notice an update, so 1.10 must order after 1.9: both parts compare as integers.
 class GameVersion {
@@ -33,6 +35,11 @@ public:
     size_t GetHashCode() const;
 
     bool operator==(const GameVersion&) const = default;
+
+    // Authored as {"Major": 1, "Minor": 5}.
+    static void Describe(engine::ClassBuilder<GameVersion>& c) {
+        c.Field("Major", &GameVersion::Major).Field("Minor", &GameVersion::Minor);
+    }
     std::strong_ordering operator<=>(const GameVersion&) const = default;
 
 private:

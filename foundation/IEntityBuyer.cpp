@@ -1,18 +1,23 @@
 #include "foundation/IEntityBuyer.h"
 
+#include "entities/EntitiesController.h"
 #include "player/Player.h"
 
 namespace {
 
 // The player's own facts; without any player the level is 0, so nothing is reached. A player's count of a definition
-// comes from its entity registry, which is not in the game yet; until it is, a player owns none.
+// is the number of that definition's entities in the player's registry.
 class PlayerFacts final : public IEntityBuyer {
 public:
     int32_t GetLevel(const Player* player) const override {
         const Player* buyer = player ? player : Player::Current();
         return buyer ? buyer->level() : 0;
     }
-    int32_t GetCount(const Player* /*player*/, const EntityData& /*definition*/) const override { return 0; }
+    int32_t GetCount(const Player* player, const EntityData& definition) const override {
+        const Player* buyer = player ? player : Player::Current();
+        const EntitiesController* registry = buyer ? buyer->Entities.Get() : nullptr;
+        return registry ? static_cast<int32_t>(registry->GetEntities(&definition).size()) : 0;
+    }
 };
 
 const IEntityBuyer*& Installed() {

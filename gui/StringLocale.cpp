@@ -2,6 +2,12 @@
 
 #include "gui/Language.h"
 
-std::string StringLocale::Text() const {
-    return Language::Get(tag);
+std::optional<std::string> StringLocale::Text() const {
+    if (!tag) return std::nullopt;
+    return Language::Get(*tag);
+}
+
+std::optional<std::string> StringLocale::InsertData(const std::vector<std::string>& values) const {
+    if (!tag) return std::nullopt;
+    return Language::Get(*tag, values);
 }

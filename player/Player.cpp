@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/app/App.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/StartupHooks.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/BinaryDate.h"
 #include "engine/time/CalendarClock.h"
@@ -79,6 +81,15 @@ std::string Message(const std::exception_ptr& failure) {
     }
 }
 
+// How the load's log lines name a save slot.
+std::string ProfileName(int32_t slot) {
+    return "Profile #" + InvariantNumber::Format(slot);
+}
+
+void SummarizeProfileInRuns() {
+    engine::App::SetSummaryNote(&Player::RunSummary);
+}
+
 // Ends the "made by Create" window however the making ends.
 struct CreatingScope {
     explicit CreatingScope(bool& flag) : flag_(flag) { flag_ = true; }
@@ -87,6 +98,8 @@ struct CreatingScope {
 };
 
 }  // namespace
+
+STARTUP_HOOK(SummarizeProfileInRuns, 0)
 
 // What one load keeps from step to step. The map is the one this load read or fetched for its own save key,
 // never whatever the transport's shared cache holds by the time a later step runs.
@@ -106,6 +119,15 @@ struct Player::LoadState {
     std::vector<JsonObjectPtr> texts;
     // A failure whose text could not even be recorded still fails the load.
     bool failed = false;
+    // The slot read (-1: none) and whether its empty text stood for a reset.
+    int32_t slot = -1;
+    bool reset = false;
+    // The newer slots that could not be read, with why, in slot order.
+    struct Unreadable {
+        int32_t slot;
+        std::string reason;
+    };
+    std::vector<Unreadable> unreadable;
 
     bool Failed() const { return failed || !errors.empty(); }
     void DataError(const std::string& text) {
@@ -438,8 +460,12 @@ std::string Player::SlotKey(int32_t slot) {
     return "data_" + InvariantNumber::Format(slot);
 }
 
-void Player::Save(bool forced, bool /*toServer*/) {
-    if (!IsCurrent()) return;
+std::string Player::SlotKeyBad(int32_t slot) {
+    return SlotKey(slot) + ".bad";
+}
+
+bool Player::Save(bool forced, bool /*toServer*/) {
+    if (!IsCurrent()) return false;
     if (LoadingPhase != LoadPhase::Success) {
         if (!LastLoadError.empty()) {
             engine::Log::Error("Can't save. There were errors during loading:\n" + LastLoadError, this);
@@ -447,12 +473,12 @@ void Player::Save(bool forced, bool /*toServer*/) {
             // Only event handlers failed, so there is no load error to show; the refusal must not be silent.
             engine::Log::Warning("Can't save. The last load failed in its event handlers.", this);
         }
-        return;
+        return false;
     }
     if (!forced && CanSave) {
         bool allowed = true;
         Extensions::Execute(CanSave, allowed);
-        if (!allowed) return;
+        if (!allowed) return false;
     }
     for (const auto& ref : Components) {
         PlayerStored* part = ref.Get();
@@ -469,11 +495,11 @@ void Player::Save(bool forced, bool /*toServer*/) {
     }
     if (param.Get("en").size() <= 1) {
         engine::Log::Warning("Warning! Empty Entities!", this);
-        return;
+        return false;
     }
     if (param.Get("it").size() <= 1) {
         engine::Log::Warning("Warning! Empty Items!", this);
-        return;
+        return false;
     }
     param.Set("lvl", InvariantNumber::Format(_level));
     param.Set("time", InvariantNumber::Format(Clocks::totalTimeInGame()));
@@ -484,10 +510,11 @@ void Player::Save(bool forced, bool /*toServer*/) {
     param.Set("sno", InvariantNumber::Format(sessionNumber));
     param.Set("ver", VersionSaving.ToString());
     param.Set("zip", "fix");
-    if (!ServerDataTransfer::SaveDataOnPref(Sole(), param, SlotKey(0))) return;
+    if (!ServerDataTransfer::SaveDataOnPref(Sole(), param, SlotKey(0))) return false;
     engine::PreferenceStore::Current().Save();
     LastSaveUpdated = LocalNow();
     Extensions::Execute(OnSaved, this);
+    return true;
 }
 
 void Player::AutosaveBegin() {
@@ -525,7 +552,7 @@ void Player::OnApplicationPause(bool paused) {
 }
 
 void Player::OnApplicationQuit() {
-    Save(false, false);
+    quitSaved_ = Save(false, false);
 }
 
 // ---- load ----
@@ -544,6 +571,8 @@ engine::Routine Player::LoadRoutine(std::shared_ptr<LoadState> state) {
     s.saveKey = s.userId ? *s.userId : Sole();
     s.firstLoad = !Loaded() && !s.userId;
     LoadingPhase = LoadPhase::NotLoaded;
+    LoadedSlot = -1;
+    LoadedReset = false;
     VersionSaving = VersionLoaded = VersionCurrent();
     if (s.userId) {
         auto fetched = std::make_shared<SaveMap>();
@@ -562,6 +591,8 @@ engine::Routine Player::LoadRoutine(std::shared_ptr<LoadState> state) {
 
     // 2. The header and the parts' texts, then both passes.
     if (!s.userId) ReadSlots(s);
+    LoadedSlot = s.slot;
+    LoadedReset = s.reset;
     ReadHeader(s);
     ReadGameDay(s);
     ReadParts(s);
@@ -621,34 +652,82 @@ void Player::ReadSlots(LoadState& state) {
     state.gotProfile = HaveSaves();
     if (!state.gotProfile) return;
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    std::string unreadable;
     for (int32_t slot = 0; slot < SavesCount; ++slot) {
         const std::string key = SlotKey(slot);
+        // Nothing was ever saved there: no failure.
+        if (!store.HasKey(key)) continue;
+        const bool empty = store.GetString(key).empty();
+        // The empty text is what Delete leaves. Behind a newer save that cannot be read it is only a stale
+        // backup: taken as a reset, its defaults would be saved over that save.
+        if (empty && !state.unreadable.empty()) continue;
+        std::string fault;
         try {
-            if (ReadSlot(key, state.profile)) {
+            if (ReadSlot(key, empty, state.profile, fault)) {
+                state.slot = slot;
+                state.reset = empty;
                 state.haveMap = true;
-                return;
+                break;
             }
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Err ") + e.what(), this);
+            fault = e.what();
         }
-        engine::Log::Error("Failed to load Profile #" + InvariantNumber::Format(slot), this);
-        if (store.HasKey(key) && !store.GetString(key).empty())
-            unreadable += (unreadable.empty() ? "" : ", ") + InvariantNumber::Format(slot);
+        engine::Log::Error("Failed to load " + ProfileName(slot) + (fault.empty() ? "" : ": " + fault), this);
+        state.unreadable.push_back({slot, fault});
     }
-    // Saves exist but none reads: loading defaults now would let the next save overwrite them.
-    if (!unreadable.empty()) state.DataError("No readable profile in save slots " + unreadable);
+    if (state.slot < 0) {
+        // Saves exist but none reads: loading defaults now would let the next save overwrite them.
+        std::string slots;
+        for (const auto& u : state.unreadable)
+            slots += (slots.empty() ? "" : ", ") + InvariantNumber::Format(u.slot);
+        state.DataError("No readable profile in save slots " + slots);
+        return;
+    }
+    if (!state.unreadable.empty()) KeepUnreadable(state);
 }
 
-bool Player::ReadSlot(const std::string& key, SaveMap& profile) {
+// Every save writes slot 0 and the next run's rotation moves the backups on, so each unreadable text goes
+// somewhere no rotation reaches before the load can end in a state that saves.
+void Player::KeepUnreadable(LoadState& state) {
+    std::string warning = "Loaded the backup " + ProfileName(state.slot) + "; unreadable:";
+    for (size_t i = 0; i < state.unreadable.size(); ++i) {
+        const auto& u = state.unreadable[i];
+        warning += std::string(i == 0 ? " " : ", ") + ProfileName(u.slot) + " (" + u.reason + ")";
+    }
+    engine::Log::Warning(warning, this);
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    if (!store.HasKey(key)) return false;
-    const bool deliberatelyEmpty = store.GetString(key).empty();
+    for (const auto& u : state.unreadable) {
+        const std::string name = ProfileName(u.slot);
+        const std::string kept = SlotKeyBad(u.slot);
+        bool stored = false;
+        try {
+            stored = store.TrySetString(kept, store.GetString(SlotKey(u.slot)));
+        } catch (const std::exception& e) {
+            engine::Log::Error("Not stored under " + kept + ": " + e.what(), this);
+        }
+        if (stored) {
+            engine::Log::Info("Kept the unreadable " + name + " under " + kept, this);
+        } else {
+            // Without its copy the text must stay where it is, so no save may follow this load.
+            state.DataError(name + " could not be kept under " + kept);
+        }
+    }
+    store.Save();
+}
+
+bool Player::ReadSlot(const std::string& key, bool empty, SaveMap& profile, std::string& fault) {
     SaveMap read;
-    if (!ServerDataTransfer::getDataFromPref(Sole(), key, &read)) return false;
-    // Every save writes entities and items, so an archive without them is not one of ours (another key, damage);
-    // only the empty text that Delete leaves reads as an empty profile.
-    if (!deliberatelyEmpty && (read.Get("en").size() <= 1 || read.Get("it").size() <= 1)) return false;
+    if (!ServerDataTransfer::getDataFromPref(Sole(), key, &read, &fault)) return false;
+    // Only the empty text that Delete leaves reads as an empty profile. Every save writes entities and items,
+    // so an archive without them is not one of ours (another key, damage).
+    if (empty) {
+        fault.clear();
+    } else if (fault.empty() && read.Get("en").size() <= 1) {
+        fault = "no \"en\"";
+    } else if (fault.empty() && read.Get("it").size() <= 1) {
+        fault = "no \"it\"";
+    }
+    if (!fault.empty()) return false;
     profile = std::move(read);
     return true;
 }
@@ -756,7 +835,8 @@ void Player::RunPass(LoadState& state, bool first) {
 
 void Player::FinishLoad(LoadState& state) {
     engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    if (state.firstLoad) {
+    // After a load from a backup the rotation would copy the unreadable text over the backup just read.
+    if (state.firstLoad && state.unreadable.empty()) {
         if (store.HasKey(SlotKey(1))) store.SetString(SlotKey(2), store.GetString(SlotKey(1)));
         if (store.HasKey(SlotKey(0))) store.SetString(SlotKey(1), store.GetString(SlotKey(0)));
         store.Save();
@@ -821,6 +901,31 @@ void Player::Print() const {
         text += "\n" + key + " : " + (store.HasKey(key) ? store.GetString(key) : std::string("null"));
     }
     engine::Log::Info(text, this);
+}
+
+std::string Player::RunSummary() {
+    const Player* own = Current();
+    if (!own) return {};
+    std::string text = "profile ";
+    switch (own->LoadingPhase) {
+        case LoadPhase::Success:
+            if (own->IsNewProfile)
+                text += "new";
+            else if (own->LoadedReset)
+                text += "reset";
+            else if (own->LoadedSlot >= 0)
+                text += "loaded from slot " + InvariantNumber::Format(own->LoadedSlot);
+            else
+                text += "loaded";
+            break;
+        case LoadPhase::Failed:
+            text += "failed, saves refused";
+            break;
+        default:
+            text += "still loading";
+            break;
+    }
+    return text + (own->quitSaved_ ? ", quit save written" : ", no quit save");
 }
 
 std::string Player::GetSaveBlockerList() const {

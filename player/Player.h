@@ -36,7 +36,9 @@ class EntityFarm;
 // the player template only to show a friend's town. Only Current is ever saved.
 //
 // The profile lives in the preference store as the Base64 text of the save archive: "data_0", with two backups
-// "data_1" and "data_2" that rotate on the first successful load of a run.
+// "data_1" and "data_2" that rotate on the first successful load of a run. No save is given up for a damaged
+// one: a slot reads only when its archive is whole, a load from a backup keeps every unreadable newer text
+// under "data_N.bad" and leaves the backups in place, and when no slot reads the load fails and saves stop.
 class Player : public engine::Behaviour {
 public:
     enum class LoadPhase : int32_t {
@@ -69,6 +71,10 @@ public:
     bool IsDateChanged = false;
     // The last load found no saved profile.
     bool IsNewProfile = false;
+    // The slot (0 to 2) that the last local load read; -1 when it read none (nothing saved, no slot readable,
+    // a server load). LoadedReset: that slot held the empty text that Delete leaves.
+    int32_t LoadedSlot = -1;
+    bool LoadedReset = false;
     // Local calendar ticks: the save time read from the profile, and when it was last loaded or saved this run.
     int64_t LastSave = 0;
     int64_t LastSaveUpdated = 0;
@@ -173,7 +179,8 @@ public:
 
     // ---- load and save ----
     engine::RoutineHandle Load(std::optional<std::string> userId, bool loadDefaultOnError);
-    void Save(bool forced = false, bool toServer = false);
+    // True when the profile was written to "data_0".
+    bool Save(bool forced = false, bool toServer = false);
     void AutosaveBegin();
     void AutosaveStop();
     static bool HaveSaves();
@@ -187,6 +194,11 @@ public:
     std::string GetSaveBlockerList() const;
     // The preference key of a save slot: "data_0" to "data_2".
     static std::string SlotKey(int32_t slot);
+    // Where an unreadable text of that slot is kept once a load from a backup would let it be replaced.
+    static std::string SlotKeyBad(int32_t slot);
+    // How the own profile went this run, for the run's summary line: "profile loaded from slot 0, quit save
+    // written" and the like; empty without an own player.
+    static std::string RunSummary();
 
     // ---- news list ----
     void UpdateNewsList(int32_t level);
@@ -218,7 +230,8 @@ private:
     engine::Routine LoadRoutine(std::shared_ptr<LoadState> state);
     engine::Routine AutosaveRoutine();
     void ReadSlots(LoadState& state);
-    bool ReadSlot(const std::string& key, SaveMap& profile);
+    bool ReadSlot(const std::string& key, bool empty, SaveMap& profile, std::string& fault);
+    void KeepUnreadable(LoadState& state);
     void ReadHeader(LoadState& state);
     void ReadGameDay(LoadState& state);
     void ReadParts(LoadState& state);
@@ -236,6 +249,7 @@ private:
     static bool creating_;
 
     engine::RoutineHandle autosave_;
+    bool quitSaved_ = false;
     Callback<void(int32_t)>::Token newsToken_;
     Callback<void(EntityFarm*)>::Token recipeToken_;
     Callback<void()>::Token lvlUpWaitToken_;

@@ -11,19 +11,23 @@ void ServerDataTransfer::ClearCache() {
     if (lastLoadedData) lastLoadedData->Clear();
 }
 
-bool ServerDataTransfer::getDataFromPref(const std::string& ownerKey, const std::string& prefKey, SaveMap* read) {
+bool ServerDataTransfer::getDataFromPref(const std::string& ownerKey, const std::string& prefKey, SaveMap* read,
+                                         std::string* fault) {
     zipLoader loader;
     try {
         loader.loadFromPref(ownerKey, prefKey);
     } catch (const Base64::FormatError& e) {
         engine::Log::Error(std::string("not loaded ") + e.what());
+        if (fault) *fault = e.what();
         return false;
     }
     if (!loader.doneNorm) {
         ClearCache();
+        if (fault) fault->clear();
         return false;
     }
     if (read) *read = loader.loaded;
+    if (fault) *fault = loader.Fault();
     lastLoadedData = std::move(loader.loaded);
     lastUID = ownerKey;
     return true;

@@ -32,8 +32,11 @@ public:
     // Reads the archive under the preference key into the cache and, when `read` is given, into `read` too.
     // True when the key existed and its text was Base64 (an archive for another owner key reads as an empty
     // map). A missing key clears the cache and answers false. A text that is no Base64 is logged as
-    // "not loaded " + the reason and answers false, leaving the cache as it was.
-    static bool getDataFromPref(const std::string& ownerKey, const std::string& prefKey, SaveMap* read = nullptr);
+    // "not loaded " + the reason and answers false, leaving the cache as it was. `fault`, when given, gets why
+    // the text cannot stand for a whole save map (zipLoader::Fault, or the reason it is no Base64); empty when
+    // it can.
+    static bool getDataFromPref(const std::string& ownerKey, const std::string& prefKey, SaveMap* read = nullptr,
+                                std::string* fault = nullptr);
     // Stores the map's archive as Base64 under the preference key; false, with an error line and the key
     // unchanged, when the archive cannot be written or stored.
     static bool SaveDataOnPref(const std::string& ownerKey, const SaveMap& map, const std::string& prefKey);

@@ -50,11 +50,38 @@ bool zipLoader::saveToPref(const std::string& ownerKey, const SaveMap& map, cons
 
 bool zipLoader::LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey) {
     engine::ZipReader reader(bytes, SaveSettings::Password(ownerKey));
+    walk = {};
+    // A map that held "_fix" itself has an entry of that name in its middle: only the last entry closes.
+    std::string last;
+    bool lastFailed = false;
     std::string text;
     while (reader.Next()) {
-        if (reader.Read(text)) loaded.Set(WithoutTxt(reader.Name()), std::move(text));
+        if (lastFailed || reader.Skipped()) walk.damaged = true;
+        last = reader.Name();
+        lastFailed = !reader.Read(text);
+        if (lastFailed) continue;
+        ++walk.entriesRead;
+        loaded.Set(WithoutTxt(last), std::move(text));
+    }
+    const bool closing = last == kFixEntry;
+    walk.cutShort = !reader.Closed();
+    if (reader.Closed()) {
+        // Bytes that end with the archive's end record were written whole, so the walk must get there.
+        walk.reachedEnd = reader.Error().empty() && closing && !lastFailed;
+    } else {
+        // Cut off while the closing entry was open (older builds) or while an earlier one was written; an
+        // entry that failed although a header follows it was damaged, not cut.
+        walk.reachedEnd = reader.StoppedAt() == kFixEntry || (reader.StoppedAt().empty() && closing);
+        if (lastFailed && !reader.StoppedAt().empty()) walk.damaged = true;
     }
     return true;
+}
+
+std::string zipLoader::Fault() const {
+    constexpr const char* kUnreadable = "the archive cannot be read (a wrong password or damaged bytes)";
+    if (walk.entriesRead == 0 || walk.damaged) return kUnreadable;
+    if (walk.reachedEnd) return {};
+    return walk.cutShort ? "cut short before its end" : kUnreadable;
 }
 
 const SaveMap& zipLoader::loadFromPref(const std::string& ownerKey, const std::string& prefKey) {

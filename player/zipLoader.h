@@ -18,6 +18,20 @@ class zipLoader {
 public:
     static constexpr float LOADING_TIMEOUT = 10.0f;
 
+    // How the last unpack's walk went: what tells a whole save from a damaged one, since the entries that
+    // arrived look the same either way.
+    struct Walk {
+        // Entries whose data was read.
+        int32_t entriesRead = 0;
+        // The walk got to the closing "_fix" entry, the last one the writer puts in. Its data may be cut off:
+        // older builds took the archive's bytes while that entry was still open.
+        bool reachedEnd = false;
+        // An entry before the end could not be read, or a damaged header was passed over.
+        bool damaged = false;
+        // The bytes stop before the archive's end record.
+        bool cutShort = false;
+    };
+
     // The entries read from an archive, by name.
     SaveMap loaded;
     // A server exchange is under way.
@@ -26,6 +40,7 @@ public:
     std::string errorText;
     // The last unpack or server exchange ended normally.
     bool doneNorm = false;
+    Walk walk;
 
     // The archive of the map; empty, with an error line, when it cannot be written (never a damaged one).
     static std::vector<uint8_t> getZip(const std::string& ownerKey, const SaveMap& map);
@@ -36,8 +51,11 @@ public:
     // Unpacks into `loaded` without emptying it first. Every ".txt" is taken out of entry names, a later entry
     // replaces an earlier one of the same name, an entry that cannot be read is skipped and the reading ends
     // at the first entry that cannot be reached (a cut-off archive, another owner key, bytes that are no
-    // archive), keeping what was read. Always true.
+    // archive), keeping what was read; `walk` tells how far it got. Always true.
     bool LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey);
+    // Why the last unpack cannot stand for the whole map that was packed, empty when it can: "the archive
+    // cannot be read (a wrong password or damaged bytes)" or "cut short before its end".
+    std::string Fault() const;
 
     // Reads the preference key's archive. A missing key gives an empty map with `doneNorm` false; otherwise
     // the text is decoded as standard Base64, else without its padding, and unpacked, with `doneNorm` true.

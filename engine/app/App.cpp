@@ -1,15 +1,18 @@
 #include "engine/app/App.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
-#include "engine/reflect/SceneLoader.h"
+#include "engine/reflect/SceneManager.h"
 #include "engine/reflect/StartupHooks.h"
 
 namespace engine {
@@ -17,36 +20,45 @@ namespace engine {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+std::string (*summaryNote)() = nullptr;
 static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag is set from a signal handler");
 
 extern "C" void OnStopSignal(int) {
     App::RequestStop();
 }
 
-// Routes SIGINT and SIGTERM to a stop request while a run lasts, then puts the previous handlers back.
+// Routes SIGINT, SIGTERM and SIGHUP (the terminal was closed) to a stop request while a run lasts, so each of
+// them ends the run with the quit save; then puts the previous handlers back.
 class StopSignals {
 public:
-    StopSignals() : interrupt_(std::signal(SIGINT, OnStopSignal)), terminate_(std::signal(SIGTERM, OnStopSignal)) {}
+    StopSignals() {
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            previous_[i] = std::signal(kSignals[i], OnStopSignal);
+    }
     ~StopSignals() {
-        std::signal(SIGINT, interrupt_);
-        std::signal(SIGTERM, terminate_);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            std::signal(kSignals[i], previous_[i]);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    void (*interrupt_)(int);
-    void (*terminate_)(int);
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    void (*previous_[std::size(kSignals)])(int);
 };
 
 }  // namespace
+
+void App::SetSummaryNote(std::string (*note)()) {
+    summaryNote = note;
+}
 
 void App::RequestStop() {
     stopRequested.store(true);
 }
 
 const char* App::Usage() {
-    return "usage: town_game [--headless] [--frames N] [--screenshot FILE] [--window WIDTHxHEIGHT]";
+    return "usage: town_game [--headless] [--frames N] [--screenshot FILE] [--window WIDTHxHEIGHT] [--scene NAME]";
 }
 
 bool App::ParseArguments(const std::vector<std::string>& arguments, Options& options, std::string& error) {
@@ -90,10 +102,25 @@ bool App::ParseArguments(const std::vector<std::string>& arguments, Options& opt
             }
             options.windowWidth = w;
             options.windowHeight = h;
+        } else if (a == "--scene") {
+            const std::string name = i + 1 < arguments.size() ? arguments[++i] : std::string();
+            // Only a plain name: the argument picks a file under content/scenes and nothing outside it.
+            const bool plain = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char ch) {
+                return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+            });
+            if (!plain) {
+                error = "--scene needs the name of a scene in content/scenes, not '" + name + "'";
+                return false;
+            }
+            options.scene = "scenes/" + name + ".json";
         } else {
             error = "unknown argument '" + a + "'";
             return false;
         }
+    }
+    if (options.frames == 0 && !options.screenshot.empty()) {
+        error = "--screenshot needs a frame to draw: --frames 0 draws none";
+        return false;
     }
     return true;
 }
@@ -117,7 +144,9 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
     }
     if (backend == &headless) headless.Open(runtime);
 
-    if (SceneLoader::Current().LoadScene(options.scene).empty()) {
+    SceneManager scenes(runtime);
+    const SceneManager::Scene* main = scenes.Load(options.scene);
+    if (!main || main->Roots().empty()) {
         Log::Error("the main scene " + options.scene + " did not load");
         result.exitCode = 1;
     }
@@ -130,15 +159,16 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
         ++result.frames;
     }
     runtime.Quit();
+    if (summaryNote) result.note = summaryNote();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    backend->Close();
+    if (!backend->Close() && result.exitCode == 0) result.exitCode = 1;
     return result;
 }
 
 std::string App::Summary(const Result& result) {
     char line[96];
     std::snprintf(line, sizeof line, "ran %ld frames in %.1f ms", result.frames, result.milliseconds);
-    return line;
+    return result.note.empty() ? std::string(line) : std::string(line) + "; " + result.note;
 }
 
 }  // namespace engine

@@ -13,6 +13,10 @@ namespace {
 
 constexpr size_t kCopyBuffer = 4096;
 constexpr size_t kLocalHeader = 30;
+// The end record is 22 bytes before its comment, whose length is at offset 20.
+constexpr size_t kEndRecord = 22;
+constexpr size_t kEndCommentLength = 20;
+constexpr size_t kMaxComment = 0xFFFF;
 constexpr size_t kCipherHeader = 12;
 constexpr uint16_t kEncrypted = 1u << 0;
 constexpr uint16_t kSizesAfterData = 1u << 3;
@@ -31,6 +35,34 @@ uint32_t Read32(const uint8_t* p) {
 bool IsSignature(std::span<const uint8_t> bytes, size_t at, uint8_t third, uint8_t fourth) {
     return at <= bytes.size() && bytes.size() - at >= 4 && bytes[at] == 'P' && bytes[at + 1] == 'K' &&
            bytes[at + 2] == third && bytes[at + 3] == fourth;
+}
+
+bool IsLocalHeader(std::span<const uint8_t> bytes, size_t at) {
+    return IsSignature(bytes, at, 3, 4);
+}
+
+// The central directory or the end record (also of Zip64): every entry has been seen.
+bool IsDirectory(std::span<const uint8_t> bytes, size_t at) {
+    return IsSignature(bytes, at, 1, 2) || IsSignature(bytes, at, 5, 6) || IsSignature(bytes, at, 6, 6);
+}
+
+// The first local header or directory signature at or after `from`, the way a streaming reader looks for the
+// next record past bytes it cannot use; the size of the bytes when there is none.
+size_t FindRecord(std::span<const uint8_t> bytes, size_t from) {
+    for (size_t at = from; at < bytes.size(); ++at)
+        if (IsLocalHeader(bytes, at) || IsDirectory(bytes, at)) return at;
+    return bytes.size();
+}
+
+bool EndsWithEndRecord(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kEndRecord) return false;
+    const size_t last = bytes.size() - kEndRecord;
+    const size_t first = last > kMaxComment ? last - kMaxComment : 0;
+    for (size_t at = last + 1; at-- > first;)
+        if (IsSignature(bytes, at, 5, 6) &&
+            Read16(bytes.data() + at + kEndCommentLength) == bytes.size() - at - kEndRecord)
+            return true;
+    return false;
 }
 
 // Raw deflate data through zlib, freed however the reading ends.
@@ -53,7 +85,7 @@ private:
 }  // namespace
 
 ZipReader::ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase)
-    : bytes_(bytes), passphrase_(passphrase) {
+    : bytes_(bytes), passphrase_(passphrase), closed_(EndsWithEndRecord(bytes)) {
     if (!IsSignature(bytes_, 0, 3, 4) && !IsSignature(bytes_, 0, 5, 6))
         Fail("zip reader: open: the bytes are no zip archive", true);
 }
@@ -66,6 +98,18 @@ bool ZipReader::Fail(std::string what, bool fatal) {
     return false;
 }
 
+bool ZipReader::Stop(std::string what, size_t from) {
+    Fail(std::move(what), true);
+    size_t header = from;
+    while (header < bytes_.size() && !IsLocalHeader(bytes_, header))
+        ++header;
+    if (header >= bytes_.size() || bytes_.size() - header < kLocalHeader) return false;
+    const size_t length = Read16(bytes_.data() + header + 26);
+    if (bytes_.size() - header - kLocalHeader >= length)
+        stoppedAt_.assign(reinterpret_cast<const char*>(bytes_.data() + header + kLocalHeader), length);
+    return false;
+}
+
 bool ZipReader::Next() {
     if (ended_) return false;
     if (inEntry_ && !entry_.read) {
@@ -74,25 +118,31 @@ bool ZipReader::Next() {
         std::string skipped;
         uint32_t crc = 0;
         Extract(skipped, crc);
-        if (ended_) return false;
+        if (ended_) return Stop(error_, entry_.dataAt);
     }
     inEntry_ = false;
-    if (IsSignature(bytes_, at_, 1, 2) || IsSignature(bytes_, at_, 5, 6)) {
-        // The central directory: every entry has been seen.
+    const size_t record = IsLocalHeader(bytes_, at_) ? at_ : FindRecord(bytes_, at_);
+    if (record >= bytes_.size())
+        return Stop(at_ >= bytes_.size() ? "zip reader: next entry: the archive is cut off"
+                                         : "zip reader: next entry: no entry header where one belongs",
+                    at_);
+    skipped_ = record != at_;
+    at_ = record;
+    if (IsDirectory(bytes_, at_)) {
         ended_ = true;
         error_.clear();
         return false;
     }
-    if (!IsSignature(bytes_, at_, 3, 4))
-        return Fail(at_ >= bytes_.size() ? "zip reader: next entry: the archive is cut off"
-                                         : "zip reader: next entry: no entry header where one belongs",
-                    true);
-    if (bytes_.size() - at_ < kLocalHeader) return Fail("zip reader: next entry: the archive is cut off", true);
+    const auto cutOff = [&] { return Stop("zip reader: next entry: the archive is cut off", at_); };
+    if (bytes_.size() - at_ < kLocalHeader) return cutOff();
     const uint8_t* h = bytes_.data() + at_;
     const size_t nameLength = Read16(h + 26);
     const size_t extraLength = Read16(h + 28);
-    if (bytes_.size() - at_ - kLocalHeader < nameLength + extraLength)
-        return Fail("zip reader: next entry: the archive is cut off", true);
+    if (bytes_.size() - at_ - kLocalHeader < nameLength + extraLength) return cutOff();
+    // The cipher header is where the passphrase is tried: without it the entry was cut off at its start.
+    if ((Read16(h + 6) & kEncrypted) != 0 &&
+        bytes_.size() - at_ - kLocalHeader - nameLength - extraLength < kCipherHeader)
+        return cutOff();
     entry_ = Entry{};
     entry_.flags = Read16(h + 6);
     entry_.method = Read16(h + 8);

@@ -9,7 +9,8 @@ namespace engine {
 
 // Reads a zip archive from memory in one pass, entry after entry by their local headers, the way a stream
 // is read: no central directory is needed, entries whose sizes follow their data are read, and an archive
-// cut off after some complete entries still gives those. Encrypted entries are opened with the passphrase.
+// cut off after some complete entries still gives those, and bytes that are no entry header where one belongs
+// are passed over up to the next header (Skipped() says so). Encrypted entries are opened with the passphrase.
 //
 //     ZipReader reader(bytes, passphrase);
 //     while (reader.Next()) {
@@ -28,6 +29,8 @@ public:
 
     // Moves to the next entry. False at the end of the archive and when the next entry cannot be reached
     // (a cut-off archive, bytes that are no archive, an entry whose end cannot be found); Error() says which.
+    // An entry counts as reached once its local header, its name and, when encrypted, its cipher header are
+    // all in the bytes.
     bool Next();
     // The present entry's name, as stored.
     const std::string& Name() const { return name_; }
@@ -37,6 +40,17 @@ public:
 
     // Empty at the normal end of the archive.
     const std::string& Error() const { return error_; }
+
+    // The next three tell a whole archive from a damaged or cut-off one, whose entries look the same.
+    // Bytes that were no entry lay before the present entry (a damaged local header the walk passed over), so
+    // an entry may be missing there.
+    bool Skipped() const { return skipped_; }
+    // Once the walk has stopped at an entry it could not reach: the name in that entry's local header when
+    // the bytes still hold it, else empty.
+    const std::string& StoppedAt() const { return stoppedAt_; }
+    // The bytes end with the archive's end record: a walk that stops early there met damage, not the end of
+    // the bytes.
+    bool Closed() const { return closed_; }
 
 private:
     // The present entry, as its local header gives it.
@@ -51,6 +65,9 @@ private:
     };
 
     bool Fail(std::string what, bool fatal);
+    // Ends the walk at an entry Next() could not take, noting the name of the first local header at or after
+    // `from` when the bytes hold it whole.
+    bool Stop(std::string what, size_t from);
     // Reads the present entry's data into `data`; on success `at_` is just past the entry (and its data
     // descriptor) and `crc` holds the checksum the archive gives for it.
     bool Extract(std::string& data, uint32_t& crc);
@@ -63,6 +80,9 @@ private:
     std::string name_;
     std::string error_;
     bool ended_ = false;
+    bool skipped_ = false;
+    bool closed_ = false;
+    std::string stoppedAt_;
 };
 
 }  // namespace engine

@@ -35,7 +35,8 @@ std::unique_ptr<Behaviour> CopyBehaviour(const Behaviour& original) {
 // - Update each frame and LateUpdate after every Update of the frame, while enabled and active;
 // - OnDisable when it stops being enabled on an active object (disabled, deactivated, destroyed);
 // - OnDestroy when it is destroyed after having woken;
-// - OnApplicationPause(true/false) and OnApplicationQuit, to awake behaviours on active objects;
+// - OnApplicationPause(true/false), OnApplicationFocus(true/false) and OnApplicationQuit, to awake
+//   behaviours on active objects;
 // - OnTransformParentChanged on the object's behaviours after a re-parenting, and
 //   OnTransformChildrenChanged on the parent's behaviours when its child list changed.
 //
@@ -88,6 +89,8 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The window gained (true) or lost the input focus.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnTransformParentChanged() {}
     virtual void OnTransformChildrenChanged() {}
 

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Runtime.h"
 
@@ -96,15 +97,49 @@ void Object::SetActive(bool active) {
     PropagateActivation();
 }
 
+namespace {
+
+// Buffers for activation walks and notifications, one pair per nesting level (an OnEnable may activate another
+// object), kept between calls so that pooled objects go in and out without an allocation once warm. A deque, so that a
+// deeper level never moves the buffers of the levels above it.
+struct ActivationBuffers {
+    std::vector<Object*> tree;
+    std::vector<Ref<Behaviour>> behaviours;
+};
+
+class ActivationLease {
+public:
+    ActivationLease() {
+        if (depth_ == pool_.size()) pool_.emplace_back();
+        buffers_ = &pool_[depth_++];
+    }
+    ~ActivationLease() {
+        buffers_->tree.clear();
+        buffers_->behaviours.clear();
+        --depth_;
+    }
+    ActivationLease(const ActivationLease&) = delete;
+    ActivationLease& operator=(const ActivationLease&) = delete;
+    ActivationBuffers& operator*() { return *buffers_; }
+
+private:
+    static inline std::deque<ActivationBuffers> pool_;
+    static inline size_t depth_ = 0;
+    ActivationBuffers* buffers_;
+};
+
+}  // namespace
+
 void Object::PropagateActivation() {
     bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
-    std::vector<Object*> tree;
+    ActivationLease lease;
+    std::vector<Object*>& tree = (*lease).tree;
     CollectSubtree(tree);
     // Every flag first, so that callbacks see the whole subtree in its new state.
     for (Object* o : tree)
         o->activeInHierarchy_ = o->activeSelf_ && (!o->parent_ || o->parent_->activeInHierarchy_);
-    std::vector<Ref<Behaviour>> behaviours;
+    std::vector<Ref<Behaviour>>& behaviours = (*lease).behaviours;
     for (Object* o : tree)
         behaviours.insert(behaviours.end(), o->components_.begin(), o->components_.end());
     for (const auto& ref : behaviours) {
@@ -222,7 +257,9 @@ namespace {
 
 void Notify(const std::vector<Behaviour*>& components, Runtime& runtime, const char* callback,
             void (Behaviour::*method)()) {
-    std::vector<Ref<Behaviour>> snapshot(components.begin(), components.end());
+    ActivationLease lease;
+    std::vector<Ref<Behaviour>>& snapshot = (*lease).behaviours;
+    snapshot.assign(components.begin(), components.end());
     for (const auto& ref : snapshot) {
         Behaviour* b = ref.Get();
         if (b && b->IsAwake() && b->Owner().ActiveInHierarchy()) runtime.Guard(*b, callback, method);

@@ -1,8 +1,10 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/DataObject.h"
@@ -12,6 +14,11 @@
 namespace engine {
 
 namespace {
+
+std::atomic<std::thread::id>& MainThread() {
+    static std::atomic<std::thread::id> id{std::this_thread::get_id()};
+    return id;
+}
 
 Runtime*& CurrentRuntime() {
     static Runtime* current = nullptr;
@@ -26,7 +33,7 @@ void Guarded(Behaviour& b, const char* callback, Call&& call) {
         std::string text(callback);
         text += " failed: ";
         text += what;
-        Log::Error(text, alive.Get());
+        Log::Write(LogLevel::Exception, text, alive.Get());
     };
     try {
         call();
@@ -42,9 +49,9 @@ void GuardedHook(const char* hook, const std::function<void()>& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " failed: " + e.what());
+        Log::Write(LogLevel::Exception, std::string(hook) + " failed: " + e.what());
     } catch (...) {
-        Log::Error(std::string(hook) + " failed: unknown exception");
+        Log::Write(LogLevel::Exception, std::string(hook) + " failed: unknown exception");
     }
 }
 
@@ -52,9 +59,16 @@ void GuardedHook(const char* hook, const std::function<void()>& call) {
 
 Runtime::Runtime() : routines_(time_), previous_(CurrentRuntime()), previousTime_(FrameTime::Use(&time_)) {
     CurrentRuntime() = this;
+    MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
+}
+
+bool Runtime::IsMainThread() {
+    return MainThread().load(std::memory_order_relaxed) == std::this_thread::get_id();
 }
 
 Runtime::~Runtime() {
+    // Retired data objects are still in data_ and go with it.
+    retired_.clear();
     std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
     for (const auto& root : roots) {
         if (Object* o = root.Get()) DestroyNow(*o);
@@ -84,16 +98,21 @@ void Runtime::Step(float delta) {
         return;
     }
     inStep_ = true;
+    MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
+    GuardedHook("scene loads", sceneHook_);
+    GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
     RunPass("Update", &Behaviour::Update);
     routines_.RunDue();
     RunStarts();
+    animation_.Run(time_);
     RunPass("LateUpdate", &Behaviour::LateUpdate);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
+    GuardedHook("interface", interfaceHook_);
     GuardedHook("draw", drawHook_);
     inStep_ = false;
 }
@@ -219,6 +238,10 @@ void Runtime::Pause() {
 
 void Runtime::Resume() {
     Broadcast([](Behaviour& b) { Guarded(b, "OnApplicationPause", [&] { b.OnApplicationPause(false); }); });
+}
+
+void Runtime::Focus(bool focused) {
+    Broadcast([focused](Behaviour& b) { Guarded(b, "OnApplicationFocus", [&] { b.OnApplicationFocus(focused); }); });
 }
 
 void Runtime::Quit() {
@@ -428,6 +451,13 @@ void Runtime::DestroyLater(DataObject& data) {
     pendingDestroy_.emplace_back(&data);
 }
 
+void Runtime::Retire(DataObject& data) {
+    if (data.TrackIndex() == 0) return;
+    data.ReleaseSlot();
+    data.destroyPending_ = true;
+    retired_.push_back(&data);
+}
+
 void Runtime::RunPendingDestroys() {
     // Destroys asked for by OnDestroy calls made here still go this frame.
     for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
@@ -442,6 +472,10 @@ void Runtime::RunPendingDestroys() {
         }
     }
     pendingDestroy_.clear();
+    std::vector<DataObject*> retired;
+    retired.swap(retired_);
+    for (DataObject* data : retired)
+        DestroyNow(*data);
 }
 
 void Destroy(Object* object) {
@@ -466,6 +500,10 @@ void DestroyNow(Behaviour* behaviour) {
 
 void DestroyNow(DataObject* data) {
     if (data) data->GetRuntime().DestroyNow(*data);
+}
+
+void Retire(DataObject* data) {
+    if (data) data->GetRuntime().Retire(*data);
 }
 
 }  // namespace engine

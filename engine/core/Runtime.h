@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/AnimationStage.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/time/FrameTime.h"
@@ -22,6 +23,11 @@ class DataObject;
 // Step(delta) runs one frame in this order, and nothing else ever runs a frame:
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
+//  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
+//      whose behaviours start at the start point below);
+//  2b. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
+//      clicks, drags and hovers (nothing while no event system is current), so Update already sees a click's
+//      effects;
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
 //  3a. fixed steps: the fixed-step hook (the physics steps due in this frame, each followed by the
 //      routines that wait for a physics step; nothing when no hook is set);
@@ -30,10 +36,16 @@ class DataObject;
 //   5. routines due this frame: waits for the next frame, for seconds of frame time or real time,
 //      and for conditions, in the order they began waiting (all of them from the next frame on);
 //   6. start point again, so behaviours woken during 4 and 5 start before any after-frame call;
+//  6a. animation: every member of the animation stage (tweens, clip players, state machines, particle
+//      systems, the timeline director), in the order they went live; one that goes live during the stage
+//      is first advanced next frame. So the after-frame callbacks see this frame's poses and particles, and
+//      what they (or an end-of-frame routine) write to them is what this frame draws;
 //   7. after-frame: LateUpdate, as in 4;
 //   8. end of frame: the end-of-frame waits, in the order they began waiting;
 //   9. destruction: objects, behaviours and data objects destroyed "at the end of the frame" go, in
 //      the order it was asked for;
+//  9a. interface: the toolkit's queued layouts run (each controller once), then the graphics marked for a rebuild
+//      make their vertex lists; headless too, so tests read the layout and the vertices of the frame;
 //  10. drawing: the draw hook (nothing when headless).
 // A routine waiting for another routine resumes right after the routine step in which that one
 // ended; when it was stopped from a callback, no later than the next routine or end-of-frame pass.
@@ -44,7 +56,8 @@ class DataObject;
 //
 // Pause(), Resume() and Quit() deliver OnApplicationPause(true), OnApplicationPause(false) and
 // OnApplicationQuit to every awake behaviour on an active object: roots in scene order, each object
-// before its children, children in child order, components in component order.
+// before its children, children in child order, components in component order. Focus(gained) delivers
+// OnApplicationFocus the same way.
 //
 // Objects are created in the current runtime: the most recently constructed one still alive, or a
 // process-wide default when none was constructed. All of this is main-thread only.
@@ -62,14 +75,25 @@ public:
     void Pause();
     void Resume();
     void Quit();
+    void Focus(bool focused);
+
+    // True on the thread that runs the frames: the one that made the runtime, or the last to step one.
+    static bool IsMainThread();
 
     FrameTime& Time() { return time_; }
     const FrameTime& Time() const { return time_; }
     RoutineScheduler& Routines() { return routines_; }
+    AnimationStage& Animation() { return animation_; }
 
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     void SetFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
+    // The interface toolkit's two stages (2a and 9a); it sets them itself when its first component wakes.
+    void SetPointerEventHook(std::function<void()> hook) { pointerHook_ = std::move(hook); }
+    void SetInterfaceHook(std::function<void()> hook) { interfaceHook_ = std::move(hook); }
+    bool HasInterfaceHook() const { return static_cast<bool>(interfaceHook_); }
+    bool HasPointerEventHook() const { return static_cast<bool>(pointerHook_); }
+    void SetSceneHook(std::function<void()> hook) { sceneHook_ = std::move(hook); }
 
     // Root objects in scene order.
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -91,6 +115,9 @@ public:
     void DestroyLater(Object& object);
     void DestroyLater(Behaviour& behaviour);
     void DestroyLater(DataObject& data);
+    // Handles read as none at once; the memory goes with the frame's destruction step (step 9), so code that
+    // still holds the object in the same frame can ask whether it is gone.
+    void Retire(DataObject& data);
     DataObject* AdoptData(std::unique_ptr<DataObject> data);
     // Wakes, enables or disables a behaviour as its object's state and its enabled flag now ask.
     void Reconcile(Behaviour& behaviour);
@@ -120,11 +147,13 @@ private:
 
     FrameTime time_;
     RoutineScheduler routines_;
+    AnimationStage animation_;
     std::vector<Object*> roots_;     // owned
     std::vector<DataObject*> data_;  // owned
     std::vector<Behaviour*> live_;   // enabled behaviours on active objects; nullptr where one left
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Trackable>> pendingDestroy_;
+    std::vector<DataObject*> retired_;  // still owned through data_
     size_t liveCount_ = 0;
     uint64_t reparentCount_ = 0;
     bool sceneNumbered_ = false;
@@ -140,6 +169,9 @@ private:
     std::function<void()> inputHook_;
     std::function<void()> drawHook_;
     std::function<void()> fixedStepHook_;
+    std::function<void()> pointerHook_;
+    std::function<void()> interfaceHook_;
+    std::function<void()> sceneHook_;
     Runtime* previous_;
     FrameTime* previousTime_;
 };
@@ -154,5 +186,7 @@ void Destroy(DataObject* data);
 void DestroyNow(Object* object);
 void DestroyNow(Behaviour* behaviour);
 void DestroyNow(DataObject* data);
+// Runtime::Retire; null-safe.
+void Retire(DataObject* data);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "engine/device/InstallationId.h"
@@ -85,47 +86,6 @@ int32_t ProcessorMHz() {
     return static_cast<int32_t>(std::strtod(ProcValue("/proc/cpuinfo", "cpu MHz").c_str(), nullptr));
 }
 
-// The device language named as the phone layer names it, from the locale the user chose.
-std::string LanguageName() {
-    struct Entry {
-        const char* code;
-        const char* name;
-    };
-    static constexpr Entry kLanguages[] = {
-        {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
-        {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},         {"da", "Danish"},
-        {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},      {"fo", "Faroese"},
-        {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},        {"el", "Greek"},
-        {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"},
-        {"id", "Indonesian"},    {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},
-        {"lv", "Latvian"},       {"lt", "Lithuanian"},    {"no", "Norwegian"},     {"nb", "Norwegian"},
-        {"nn", "Norwegian"},     {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},
-        {"ru", "Russian"},       {"sh", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"},
-        {"bs", "SerboCroatian"}, {"sk", "Slovak"},        {"sl", "Slovenian"},     {"es", "Spanish"},
-        {"sv", "Swedish"},       {"th", "Thai"},          {"tr", "Turkish"},       {"uk", "Ukrainian"},
-        {"vi", "Vietnamese"},
-    };
-    std::string locale;
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        if (const char* value = std::getenv(variable); value && *value) {
-            locale = value;
-            break;
-        }
-    }
-    std::string code;
-    for (char c : locale) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    if (code == "zh") {
-        const bool traditional = locale.find("TW") != std::string::npos || locale.find("HK") != std::string::npos;
-        return traditional ? "ChineseTraditional" : "ChineseSimplified";
-    }
-    for (const Entry& entry : kLanguages)
-        if (code == entry.code) return entry.name;
-    return "Unknown";
-}
-
 std::string HostName() {
     char buffer[256] = {};
     if (::gethostname(buffer, sizeof buffer - 1) != 0 || !buffer[0]) return "localhost";
@@ -133,6 +93,65 @@ std::string HostName() {
 }
 
 }  // namespace
+
+LocaleLanguage LocaleLanguage::Of(std::string_view locale) {
+    using L = SystemLanguage;
+    struct Entry {
+        const char* code;
+        L language;
+    };
+    static constexpr Entry kLanguages[] = {
+        {"af", L::Afrikaans},     {"ar", L::Arabic},        {"eu", L::Basque},        {"be", L::Belarusian},
+        {"bg", L::Bulgarian},     {"ca", L::Catalan},       {"cs", L::Czech},         {"da", L::Danish},
+        {"nl", L::Dutch},         {"en", L::English},       {"et", L::Estonian},      {"fo", L::Faroese},
+        {"fi", L::Finnish},       {"fr", L::French},        {"de", L::German},        {"el", L::Greek},
+        {"he", L::Hebrew},        {"iw", L::Hebrew},        {"hu", L::Hungarian},     {"is", L::Icelandic},
+        {"id", L::Indonesian},    {"it", L::Italian},       {"ja", L::Japanese},      {"ko", L::Korean},
+        {"lv", L::Latvian},       {"lt", L::Lithuanian},    {"no", L::Norwegian},     {"nb", L::Norwegian},
+        {"nn", L::Norwegian},     {"pl", L::Polish},        {"pt", L::Portuguese},    {"ro", L::Romanian},
+        {"ru", L::Russian},       {"sh", L::SerboCroatian}, {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian},
+        {"bs", L::SerboCroatian}, {"sk", L::Slovak},        {"sl", L::Slovenian},     {"es", L::Spanish},
+        {"sv", L::Swedish},       {"th", L::Thai},          {"tr", L::Turkish},       {"uk", L::Ukrainian},
+        {"vi", L::Vietnamese},
+    };
+    static constexpr const char* kNames[] = {
+        "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+        "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+        "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+        "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+        "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+        "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+        "Unknown",
+    };
+    static_assert(std::size(kNames) == static_cast<size_t>(L::Unknown) + 1);
+
+    LocaleLanguage result;
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    // The C locale in any of its spellings has no language; a culture of its own it has not either.
+    if (code.empty() || code == "c" || code == "posix") return result;
+    result.culture = code;
+    if (code == "zh") {
+        const bool traditional =
+            locale.find("TW") != std::string_view::npos || locale.find("HK") != std::string_view::npos;
+        result.language = traditional ? L::ChineseTraditional : L::ChineseSimplified;
+    } else {
+        for (const Entry& entry : kLanguages)
+            if (code == entry.code) result.language = entry.language;
+    }
+    result.name = kNames[static_cast<size_t>(result.language)];
+    return result;
+}
+
+LocaleLanguage LocaleLanguage::OfEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(variable); value && *value) return Of(value);
+    }
+    return Of("");
+}
 
 SystemDeviceFacts::SystemDeviceFacts() {
     // A locale of its own, so the process-wide one stays the classic "C" that stored texts rely on.
@@ -160,7 +179,10 @@ const HardwareInfo& SystemDeviceFacts::Hardware() const {
         hardware_.operatingSystem = OperatingSystem();
         hardware_.processorType = ProcValue("/proc/cpuinfo", "model name");
         hardware_.processorFrequencyMHz = ProcessorMHz();
-        hardware_.language = LanguageName();
+        const LocaleLanguage locale = LocaleLanguage::OfEnvironment();
+        hardware_.language = locale.name;
+        hardware_.systemLanguage = locale.language;
+        hardware_.cultureName = locale.culture;
         hardware_.engineVersion = kEngineVersion;
         // Built and started from a checkout: no store installed it.
         hardware_.installerName = "";

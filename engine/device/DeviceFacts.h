@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -21,6 +22,65 @@ struct ApplicationInfo {
     int32_t storeNumber = 0;  // the store the build targets, numbered as the game's platform types
 };
 
+// The device language as the phone layer numbers it.
+enum class SystemLanguage : int32_t {
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Unknown
+};
+
+// The language part of a locale text such as "ru_RU.UTF-8": the language's number and name as the phone layer
+// gives them, and the culture's two-letter name ("ru"). "C", "POSIX" or no locale at all is no language:
+// Unknown with the invariant culture "iv".
+struct LocaleLanguage {
+    SystemLanguage language = SystemLanguage::Unknown;
+    std::string name = "Unknown";
+    std::string culture = "iv";
+    static LocaleLanguage Of(std::string_view locale);
+    // From LC_ALL, then LC_MESSAGES, then LANG: the first that is set and not empty.
+    static LocaleLanguage OfEnvironment();
+};
+
 // What the platform knows about the device. Kinds, languages and install modes are member names, as a
 // report writes them.
 struct HardwareInfo {
@@ -33,6 +93,8 @@ struct HardwareInfo {
     std::string processorType;
     int32_t processorFrequencyMHz = 0;
     std::string language;  // the device language's name: "English", "Russian", "Unknown"
+    SystemLanguage systemLanguage = SystemLanguage::Unknown;
+    std::string cultureName = "iv";  // the current culture's two-letter name, "iv" for the invariant one
     std::string engineVersion;
     std::string installerName;
     std::string installMode;  // "Store", "DeveloperBuild", "Adhoc", "Enterprise", "Editor" or "Unknown"

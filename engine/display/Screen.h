@@ -23,10 +23,21 @@ public:
     static float Dpi() { return dpi_; }
     static void SetDpi(float dpi) { dpi_ = dpi; }
 
+    // Whether the screen may go dark while the game runs: the windowed backend holds off the screen saver for
+    // NeverSleep; headless runs only keep the setting.
+    enum class Sleep { SystemSetting, NeverSleep };
+    static Sleep SleepTimeout() { return sleep_; }
+    static void SetSleepTimeout(Sleep sleep) { sleep_ = sleep; }
+    // The window covers the whole display; false headless.
+    static bool FullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+
 private:
     static inline int width_ = kDefaultWidth;
     static inline int height_ = kDefaultHeight;
     static inline float dpi_ = 0.0f;
+    static inline Sleep sleep_ = Sleep::SystemSetting;
+    static inline bool fullScreen_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -140,10 +141,14 @@ std::vector<uint8_t> Image::EncodePng() const {
 bool Image::SavePng(const std::string& path) const {
     std::vector<uint8_t> bytes = EncodePng();
     if (bytes.empty()) return false;
+    errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (file) file.close();
     if (!file) {
-        Log::Error("Image: cannot write " + path);
+        // The stream keeps no reason of its own; the open or write that failed left it in errno.
+        const int cause = errno;
+        Log::Error("Image: cannot write " + path + (cause ? std::string(": ") + std::strerror(cause) : ""));
         return false;
     }
     return true;

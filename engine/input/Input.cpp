@@ -5,6 +5,9 @@
 namespace engine {
 
 namespace {
+int KeyIndex(Input::Key key) {
+    return static_cast<int>(key);
+}
 bool Live(const Input::Touch& t) {
     return t.phase != Input::TouchPhase::Ended && t.phase != Input::TouchPhase::Canceled;
 }
@@ -13,7 +16,9 @@ bool Live(const Input::Touch& t) {
 void Input::BeginFrame() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
-    keyDown_ = keyUp_ = false;
+    std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+    std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+    typed_.clear();
     std::erase_if(touches_, [](const Touch& t) { return !Live(t); });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -32,7 +37,11 @@ void Input::Reset() {
     std::fill(std::begin(down_), std::end(down_), false);
     std::fill(std::begin(up_), std::end(up_), false);
     touches_.clear();
-    keyHeld_ = keyDown_ = keyUp_ = false;
+    std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
+    std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+    std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+    typed_.clear();
+    textEntryWanted_ = false;
     cursorVisible_ = true;
 }
 
@@ -68,9 +77,9 @@ bool Input::Conflicts(const Event& e) {
             return t && t->phase == TouchPhase::Began;
         }
         case Event::Kind::KeyDown:
-            return keyUp_;
+            return keyUp_[KeyIndex(e.key)];
         case Event::Kind::KeyUp:
-            return keyDown_;
+            return keyDown_[KeyIndex(e.key)];
         default:
             return false;
     }
@@ -129,13 +138,20 @@ void Input::Apply(const Event& e) {
             }
             break;
         }
-        case Event::Kind::KeyDown:
-            if (!keyHeld_) keyDown_ = true;
-            keyHeld_ = true;
+        case Event::Kind::KeyDown: {
+            const int k = KeyIndex(e.key);
+            if (!keyHeld_[k]) keyDown_[k] = true;
+            keyHeld_[k] = true;
             break;
-        case Event::Kind::KeyUp:
-            if (keyHeld_) keyUp_ = true;
-            keyHeld_ = false;
+        }
+        case Event::Kind::KeyUp: {
+            const int k = KeyIndex(e.key);
+            if (keyHeld_[k]) keyUp_[k] = true;
+            keyHeld_[k] = false;
+            break;
+        }
+        case Event::Kind::Text:
+            typed_ += e.text;
             break;
     }
 }
@@ -161,16 +177,16 @@ bool Input::PointerHeld() {
     return GetMouseButton(0) || std::any_of(touches_.begin(), touches_.end(), Live);
 }
 
-bool Input::GetKey(Key) {
-    return keyHeld_;
+bool Input::GetKey(Key key) {
+    return keyHeld_[KeyIndex(key)];
 }
 
-bool Input::GetKeyDown(Key) {
-    return keyDown_;
+bool Input::GetKeyDown(Key key) {
+    return keyDown_[KeyIndex(key)];
 }
 
-bool Input::GetKeyUp(Key) {
-    return keyUp_;
+bool Input::GetKeyUp(Key key) {
+    return keyUp_[KeyIndex(key)];
 }
 
 }  // namespace engine

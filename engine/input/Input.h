@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Vector2.h"
@@ -25,14 +27,15 @@ public:
         Vector2 deltaPosition;
         TouchPhase phase = TouchPhase::Began;
     };
-    // Escape and the phone's back key both arrive as the back key; no other key means anything to the game.
-    enum class Key { Back };
+    // Escape and the phone's back key both arrive as the back key. Backspace and Enter matter to text entry only.
+    enum class Key { Back, Backspace, Enter };
     struct Event {
-        enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+        enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Text };
         Kind kind = Kind::PointerMove;
         Vector2 position;
         int button = 0;  // mouse button, or finger id for touches
         Key key = Key::Back;
+        std::string text;  // UTF-8 typed in the window, for Kind::Text
     };
 
     // ---- feeding ----
@@ -45,6 +48,8 @@ public:
     static void TouchUp(int finger, Vector2 p) { Queue({Event::Kind::TouchUp, p, finger}); }
     static void PressKey(Key key) { Queue({Event::Kind::KeyDown, {}, 0, key}); }
     static void ReleaseKey(Key key) { Queue({Event::Kind::KeyUp, {}, 0, key}); }
+    // Text typed in the window (one or more whole UTF-8 characters).
+    static void TypeText(std::string_view utf8) { Queue({Event::Kind::Text, {}, 0, Key::Back, std::string(utf8)}); }
 
     // The frame's input stage: applies the queued events that belong to this frame.
     static void BeginFrame();
@@ -62,6 +67,12 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
+    // The text typed during this frame, in order; empty when none.
+    static const std::string& TypedText() { return typed_; }
+    // Whether something (a focused input field) wants typed text; the windowed backend starts and stops the
+    // platform's text entry to follow it.
+    static bool TextEntryWanted() { return textEntryWanted_; }
+    static void SetTextEntryWanted(bool wanted) { textEntryWanted_ = wanted; }
     // Whether the primary pointer is held now: mouse button 0 or any finger.
     static bool PointerHeld();
 
@@ -70,6 +81,7 @@ public:
 
 private:
     static constexpr int kButtons = 3;
+    static constexpr int kKeys = 3;
     static void Apply(const Event& e);
     static bool Conflicts(const Event& e);
     static Touch* FindTouch(int finger);
@@ -81,7 +93,9 @@ private:
     static inline bool down_[kButtons] = {};
     static inline bool up_[kButtons] = {};
     static inline std::vector<Touch> touches_;
-    static inline bool keyHeld_ = false, keyDown_ = false, keyUp_ = false;
+    static inline bool keyHeld_[kKeys] = {}, keyDown_[kKeys] = {}, keyUp_[kKeys] = {};
+    static inline std::string typed_;
+    static inline bool textEntryWanted_ = false;
     static inline bool cursorVisible_ = true;
 };
 

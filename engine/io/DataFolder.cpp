@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -24,6 +25,12 @@ std::mutex& PathMutex() {
 }
 
 std::filesystem::path& Override() {
+    static std::filesystem::path path;
+    return path;
+}
+
+// The folder that could not be created, once that was said.
+std::filesystem::path& Unusable() {
     static std::filesystem::path path;
     return path;
 }
@@ -66,10 +73,29 @@ std::filesystem::path DataFolder::Location() {
 
 std::filesystem::path DataFolder::Path() {
     std::filesystem::path folder = Location();
+    Prepare(folder);
+    return folder;
+}
+
+bool DataFolder::Usable() {
+    return Prepare(Location());
+}
+
+bool DataFolder::Prepare(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) Log::Error("Data folder \"" + folder.string() + "\" could not be created (" + ec.message() + ")");
-    return folder;
+    std::lock_guard lock(PathMutex());
+    if (!ec) {
+        if (Unusable() == folder) Unusable().clear();
+        return true;
+    }
+    // Every later use fails for the same reason: the folder is named once, with what follows from it.
+    if (Unusable() != folder) {
+        Unusable() = folder;
+        Log::Error("Data folder \"" + folder.string() + "\" could not be created (" + ec.message() +
+                   "); preferences and files are kept in memory for this run");
+    }
+    return false;
 }
 
 void DataFolder::SetPath(std::filesystem::path path) {
@@ -84,7 +110,7 @@ std::optional<std::filesystem::path> DataFolder::Resolve(std::string_view relati
 
 std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
     std::optional<std::filesystem::path> file = Resolve(relative);
-    if (!file) return std::nullopt;
+    if (!file || !Usable()) return std::nullopt;
     std::string text;
     std::string error;
     switch (FileIo::Read(*file, text, error)) {
@@ -101,11 +127,99 @@ std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
 
 bool DataFolder::Write(std::string_view relative, std::string_view bytes) {
     std::optional<std::filesystem::path> file = Resolve(relative);
-    if (!file) return false;
+    if (!file || !Usable()) return false;
     std::string error;
     if (FileIo::WriteAtomic(*file, bytes, error)) return true;
     Log::Error("Data file " + Quote(relative) + " could not be written (" + error + ")");
     return false;
+}
+
+const std::string& DataFolder::FileRequest::Bytes() const {
+    static const std::string none;
+    return Succeeded() && task_.Result() ? *task_.Result() : none;
+}
+
+DataFolder::FileRequest DataFolder::ReadAsync(std::string_view relative) {
+    FileRequest request;
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) {
+        request.error_ = "refused path " + Quote(relative);
+        return request;
+    }
+    request.task_ = WorkerTask<std::string>::Run([file = *file, quoted = Quote(relative)] {
+        std::string text, error;
+        switch (FileIo::Read(file, text, error)) {
+            case FileIo::Status::Ok:
+                return text;
+            case FileIo::Status::Missing:
+                throw std::runtime_error("missing");
+            case FileIo::Status::Failed:
+                break;
+        }
+        Log::Error("Data file " + quoted + " could not be read (" + error + ")");
+        throw std::runtime_error(error);
+    });
+    return request;
+}
+
+DataFolder::FileRequest DataFolder::WriteAsync(std::string_view relative, std::string bytes) {
+    FileRequest request;
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) {
+        request.error_ = "refused path " + Quote(relative);
+        return request;
+    }
+    request.task_ = WorkerTask<std::string>::Run([file = *file, quoted = Quote(relative), bytes = std::move(bytes)] {
+        std::string error;
+        if (FileIo::WriteAtomic(file, bytes, error)) return std::string();
+        Log::Error("Data file " + quoted + " could not be written (" + error + ")");
+        throw std::runtime_error(error);
+    });
+    return request;
+}
+
+namespace {
+
+bool Report(std::error_code ec, const char* what, std::string_view relative) {
+    if (!ec) return true;
+    Log::Error(std::string("Data file ") + Quote(relative) + " could not be " + what + " (" + ec.message() + ")");
+    return false;
+}
+
+}  // namespace
+
+bool DataFolder::Rename(std::string_view from, std::string_view to) {
+    std::optional<std::filesystem::path> source = Resolve(from);
+    std::optional<std::filesystem::path> target = Resolve(to);
+    if (!source || !target) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(target->parent_path(), ec);
+    ec.clear();
+    std::filesystem::rename(*source, *target, ec);
+    return Report(ec, "renamed", from);
+}
+
+bool DataFolder::Delete(std::string_view relative) {
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) return false;
+    std::error_code ec;
+    std::filesystem::remove(*file, ec);
+    return Report(ec, "deleted", relative);
+}
+
+bool DataFolder::Exists(std::string_view relative) {
+    std::optional<std::filesystem::path> file = Resolve(relative);
+    if (!file) return false;
+    std::error_code ec;
+    return std::filesystem::exists(*file, ec);
+}
+
+bool DataFolder::CreateFolder(std::string_view relative) {
+    std::optional<std::filesystem::path> folder = Resolve(relative);
+    if (!folder) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(*folder, ec);
+    return Report(ec, "created", relative);
 }
 
 DataFolderScope::DataFolderScope(std::filesystem::path path) {

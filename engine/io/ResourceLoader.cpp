@@ -240,6 +240,16 @@ size_t ResourceLoader::ReleaseUnused() {
     return std::erase_if(assets_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
+bool ResourceLoader::Release(std::string_view path) {
+    if (!SafePath::Check(path, "asset")) return false;
+    const std::string key = SafePath::Normalise(path);
+    std::lock_guard lock(mutex_);
+    std::string file = key;
+    if (auto found = found_.find(key); found != found_.end()) file = found->second;
+    std::erase_if(found_, [&](const auto& entry) { return entry.second == file; });
+    return assets_.erase(file) > 0;
+}
+
 size_t ResourceLoader::CachedCount() const {
     std::lock_guard lock(mutex_);
     return assets_.size();

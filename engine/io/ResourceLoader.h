@@ -83,6 +83,9 @@ public:
 
     // Drops every cached asset nothing outside the cache holds; returns how many.
     size_t ReleaseUnused();
+    // Drops one asset from the cache, by any name Load takes for it, whoever still holds it: the next Load reads
+    // the file again, and copies already handed out stay valid. False when it was not cached.
+    bool Release(std::string_view path);
     size_t CachedCount() const;
 
 private:

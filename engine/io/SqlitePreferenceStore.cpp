@@ -135,6 +135,8 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::filesyst
 }
 
 std::unique_ptr<PreferenceStore> SqlitePreferenceStore::OpenDefault() {
+    // The data folder has said why it is not there, and that preferences live in memory.
+    if (!DataFolder::Usable()) return std::make_unique<MemoryPreferenceStore>();
     return Open(DataFolder::Path() / kFileName);
 }
 

@@ -1,7 +1,9 @@
 #include "engine/log/Log.h"
 
 #include <cstdio>
+#include <exception>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 
@@ -17,6 +19,33 @@ std::recursive_mutex& SinkMutex() {
 Log::Sink& CurrentSink() {
     static Log::Sink sink;
     return sink;
+}
+
+struct Listeners {
+    int next = 1;
+    std::vector<std::pair<int, Log::Listener>> list;
+    bool calling = false;  // a line written by a listener reaches no listener
+};
+
+Listeners& TheListeners() {
+    static Listeners listeners;
+    return listeners;
+}
+
+// Under the sink's lock.
+void CallListeners(const LogLine& line) {
+    Listeners& l = TheListeners();
+    if (l.calling || l.list.empty()) return;
+    l.calling = true;
+    // By index and handle, so that a listener that adds or removes listeners cannot invalidate the walk.
+    for (size_t i = 0; i < l.list.size(); ++i) {
+        const Log::Listener listener = l.list[i].second;
+        try {
+            listener(line, std::string_view());
+        } catch (...) {  // NOLINT: a listener's failure costs it the line and nothing more
+        }
+    }
+    l.calling = false;
 }
 
 void WriteStderr(const LogLine& line) {
@@ -39,6 +68,8 @@ void WriteStderr(const LogLine& line) {
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
         case LogLevel::Error:
+        case LogLevel::Exception:
+        case LogLevel::Assertion:
             return "error";
         case LogLevel::Warning:
             return "warning";
@@ -57,6 +88,31 @@ void Log::Write(LogLevel level, std::string_view text, const LogContext* context
     } else {
         WriteStderr(line);
     }
+    CallListeners(line);
+}
+
+bool Log::Assert(bool condition, std::string_view text, const LogContext* context) {
+    if (!condition) Write(LogLevel::Assertion, text, context);
+    return condition;
+}
+
+int Log::AddListener(Listener listener) {
+    std::lock_guard lock(SinkMutex());
+    Listeners& l = TheListeners();
+    const int handle = l.next++;
+    l.list.emplace_back(handle, std::move(listener));
+    return handle;
+}
+
+bool Log::RemoveListener(int handle) {
+    std::lock_guard lock(SinkMutex());
+    auto& list = TheListeners().list;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->first != handle) continue;
+        list.erase(it);
+        return true;
+    }
+    return false;
 }
 
 void Log::Error(std::string_view text, const LogContext* context) {
@@ -87,7 +143,7 @@ LogCapture::~LogCapture() {
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
     std::vector<std::string> out;
     for (const auto& line : lines_) {
-        if (line.level == level) out.push_back(line.text);
+        if (line.level == level || (level == LogLevel::Error && IsErrorLevel(line.level))) out.push_back(line.text);
     }
     return out;
 }

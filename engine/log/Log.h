@@ -7,7 +7,14 @@
 
 namespace engine {
 
-enum class LogLevel { Error, Warning, Info };
+// Exception and Assertion are errors of a particular source (a caught exception, a failed assertion); everything
+// that treats lines as errors treats them so.
+enum class LogLevel { Error, Warning, Info, Exception, Assertion };
+
+// Error, Exception and Assertion.
+constexpr bool IsErrorLevel(LogLevel level) {
+    return level == LogLevel::Error || level == LogLevel::Exception || level == LogLevel::Assertion;
+}
 
 // Anything a log line can point at; scene objects implement it so a line shows whose it is.
 class LogContext {
@@ -36,6 +43,18 @@ public:
     // Replaces the sink; an empty sink restores stderr. Returns the previous one.
     static Sink SetSink(Sink sink);
 
+    // A line of the assertion kind when the condition does not hold; answers the condition.
+    static bool Assert(bool condition, std::string_view text, const LogContext* context = nullptr);
+
+    // Listeners see every line besides the sink, on the thread that writes it, one line at a time. A listener
+    // that throws loses that line, the others still get it; a line a listener writes itself reaches the sink but
+    // no listener. `trace` is the slot for a stack trace, empty here.
+    using Listener = std::function<void(const LogLine& line, std::string_view trace)>;
+    static int AddListener(Listener listener);
+    // False for a handle that is not (or no longer) a listener's.
+    static bool RemoveListener(int handle);
+
+    // The name lines are printed with: the error kinds all print as "error".
     static std::string_view LevelName(LogLevel level);
 };
 
@@ -48,6 +67,7 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogLine>& Lines() const { return lines_; }
+    // The error kinds count as one: Texts(LogLevel::Error) holds exception and assertion lines as well.
     std::vector<std::string> Texts(LogLevel level) const;
     std::vector<std::string> Errors() const { return Texts(LogLevel::Error); }
     std::vector<std::string> Warnings() const { return Texts(LogLevel::Warning); }

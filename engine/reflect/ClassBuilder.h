@@ -35,6 +35,33 @@ public:
         return *this;
     }
 
+    // A member function content may call by name (a button's binding, an animation event): it takes nothing, or
+    // one bool, whole number, number, text, or pointer to an object or a component, and returns nothing that
+    // matters.
+    //
+    //     c.Operation("Count", &Counter::Count).Operation("Add", &Counter::Add);
+    template <class R, class Owner>
+    ClassBuilder& Operation(std::string name, R (Owner::*method)()) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must be a member of the class or of a base");
+        OperationInfo op;
+        op.name = std::move(name);
+        op.call = [method](void* owner, const OperationArgument&) { (static_cast<T*>(owner)->*method)(); };
+        table_.AddOperation(std::move(op));
+        return *this;
+    }
+    template <class R, class Owner, class A>
+    ClassBuilder& Operation(std::string name, R (Owner::*method)(A)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the operation must be a member of the class or of a base");
+        using P = detail::OperationParameter<std::remove_cvref_t<A>>;
+        OperationInfo op;
+        op.name = std::move(name);
+        op.argument = P::kind;
+        if constexpr (P::kind == ArgumentKind::Reference) op.accepts = &P::Accepts;
+        op.call = [method](void* owner, const OperationArgument& a) { (static_cast<T*>(owner)->*method)(P::From(a)); };
+        table_.AddOperation(std::move(op));
+        return *this;
+    }
+
     // A named constant that code reads by name from the class (and from classes below it).
     template <class V>
     ClassBuilder& Constant(std::string name, V value) {

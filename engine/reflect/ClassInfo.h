@@ -66,6 +66,18 @@ public:
     // A field declared here or inherited; a class's own field hides a parent's of the same name.
     FieldRef FindField(std::string_view name) const;
 
+    // A named operation declared here or on the nearest parent, with the class that declares it.
+    struct OperationRef {
+        const OperationInfo* operation = nullptr;
+        const ClassInfo* owner = nullptr;
+    };
+    OperationRef FindOperation(std::string_view name) const {
+        for (const ClassInfo* c = this; c; c = c->parent_) {
+            if (const OperationInfo* op = c->Table().FindOperation(name)) return {op, c};
+        }
+        return {};
+    }
+
     // The constant of that name declared here or on the nearest parent, when it holds a V.
     template <class V>
     const V* Constant(std::string_view name) const {

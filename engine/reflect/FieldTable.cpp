@@ -19,6 +19,49 @@ void FieldTable::Add(std::unique_ptr<FieldInfo> field) {
     fields_.push_back(std::move(field));
 }
 
+const OperationInfo* FieldTable::FindOperation(std::string_view name) const {
+    for (const OperationInfo& op : operations_) {
+        if (op.name == name) return &op;
+    }
+    return nullptr;
+}
+
+void FieldTable::AddOperation(OperationInfo operation) {
+    for (OperationInfo& existing : operations_) {
+        if (existing.name == operation.name) {
+            existing = std::move(operation);
+            return;
+        }
+    }
+    operations_.push_back(std::move(operation));
+}
+
+std::string_view ArgumentKindName(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::Bool:
+            return "bool";
+        case ArgumentKind::Integer:
+            return "int";
+        case ArgumentKind::Float:
+            return "float";
+        case ArgumentKind::Text:
+            return "text";
+        case ArgumentKind::Reference:
+            return "object";
+        case ArgumentKind::None:
+            break;
+    }
+    return {};
+}
+
+std::optional<ArgumentKind> ArgumentKindFromName(std::string_view name) {
+    for (ArgumentKind k : {ArgumentKind::Bool, ArgumentKind::Integer, ArgumentKind::Float, ArgumentKind::Text,
+                           ArgumentKind::Reference}) {
+        if (ArgumentKindName(k) == name) return k;
+    }
+    return std::nullopt;
+}
+
 void FieldTable::AddConstant(std::string name, std::any value) {
     for (auto& [existing, held] : constants_) {
         if (existing == name) {

@@ -11,6 +11,7 @@
 #include "engine/reflect/DataValue.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/FillContext.h"
+#include "engine/reflect/OperationInfo.h"
 
 namespace engine {
 
@@ -28,6 +29,11 @@ public:
     const FieldInfo* Find(std::string_view name) const;
     // A second field of the same name replaces the first: the last declaration is the one that is read.
     void Add(std::unique_ptr<FieldInfo> field);
+
+    // The member functions content may call by name; a second of the same name replaces the first.
+    const std::vector<OperationInfo>& Operations() const { return operations_; }
+    const OperationInfo* FindOperation(std::string_view name) const;
+    void AddOperation(OperationInfo operation);
 
     void AddConstant(std::string name, std::any value);
     const std::any* FindConstant(std::string_view name) const;
@@ -56,6 +62,7 @@ public:
 private:
     std::vector<std::unique_ptr<FieldInfo>> fields_;
     std::vector<std::pair<std::string, std::any>> constants_;
+    std::vector<OperationInfo> operations_;
     std::vector<std::any> annotations_;
     Hook afterLoad_ = nullptr;
     bool abstract_ = false;

@@ -21,10 +21,7 @@ namespace {
 // A content file's document; a missing file is reported by the caller in its own words, a broken one here.
 std::unique_ptr<JsonDocument> ReadContent(std::string_view path, const std::shared_ptr<const Asset>& asset) {
     if (!asset) return nullptr;
-    JsonDocument::Error error;
-    auto document = JsonDocument::Parse(asset->Text(), &error);
-    if (!document) Log::Error(std::string(path) + ": " + error.Text());
-    return document;
+    return SceneLoader::ParseScene(path, asset->Text());
 }
 
 std::string FileStem(std::string_view path) {
@@ -343,9 +340,20 @@ std::vector<Object*> SceneLoader::LoadScene(std::string_view path) {
     }
     auto document = ReadContent(path, asset);
     if (!document) return {};
+    return BuildScene(path, *document);
+}
+
+std::unique_ptr<JsonDocument> SceneLoader::ParseScene(std::string_view path, std::string_view text) {
+    JsonDocument::Error error;
+    auto document = JsonDocument::Parse(text, &error);
+    if (!document) Log::Error(std::string(path) + ": " + error.Text());
+    return document;
+}
+
+std::vector<Object*> SceneLoader::BuildScene(std::string_view path, const JsonDocument& document) {
     FileScope scope(*this, std::string(path), true, true);
     FillContext& context = scope.Context();
-    const DataValue& root = document->Root();
+    const DataValue& root = document.Root();
     const DataValue* objects = root.IsObject() ? root.Find("objects") : nullptr;
     if (!objects || !objects->IsArray()) {
         context.Error("a scene is an object with a list of \"objects\"", &root);

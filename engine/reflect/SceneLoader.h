@@ -13,6 +13,7 @@
 namespace engine {
 
 class DataObject;
+class JsonDocument;
 class Object;
 class ReferenceResolver;
 
@@ -43,6 +44,10 @@ public:
     // value, a reference that does not resolve) is an error line naming the file and the field, and the rest
     // of the scene still loads.
     std::vector<Object*> LoadScene(std::string_view path);
+    // The two halves of LoadScene, for a load in the background: the parse may run on any thread (a syntax error
+    // is an error line and gives nothing); the build belongs to the main thread.
+    static std::unique_ptr<JsonDocument> ParseScene(std::string_view path, std::string_view text);
+    std::vector<Object*> BuildScene(std::string_view path, const JsonDocument& document);
 
     // The inactive instance of a template file, built on first use and shared while it lives; nullptr when
     // the file is missing or unreadable.

@@ -28,8 +28,11 @@ void SceneDrawer::Draw(Runtime& runtime, DrawList& list) {
             std::swap(cameras_[j], cameras_[j - 1]);
         }
     }
-    for (Camera* camera : cameras_)
+    for (Camera* camera : cameras_) {
         DrawCamera(runtime, *camera, list);
+        for (auto& turn : cameraTurns_)
+            turn(*camera, list);
+    }
     Camera::SetCurrent(nullptr);
     for (auto& overlay : overlays_)
         overlay(list);

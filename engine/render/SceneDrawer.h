@@ -22,6 +22,8 @@ public:
     void Draw(Runtime& runtime, DrawList& list);
     // Drawn after every camera, for layers that draw themselves (the interface toolkit's canvases).
     void AddOverlay(std::function<void(DrawList&)> overlay) { overlays_.push_back(std::move(overlay)); }
+    // Drawn at the end of each camera's turn, over what that camera drew (canvases standing on that camera).
+    void AddCameraTurn(std::function<void(const Camera&, DrawList&)> turn) { cameraTurns_.push_back(std::move(turn)); }
 
     // The renderers the last frame drew, in drawing order, over all cameras.
     const std::vector<const Renderer*>& LastDrawn() const { return drawn_; }
@@ -36,6 +38,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<const Renderer*> drawn_;
     std::vector<std::function<void(DrawList&)>> overlays_;
+    std::vector<std::function<void(const Camera&, DrawList&)>> cameraTurns_;
 };
 
 }  // namespace engine

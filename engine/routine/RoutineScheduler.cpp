@@ -123,7 +123,7 @@ void RoutineScheduler::Fail(uint32_t index, std::string_view what) {
     const Record& r = At(index);
     std::string text = r.name.empty() ? std::string("routine failed: ") : "routine " + r.name + " failed: ";
     text += what;
-    Log::Error(text, r.host);
+    Log::Write(LogLevel::Exception, text, r.host);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {

@@ -45,6 +45,10 @@ bool SdlInput::Translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanges_.push_back(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanges_.push_back(false);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
@@ -72,11 +76,22 @@ bool SdlInput::Translate(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                Input::Queue({e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp, {}, 0, Input::Key::Back});
+        case SDL_KEYUP: {
+            const Kind kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+            const SDL_Keycode sym = e.key.keysym.sym;
+            if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+                if (!e.key.repeat) Input::Queue({kind, {}, 0, Input::Key::Back});
+            } else if (sym == SDLK_BACKSPACE) {
+                // Held Backspace repeats, as it does in any text box; each repeat is a press of its own.
+                if (e.key.repeat && kind == Kind::KeyDown) Input::Queue({Kind::KeyUp, {}, 0, Input::Key::Backspace});
+                Input::Queue({kind, {}, 0, Input::Key::Backspace});
+            } else if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && !e.key.repeat) {
+                Input::Queue({kind, {}, 0, Input::Key::Enter});
             }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            Input::TypeText(e.text.text);
             break;
         default:
             break;
@@ -84,7 +99,20 @@ bool SdlInput::Translate(const SDL_Event& e) {
     return false;
 }
 
+std::vector<bool> SdlInput::TakeFocusChanges() {
+    std::vector<bool> out;
+    out.swap(focusChanges_);
+    return out;
+}
+
 bool SdlInput::Poll() {
+    // Text entry follows the focused field, so the platform's keyboard shows only while one wants text.
+    if (Input::TextEntryWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (Input::TextEntryWanted())
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e))

@@ -18,6 +18,8 @@ public:
     bool Translate(const SDL_Event& event);
     // Reads every pending SDL event; answers true when one asked to quit.
     bool Poll();
+    // The window's focus changes since the last call, in order (true: gained); cleared by the call.
+    std::vector<bool> TakeFocusChanges();
 
 private:
     int FingerId(int64_t sdlFinger, bool release);
@@ -25,6 +27,7 @@ private:
     int gameWidth_ = 720, gameHeight_ = 1280;
     int windowWidth_ = 720, windowHeight_ = 1280;
     std::vector<int64_t> fingers_;  // SDL finger ids by engine finger id
+    std::vector<bool> focusChanges_;
 };
 
 }  // namespace engine

@@ -58,12 +58,15 @@ bool SdlRunBackend::Open(Runtime& runtime) {
         return false;
     }
     FrameStages::Install(runtime, &drawer_, &list_, [this](DrawList& list) { Present(list); });
+    runtime_ = &runtime;
     open_ = true;
+    drawn_ = false;
     last_ = next_ = std::chrono::steady_clock::now();
     return true;
 }
 
 void SdlRunBackend::Present(DrawList& list) {
+    drawn_ = true;
     if (offscreen_) {
         offscreen_->Drawer().Clear(kBlack);
         offscreen_->Drawer().Draw(list);
@@ -99,8 +102,11 @@ bool SdlRunBackend::NextFrame(float& delta) {
     if (!open_) return false;
     if (!offscreen_) {
         input_.SetFrame(window_.Width(), window_.Height(), window_.WindowWidth(), window_.WindowHeight());
-        if (input_.Poll()) return false;
+        if (input_.Poll() || window_.Lost()) return false;
+        for (bool focused : input_.TakeFocusChanges())
+            if (runtime_) runtime_->Focus(focused);
         window_.SetCursorVisible(Input::CursorVisible());
+        ApplyScreenSleep();
     }
     Pace();
     auto now = std::chrono::steady_clock::now();
@@ -109,17 +115,36 @@ bool SdlRunBackend::NextFrame(float& delta) {
     return true;
 }
 
-void SdlRunBackend::Close() {
-    if (!open_) return;
+void SdlRunBackend::ApplyScreenSleep() {
+    const bool never = Screen::SleepTimeout() == Screen::Sleep::NeverSleep;
+    if (screenSaverHeld_ == never) return;
+    screenSaverHeld_ = never;
+    if (never) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+bool SdlRunBackend::Close() {
+    if (!open_) return true;
     open_ = false;
+    bool written = true;
     if (!settings_.screenshot.empty()) {
-        Image shot = offscreen_ ? offscreen_->Capture() : window_.Screenshot();
-        if (shot.SavePng(settings_.screenshot)) Log::Info("screenshot written to " + settings_.screenshot);
+        if (!drawn_) {
+            Log::Error("no frame was drawn, so no screenshot was written to " + settings_.screenshot);
+            written = false;
+        } else {
+            Image shot = offscreen_ ? offscreen_->Capture() : window_.Screenshot();
+            written = shot.SavePng(settings_.screenshot);
+            if (written) Log::Info("screenshot written to " + settings_.screenshot);
+        }
     }
     AudioSystem::Main().SetBackend(nullptr);
     offscreen_.reset();
     window_.Close();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return written;
 }
 
 }  // namespace engine

@@ -31,7 +31,7 @@ public:
 
     bool Open(Runtime& runtime) override;
     bool NextFrame(float& delta) override;
-    void Close() override;
+    bool Close() override;
     std::string Unavailable() const override { return why_; }
 
     bool Offscreen() const { return offscreen_ != nullptr; }
@@ -39,8 +39,10 @@ public:
 private:
     void Present(DrawList& list);
     void Pace();
+    void ApplyScreenSleep();
 
     Settings settings_;
+    Runtime* runtime_ = nullptr;
     SdlWindow window_;
     std::unique_ptr<SdlOffscreen> offscreen_;
     SdlInput input_;
@@ -48,7 +50,9 @@ private:
     DrawList list_;
     std::string why_;
     bool open_ = false;
+    bool drawn_ = false;  // a frame was drawn, so there is something to take a screenshot of
     bool videoStarted_ = false;
+    bool screenSaverHeld_ = false;
     std::chrono::steady_clock::time_point last_;
     std::chrono::steady_clock::time_point next_;
 };

@@ -9,7 +9,39 @@
 #include "engine/display/Screen.h"
 #include "engine/log/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer reads the stacks of leaks when the process ends. By then the renderer has unloaded the display
+// driver it loaded, so the driver's frames can no longer be named and the suppression for the driver's own leaks
+// (tests/lsan.supp) cannot match them. Under the sanitizers the drivers stay loaded until the end.
+void KeepDisplayDriversLoaded() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos) static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void KeepDisplayDriversLoaded() {}
+#endif
+
+}  // namespace
 
 SdlWindow::~SdlWindow() {
     Close();
@@ -68,6 +100,7 @@ bool SdlWindow::Open(const Settings& settings) {
         Close();
         return false;
     }
+    KeepDisplayDriversLoaded();
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) rendererName_ = info.name;
     vsync_ = settings_.vsync;
@@ -81,16 +114,21 @@ bool SdlWindow::Open(const Settings& settings) {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     drawer_ = std::make_unique<SdlDrawer>(renderer_);
     Screen::SetSize(settings_.width, settings_.height);
+    Screen::SetFullScreen((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0);
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    // Last, as the renderer's libraries set error handlers of their own while they start and put back what they found.
+    watch_.Start(window_);
     return true;
 }
 
 void SdlWindow::Close() {
+    Screen::SetFullScreen(false);
     drawer_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    watch_.Stop();
     frame_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/sdl/SdlDrawer.h"
+#include "engine/sdl/X11WindowWatch.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -39,6 +40,8 @@ public:
     bool Open(const Settings& settings);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
+    // Another program destroyed the window; the run ends as if it had been closed.
+    bool Lost() const { return watch_.Lost(); }
 
     int Width() const { return settings_.width; }
     int Height() const { return settings_.height; }
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<SdlDrawer> drawer_;
     std::string rendererName_;
     bool vsync_ = false;
+    X11WindowWatch watch_;
 };
 
 }  // namespace engine

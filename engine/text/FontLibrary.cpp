@@ -143,6 +143,7 @@ FontFace* FontLibrary::Get(std::string_view name, int size, FontStyle style) {
 }
 
 void FontLibrary::WarmUp(std::string_view name, int size, FontStyle style, char32_t ch) {
+    if (warmUpObserver_) warmUpObserver_(name, size, style, ch);
     if (FontFace* face = Get(name, size, style)) face->Render(Utf8Of(ch));
 }
 

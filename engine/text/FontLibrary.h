@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/text/FontFace.h"
@@ -46,6 +48,10 @@ public:
     FontFace* Get(std::string_view name, int size, FontStyle style);
     // Renders one character ahead of need, so that its first real use does not stall a frame.
     void WarmUp(std::string_view name, int size, FontStyle style, char32_t ch);
+    // Told of every character warmed, before it renders; tests see which glyph was asked for when. One
+    // observer at a time; an empty function removes it.
+    using WarmUpObserver = std::function<void(std::string_view name, int size, FontStyle style, char32_t ch)>;
+    void SetWarmUpObserver(WarmUpObserver observer) { warmUpObserver_ = std::move(observer); }
 
     // A system font's file by fontconfig description; empty when nothing matches.
     static std::string FindSystemFont(const std::string& description);
@@ -66,6 +72,7 @@ private:
     std::map<std::string, std::string> files_;  // face description -> file, empty when missing
     std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> faces_;
     bool reportedMissing_ = false;
+    WarmUpObserver warmUpObserver_;
 };
 
 }  // namespace engine

@@ -10,30 +10,14 @@
 #include "foundation/Base64.h"
 #include "player/SaveSettings.h"
 #include "player/zipLoader.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
 class SaveMapToolTest : public ::testing::Test {
 protected:
-    struct Run {
-        int code;
-        std::string out;
-        std::string err;
-    };
-    Run Tool(const std::vector<std::string>& arguments) {
-        std::FILE* out = std::tmpfile();
-        std::FILE* err = std::tmpfile();
-        const int code = SaveMapTool::Run(arguments, out, err);
-        return {code, Read(out), Read(err)};
-    }
-    static std::string Read(std::FILE* file) {
-        std::string text;
-        std::rewind(file);
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        std::fclose(file);
-        return text;
-    }
+    using Run = testsupport::ToolRun;
+    static Run Tool(const std::vector<std::string>& arguments) { return testsupport::RunTool<SaveMapTool>(arguments); }
 
     engine::ResourceLoader content{TOWN_CONTENT_DIR};
     engine::ResourceScope contentScope{content};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -72,12 +73,16 @@ public:
     bool opens = true;
     int framesLeft = 3;
     bool closed = false;
+    bool written = true;  // what Close answers: whether the screenshot was written
     bool Open(Runtime&) override { return opens; }
     bool NextFrame(float& delta) override {
         delta = 0.02f;
         return framesLeft-- > 0;
     }
-    void Close() override { closed = true; }
+    bool Close() override {
+        closed = true;
+        return written;
+    }
 };
 
 }  // namespace
@@ -93,8 +98,9 @@ TEST_F(AppTest, HeadlessRunStepsItsFramesThenQuitsEveryBehaviourBeforeTheEnd) {
 }
 
 TEST_F(AppTest, ASignalEndsTheRunAfterItsFrameAndStillDeliversQuit) {
-    for (int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+    // SIGHUP is the terminal being closed: the run ends as for the other two, not with the signal's own death.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
         SetUp();
         stopSignal = signal;
         stopAtFrame = 5;
@@ -137,6 +143,17 @@ TEST_F(AppTest, WindowedRunUsesTheBackendAndFallsBackToHeadlessWithALine) {
     EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"no window backend is built; running headless"});
 }
 
+TEST_F(AppTest, AScreenshotTheBackendCouldNotWriteIsExitCodeOneAfterTheQuit) {
+    App::Options options;
+    options.scene = "scenes/app.json";
+    ScriptedWindow window;
+    window.written = false;
+    App::Result result = App().Run(options, &window);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.frames, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 3", "destroy"}));
+}
+
 TEST_F(AppTest, AMainSceneThatDoesNotLoadEndsTheRunWithAnError) {
     LogCapture log;
     App::Result result = RunHeadless(10, "scenes/nothing.json");
@@ -163,6 +180,12 @@ TEST(AppArguments, ReadsHeadlessAndFramesAndRefusesTheRest) {
         {{"--frames", "6x"}, false, false, std::nullopt, "--frames needs a whole number of frames, not '6x'"},
         {{"--window"}, false, false, std::nullopt, "--window needs a size like 720x1280, not ''"},
         {{"--size", "1"}, false, false, std::nullopt, "unknown argument '--size'"},
+        {{"--frames", "0", "--screenshot", "a.png"},
+         false,
+         false,
+         0,
+         "--screenshot needs a frame to draw: --frames 0 draws none"},
+        {{"--screenshot", "a.png", "--frames", "1"}, true, false, 1, ""},
     };
     for (const auto& c : cases) {
         App::Options options;
@@ -190,4 +213,17 @@ TEST(AppArguments, ReadsTheScreenshotFileAndTheWindowSize) {
     }
     EXPECT_FALSE(App::ParseArguments({"--screenshot"}, options, error));
     EXPECT_EQ(error, "--screenshot needs a file name");
+}
+
+TEST(AppArguments, ASceneNameStartsThatSceneAndNamesNothingOutsideTheScenesFolder) {
+    App::Options options;
+    std::string error;
+    EXPECT_EQ(options.scene, "scenes/main.json");
+    ASSERT_TRUE(App::ParseArguments({"--scene", "demo"}, options, error));
+    EXPECT_EQ(options.scene, "scenes/demo.json");
+    for (const char* bad : {"", "../main", "a/b", "demo.json", "/etc/passwd"}) {
+        App::Options o;
+        EXPECT_FALSE(App::ParseArguments({"--scene", bad}, o, error)) << bad;
+        EXPECT_EQ(error, std::string("--scene needs the name of a scene in content/scenes, not '") + bad + "'");
+    }
 }

@@ -79,3 +79,20 @@ TEST(ScreenTest, OrientationFollowsTheSize) {
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     EXPECT_EQ(Screen::GetOrientation(), Screen::Orientation::Portrait);
 }
+
+TEST(InputTextEntry, TypedTextAndTheEditingKeysLastOneFrame) {
+    Input::Reset();
+    Input::TypeText("ab");
+    Input::TypeText("\xC3\xA9");
+    Input::PressKey(Input::Key::Enter);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TypedText(), "ab\xC3\xA9");
+    EXPECT_TRUE(Input::GetKeyDown(Input::Key::Enter));
+    EXPECT_FALSE(Input::GetKey(Input::Key::Back));
+    EXPECT_FALSE(Input::GetKey(Input::Key::Backspace));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TypedText(), "");
+    EXPECT_FALSE(Input::GetKeyDown(Input::Key::Enter));
+    EXPECT_TRUE(Input::GetKey(Input::Key::Enter));
+    Input::Reset();
+}

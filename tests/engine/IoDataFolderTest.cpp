@@ -8,6 +8,7 @@
 #include "IoTempFolder.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/SafePath.h"
+#include "engine/io/SqlitePreferenceStore.h"
 #include "engine/log/Log.h"
 
 using namespace engine;
@@ -144,14 +145,27 @@ TEST(DataFolderTest, RefusesPathsThatLeaveTheFolder) {
     EXPECT_EQ(IoTempFolder::Read(folder / "secret.txt"), "outside");
 }
 
-TEST(DataFolderTest, UncreatableFolderIsAnErrorLine) {
+TEST(DataFolderTest, AnUncreatableFolderIsOneErrorLineAndTheRunGoesOnInMemory) {
     IoTempFolder folder;
     folder.Write("blocker", "");
     LogCapture log;
     DataFolderScope scope(folder / "blocker" / "data");
+    // Everything that would use the folder, as a start of the game does: preferences, ids, files.
+    auto preferences = SqlitePreferenceStore::OpenDefault();
     EXPECT_FALSE(DataFolder::Write("a.txt", "x"));
-    ASSERT_FALSE(log.Errors().empty());
-    EXPECT_EQ(log.Errors().front(),
-              "Data folder \"" + (folder / "blocker" / "data").string() + "\" could not be created (Not a directory)");
-    EXPECT_EQ(log.Errors().back(), "Data file \"a.txt\" could not be written (Not a directory)");
+    EXPECT_EQ(DataFolder::ReadText("a.txt"), std::nullopt);
+    EXPECT_FALSE(DataFolder::Write("ids/imei", "x"));
+    EXPECT_FALSE(DataFolder::Usable());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Data folder \"" + (folder / "blocker" / "data").string() +
+                                                     "\" could not be created (Not a directory); preferences and "
+                                                     "files are kept in memory for this run"});
+    ASSERT_NE(preferences, nullptr);
+    preferences->SetString("data_0", "kept for this run");
+    EXPECT_EQ(preferences->GetString("data_0"), "kept for this run");
+
+    // Once the way is clear the folder is made and used again.
+    std::filesystem::remove(folder / "blocker");
+    EXPECT_TRUE(DataFolder::Write("a.txt", "x"));
+    EXPECT_EQ(DataFolder::ReadText("a.txt"), "x");
+    EXPECT_EQ(log.Errors().size(), 1u);
 }

@@ -111,6 +111,32 @@ TEST_F(SceneObjectTest, CannotBecomeItsOwnDescendant) {
     EXPECT_EQ(log.Errors(), (Lines{"cannot move an object under itself or one of its descendants"}));
 }
 
+// A data object that must notice a second destruction in the same frame keeps its memory until the frame's end.
+class RetiredData : public DataObject {
+public:
+    explicit RetiredData(int* deleted) : deleted_(deleted) {}
+    ~RetiredData() override { ++*deleted_; }
+
+private:
+    int* deleted_;
+};
+
+TEST_F(SceneObjectTest, ARetiredDataObjectReadsAsNoneAtOnceAndGoesAtTheEndOfTheFrame) {
+    int deleted = 0;
+    auto* data = DataObject::Create<RetiredData>("entity", &deleted);
+    Ref<DataObject> handle = data;
+    Retire(data);
+    EXPECT_EQ(handle, nullptr);
+    EXPECT_EQ(data->Name(), "entity") << "still there to be asked";
+    Retire(data);
+    EXPECT_EQ(deleted, 0);
+    runtime.Step(0.1f);
+    EXPECT_EQ(deleted, 1);
+    auto* kept = DataObject::Create<RetiredData>("kept", &deleted);
+    Retire(kept);
+    // A runtime that goes first deletes it with the rest.
+}
+
 TEST_F(SceneObjectTest, DestroyedObjectReadsAsNoneThroughEveryRef) {
     Object* root = Object::Create("root");
     Object* child = Object::Create("child", root);

@@ -102,6 +102,47 @@ TEST(ZipArchive, ACutOffArchiveWithoutCentralDirectoryGivesItsCompleteEntries) {
     }
 }
 
+// What the reader tells besides the entries: whether the bytes close with the end record, where a walk that
+// stopped early stopped, and whether a damaged header was passed over.
+TEST(ZipArchive, AWalkSaysWhereItStoppedAndWhatItPassedOver) {
+    const auto whole = Pack({{"en", std::string(3000, 'e')}, {"it", "{\"a\":1}"}, {"_fix", "fix"}}, "pw");
+    const size_t it = LocalHeaderOf(whole, "it");
+    const size_t fix = LocalHeaderOf(whole, "_fix");
+    ASSERT_LT(fix, whole.size());
+    auto cut = [&](size_t keep) {
+        return std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(keep));
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closed;
+        const char* stoppedAt;
+        std::vector<std::string> skippedBefore;
+    };
+    std::vector<uint8_t> damaged = whole;
+    damaged[it + 1] ^= 0x55;  // the signature of "it": a reader looking for the next header passes over it
+    const Case cases[] = {
+        {"whole", whole, true, "", {}},
+        {"cut after the closing entry's name", cut(fix + 30 + 4), false, "_fix", {}},
+        {"cut inside the closing entry's header", cut(fix + 30 + 2), false, "", {}},
+        {"cut inside the second entry's header", cut(it + 30 + 2), false, "it", {}},
+        {"cut inside the first entry's data", cut(it - 40), false, "", {}},
+        {"a damaged header", damaged, true, "", {"_fix"}},
+    };
+    for (const Case& c : cases) {
+        engine::ZipReader reader(c.bytes, "pw");
+        std::vector<std::string> skipped;
+        std::string data;
+        while (reader.Next()) {
+            if (reader.Skipped()) skipped.push_back(reader.Name());
+            (void)reader.Read(data);
+        }
+        EXPECT_EQ(reader.Closed(), c.closed) << c.what;
+        EXPECT_EQ(reader.StoppedAt(), c.stoppedAt) << c.what;
+        EXPECT_EQ(skipped, c.skippedBefore) << c.what;
+    }
+}
+
 TEST(ZipArchive, BytesThatAreNoArchiveEndTheWalkAtOnce) {
     for (const std::string& junk : {std::string(), std::string("PK"), std::string("hello world"),
                                     std::string("PK\x03\x04") + std::string(40, '\xff')}) {
@@ -217,6 +258,51 @@ TEST(ZipArchive, WeReadWhatTheZipLibraryWritesWholeOrCutOffBeforeItsDirectory) {
     EXPECT_EQ(Entries(cut.read.begin(), cut.read.begin() + 3), Entries(entries.begin(), entries.begin() + 3));
     const Walk wrong = Unpack(PackWithLibrary(entries, "pw-Test_1", true), "pw-Test_2");
     EXPECT_TRUE(wrong.read.empty());
+}
+
+// Saves made before our own reader came were written by the zip library, whose headers carry extra fields; the
+// walk tells the same of them.
+TEST(ZipArchive, AWalkOverTheZipLibrarysArchiveSaysTheSame) {
+    const Entries entries = {{"en", std::string(3000, 'e')}, {"it", "{\"a\":1}"}, {"_fix", "fix"}};
+    const auto whole = PackWithLibrary(entries, "pw", true);
+    const size_t it = LocalHeaderOf(whole, "it");
+    const size_t fix = LocalHeaderOf(whole, "_fix");
+    ASSERT_LT(fix, whole.size());
+    std::vector<uint8_t> damaged = whole;
+    damaged[it + 1] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closed;
+        const char* stoppedAt;
+        std::vector<std::string> read;
+        std::vector<std::string> skippedBefore;
+    };
+    const Case cases[] = {
+        {"whole", whole, true, "", {"en", "it", "_fix"}, {}},
+        {"taken before the library finished", PackWithLibrary(entries, "pw", false), false, "", {"en", "it"}, {}},
+        {"cut after the closing entry's name",
+         std::vector<uint8_t>(whole.begin(), whole.begin() + fix + 30 + 4),
+         false,
+         "_fix",
+         {"en", "it"},
+         {}},
+        {"a damaged header", damaged, true, "", {"en", "_fix"}, {"_fix"}},
+    };
+    for (const Case& c : cases) {
+        engine::ZipReader reader(c.bytes, "pw");
+        std::vector<std::string> read;
+        std::vector<std::string> skipped;
+        std::string data;
+        while (reader.Next()) {
+            if (reader.Skipped()) skipped.push_back(reader.Name());
+            if (reader.Read(data)) read.push_back(reader.Name());
+        }
+        EXPECT_EQ(reader.Closed(), c.closed) << c.what;
+        EXPECT_EQ(reader.StoppedAt(), c.stoppedAt) << c.what;
+        EXPECT_EQ(read, c.read) << c.what;
+        EXPECT_EQ(skipped, c.skippedBefore) << c.what;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "gui/Language.h"
 #include "scripting/QuestData.h"
 #include "scripting/TaskData.h"
+#include "tests/support/LanguageStart.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(ContentLoaderTest, TheSampleContentLoadsWithoutALine) {
     engine::LogCapture log;
     ContentLoader loader;
     loader.LoadFolder("databases");
-    EXPECT_TRUE(ContentLoader::LoadLanguage("languages/EN.json"));
+    testsupport::StartLanguage();
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
     EXPECT_EQ(loader.ErrorCount(), 0);
 
@@ -201,13 +202,16 @@ TEST_F(ContentLoaderTest, ADatabasesReferencesToItsOwnKindOfEntryStayInsideIt) {
 TEST_F(ContentLoaderTest, TheGameContentIsWhatTheMainSceneReferencesAreGiven) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope scope{shipped};
+    Language::ResetForTests();
     ContentLoader& game = ContentLoader::Game();
     EXPECT_TRUE(game.Alive());
     EXPECT_EQ(&game, &ContentLoader::Game());
     auto* items = game.Find<ItemDatabase>("databases/items.json");
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(ItemDatabase::instance(), items);
-    EXPECT_EQ(Language::Get("coin"), "Coin");
+    // The language is the start-up's business, not the content's.
+    EXPECT_EQ(Language::CurrentLanguage(), LanguageCode::N);
+    EXPECT_FALSE(Language::Has("coin"));
 }
 
 TEST_F(ContentLoaderTest, OutsideALoadAReferenceIsLookedUpInTheDatabasesThatExist) {

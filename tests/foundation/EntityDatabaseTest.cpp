@@ -57,7 +57,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 5);
+    EXPECT_EQ(entities->Count(), 6);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -76,7 +76,7 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Named("townsman")->GetBehaviour(), registry.ClassOf<EntityCrooner>());
     EXPECT_EQ(Named("sawmill")->GetBehaviour(), registry.ClassOf<EntityDefault>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityCrooner>()), std::vector<std::string>{"townsman"});
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 5u);
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 6u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {

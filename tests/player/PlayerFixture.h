@@ -33,8 +33,10 @@
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
+#include "scripting/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "tests/support/LanguageStart.h"
 
 // A stored part for tests: optional, so it joins only the players whose holders carry it. It records its passes
 // and fails on request in any of them.
@@ -83,7 +85,7 @@ protected:
         dataPath = pattern;
         dataScope = std::make_unique<engine::DataFolderScope>(dataPath);
         ResetShared();
-        ContentLoader::LoadLanguage(ContentLoader::kLanguageTable);
+        testsupport::StartLanguage();
         runtime = std::make_unique<engine::Runtime>();
         engine::Object::Create("Clocks")->AddComponent<Clocks>();
         engine::Object::Create("GUI")->AddComponent<GUIManager>();
@@ -166,15 +168,18 @@ protected:
         ASSERT_TRUE(
             ServerDataTransfer::SaveDataOnPref(ownerKey.empty() ? Sole() : ownerKey, map, Player::SlotKey(slot)));
     }
+    // A part kept as text carries the profile's marker; the town is an empty one.
+    static std::string Marker(const std::string& marker) { return "{\"step\":2,\"marker\":\"" + marker + "\"}"; }
+    static constexpr const char* kEmptyTown = R"({"max":10,"list":[],"stlist":[],"rem":[],"fid":[],"v":3})";
+    // The text the player's tutorials part holds, which carries the marker of the profile it read.
+    static std::string MarkerOf(const Player* player) {
+        Tutorials* part = player ? player->GetComponent<Tutorials>() : nullptr;
+        return part ? part->Serialize()->ToJson() : std::string();
+    }
     static SaveMap Profile(const std::string& level = "3", const std::string& marker = "a") {
-        return {{"tut", "{\"step\":2}"},
-                {"en", "{\"entities\":[\"" + marker + "\"]}"},
-                {"it", "{\"coins\":120}"},
-                {"lvl", level},
-                {"sno", "4"},
-                {"ver", "1.0"},
-                {"imei", "device-1"},
-                {"zip", "fix"}};
+        return {{"tut", Marker(marker)}, {"en", kEmptyTown}, {"it", "{\"coins\":120}"},
+                {"lvl", level},          {"sno", "4"},       {"ver", "1.0"},
+                {"imei", "device-1"},    {"zip", "fix"}};
     }
     SaveMap ReadSlot(int slot) {
         zipLoader loader;

@@ -310,7 +310,7 @@ TEST_F(ProfileLoadTest, AServerLoadWaitsForItsFetchAndWithoutAProfileCanEndNotLo
     EXPECT_EQ(friendPlayer->level(), 12);
     EXPECT_EQ(friendPlayer->UserId(), "friend-9");
     EXPECT_EQ(Player::Active(), friendPlayer);
-    EXPECT_EQ(friendPlayer->Entities->Serialize()->ToJson(), "{\"entities\":[\"friend\"]}");
+    EXPECT_EQ(MarkerOf(friendPlayer), Marker("friend"));
     EXPECT_EQ(Player::param.Get("en"), "") << "a friend's profile never enters the own save map";
 }
 
@@ -326,7 +326,7 @@ TEST_F(ProfileLoadTest, ALoadTakesTheMapItsOwnFetchProducedNotTheSharedCache) {
     friendPlayer->Load(std::string("friend-1"), false);
     Frames(6);
     EXPECT_EQ(friendPlayer->level(), 7);
-    EXPECT_EQ(friendPlayer->Entities->Serialize()->ToJson(), "{\"entities\":[\"mine\"]}");
+    EXPECT_EQ(MarkerOf(friendPlayer), Marker("mine"));
 }
 
 TEST(BinaryDate, LocalTimesRoundTripThroughTheBinaryFormWithTheZoneOffset) {

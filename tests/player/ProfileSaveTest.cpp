@@ -7,6 +7,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/io/SqlitePreferenceStore.h"
+#include "player/PlayerItems.h"
 #include "scripting/Tutorials.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ProfileSaveTest, ASaveWritesThePartsThenTheHeaderInOrderAndAnnouncesItsel
                            "sno", "ver", "zip"}));
     const SaveMap stored = ReadSlot(0);
     EXPECT_EQ(stored.Get("lvl"), "6");
-    EXPECT_EQ(stored.Get("en"), "{}");
+    EXPECT_EQ(stored.Get("en"), kEmptyTown);
     EXPECT_EQ(stored.Get("sno"), "1");
     EXPECT_EQ(stored.Get("ver"), Player::VersionCurrent().ToString());
     EXPECT_EQ(stored.Get("zip"), "fix");
@@ -155,6 +156,8 @@ TEST_F(ProfileSaveTest, EmptyEntitiesThenEmptyItemsRefuseTheSave) {
     Player::SetActive(other);
     engine::LogCapture log;
     const Snapshot before = Take();
+    // The items write themselves even then; without them the map keeps what it has.
+    own->RemoveComponent(engine::ClassRegistry::Global().ClassOf<PlayerItems>());
     own->Save();
     Player::param.Set("en", "{\"e\":1}");
     Player::param.Set("it", "x");
@@ -178,7 +181,7 @@ TEST_F(ProfileSaveTest, ASaveWhileAFriendIsShownRewritesTheHeaderButNotTheOwnPar
     Player::SetActive(own);
     own->Save();
     EXPECT_FALSE(own->IsDateChanged);
-    EXPECT_EQ(ReadSlot(0).Get("en"), "{}");
+    EXPECT_EQ(ReadSlot(0).Get("en"), kEmptyTown);
 }
 
 TEST_F(ProfileSaveTest, AFailedWriteIsLoggedKeepsTheSlotAndAnnouncesNothing) {

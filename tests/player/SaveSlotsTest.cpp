@@ -14,8 +14,6 @@ using Names = std::vector<std::string>;
 
 class SaveSlotsTest : public PlayerFixture {
 protected:
-    std::string EntitiesOf(Player* player) { return player->Entities->Serialize()->ToJson(); }
-    std::string Marker(const std::string& marker) { return "{\"entities\":[\"" + marker + "\"]}"; }
 };
 
 TEST_F(SaveSlotsTest, ABrokenSlotZeroFallsBackToSlotOne) {
@@ -36,7 +34,7 @@ TEST_F(SaveSlotsTest, ABrokenSlotZeroFallsBackToSlotOne) {
         Player* player = MakeLoadedPlayer();
         EXPECT_EQ(player->LoadingPhase, Player::LoadPhase::Success) << what;
         EXPECT_EQ(player->level(), 5) << what;
-        EXPECT_EQ(EntitiesOf(player), Marker("one")) << what;
+        EXPECT_EQ(MarkerOf(player), Marker("one")) << what;
         EXPECT_TRUE(log.Contains("Failed to load Profile #0")) << what;
         EXPECT_FALSE(log.Contains("Failed to load Profile #1")) << what;
         if (what == "no Base64") {
@@ -141,7 +139,7 @@ TEST_F(SaveSlotsTest, AfterDeleteTheProfileLoadsEmptyNotNewAtVersionOne) {
     EXPECT_FALSE(fresh->IsNewProfile);
     EXPECT_EQ(fresh->VersionLoaded, GameVersion(1, 0));
     EXPECT_EQ(fresh->level(), 1);
-    EXPECT_EQ(EntitiesOf(fresh), "{}");
+    EXPECT_EQ(MarkerOf(fresh), "{}");
 }
 
 TEST_F(SaveSlotsTest, DeleteFullEmptiesTheWholeStore) {
@@ -239,7 +237,7 @@ TEST_F(SaveSlotsTest, TheFirstLoadUploadsTheProfileWhenLoggedIn) {
     ASSERT_EQ(ServerDataTransfer::uploads.size(), 1u);
     const auto& upload = ServerDataTransfer::uploads[0];
     EXPECT_EQ(upload.userId, "fb-42");
-    EXPECT_EQ(upload.map.Get("en"), Marker("zero"));
+    EXPECT_EQ(upload.map.Get("tut"), Marker("zero"));
     EXPECT_EQ(upload.parameters, (MessageArgs{{StoreParamName::userID, "fb-42"}, {StoreParamName::Level, "8"}}));
 }
 

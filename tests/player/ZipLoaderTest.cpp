@@ -13,6 +13,7 @@
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
+#include "tests/support/NoiseText.h"
 
 namespace {
 
@@ -95,6 +96,42 @@ TEST_F(ZipLoaderTest, TheCutOffArchiveWithoutCentralDirectoryGivesEveryCompleteE
     EXPECT_EQ(read.Get("it"), "{\"gems\":3}");
     EXPECT_EQ(read.Get("lvl"), "4");
     EXPECT_EQ(read.Count(), 3u);
+}
+
+// Only an archive walked to its closing "_fix" entry stands for the whole map; the entries that arrive look
+// the same either way.
+TEST_F(ZipLoaderTest, TheFaultSaysWhetherAnUnpackStandsForTheWholeMap) {
+    const SaveMap map = {{"en", "{\"a\":1}"}, {"it", "{}"}, {"cdt", testsupport::NoiseText(2000)}, {"lvl", "3"}};
+    const auto whole = zipLoader::getZip(sole, map);
+    // A map that held "_fix" itself (every profile loaded and saved again) has that entry in its middle too.
+    const auto twice = zipLoader::getZip(sole, {{"en", "{}"}, {"_fix", "fix"}, {"it", testsupport::NoiseText(2000)}});
+    auto cut = [](const std::vector<uint8_t>& bytes, size_t keep) {
+        return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(keep));
+    };
+    std::vector<uint8_t> flipped = whole;
+    flipped[whole.size() / 2] ^= 0x20;  // inside the deflated "cdt"
+    const std::string unreadable = "the archive cannot be read (a wrong password or damaged bytes)";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::string owner;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"whole", whole, sole, ""},
+        {"older builds' form, cut off in the closing entry", ReadFixture("cut-off.zip"), sole, ""},
+        {"cut short", cut(whole, whole.size() / 2), sole, "cut short before its end"},
+        {"cut short after the map's own \"_fix\"", cut(twice, twice.size() / 2), sole, "cut short before its end"},
+        {"another owner key", whole, "someone-else", unreadable},
+        {"damaged bytes", flipped, sole, unreadable},
+        {"no archive", std::vector<uint8_t>{'j', 'u', 'n', 'k'}, sole, unreadable},
+        {"no closing entry", ReadFixture("zip-P.zip"), sole, unreadable},
+    };
+    for (const Case& c : cases) {
+        zipLoader loader;
+        loader.LoadZip(c.bytes, c.owner);
+        EXPECT_EQ(loader.Fault(), c.fault) << c.what;
+    }
 }
 
 TEST_F(ZipLoaderTest, AnArchiveMadeByZipWithAPasswordReads) {

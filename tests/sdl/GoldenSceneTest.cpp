@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/display/Screen.h"
@@ -13,7 +10,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/sdl/SdlOffscreen.h"
+#include "tests/support/GoldenPicture.h"
 
 using namespace engine;
 
@@ -105,10 +102,7 @@ Image RenderScene() {
     SceneDrawer drawer;
     DrawList list;
     drawer.Draw(runtime, list);
-    SdlOffscreen screen(kWidth, kHeight);
-    screen.Drawer().Clear({0, 0, 0, 255});
-    screen.Drawer().Draw(list);
-    Image shot = screen.Capture();
+    Image shot = ShootOffscreen(list, kWidth, kHeight);
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     return shot;
 }
@@ -121,35 +115,5 @@ TEST(GoldenSceneTest, SoftwareRendererMatchesTheCommittedPicture) {
     // The same scene twice gives the same bytes: nothing in drawing depends on timing or memory layout.
     EXPECT_TRUE(RenderScene() == shot);
 
-    if (std::getenv("TOWN_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(shot.SavePng(kGolden));
-        GTEST_SKIP() << "wrote " << kGolden;
-    }
-    auto golden = Image::Load(kGolden);
-    if (!golden) {
-        std::string actual = (std::filesystem::temp_directory_path() / "golden_scene.actual.png").string();
-        shot.SavePng(actual);
-        FAIL() << "no golden picture at " << kGolden << "; this run drew " << actual;
-    }
-    ASSERT_EQ(golden->Width(), kWidth);
-    ASSERT_EQ(golden->Height(), kHeight);
-    // A small tolerance lets a font library's hinting move a glyph's edge by a shade without failing the test,
-    // while a misplaced sprite or a wrong colour changes far more pixels than this.
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const uint8_t* a = shot.At(x, y);
-            const uint8_t* b = golden->At(x, y);
-            for (int c = 0; c < 4; ++c) {
-                if (std::abs(a[c] - b[c]) > 24) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    if (differing > kWidth * kHeight / 200) {
-        std::string actual = (std::filesystem::temp_directory_path() / "golden_scene.actual.png").string();
-        shot.SavePng(actual);
-        FAIL() << differing << " pixels differ from " << kGolden << "; this run drew " << actual;
-    }
+    ExpectMatchesGolden(shot, kGolden, "golden_scene");
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +151,18 @@ TEST(SdlInputTest, MouseTouchAndBackKeyBecomeGameInput) {
     Input::Reset();
 }
 
+TEST(SdlInputTest, TheWindowsFocusChangesAreKeptInOrderForTheRuntime) {
+    SdlInput input;
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(input.Translate(e));
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    input.Translate(e);
+    EXPECT_EQ(input.TakeFocusChanges(), (std::vector<bool>{false, true}));
+    EXPECT_TRUE(input.TakeFocusChanges().empty());
+}
+
 TEST(SdlInputTest, EventsQueuedThroughSdlReachTheFrame) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     Input::Reset();
@@ -205,4 +218,36 @@ TEST(SdlMixerTest, DummyDevicePlaysToTheEndAndPitchShortensIt) {
     SoundHandle again = audio.Play("beep");
     audio.Stop(again);
     EXPECT_FALSE(audio.IsPlaying(again));
+}
+
+TEST(SdlInputTest, TypedTextBackspaceAndEnterReachTheFrameAndTextEntryFollowsTheWish) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    Input::Reset();
+    SdlInput input;
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    std::snprintf(t.text.text, sizeof t.text.text, "%s", "h\xC3\xA9");
+    input.Translate(t);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.keysym.sym = SDLK_BACKSPACE;
+    input.Translate(k);
+    k.key.keysym.sym = SDLK_RETURN;
+    input.Translate(k);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TypedText(), "h\xC3\xA9");
+    EXPECT_TRUE(Input::GetKeyDown(Input::Key::Backspace));
+    EXPECT_TRUE(Input::GetKeyDown(Input::Key::Enter));
+    EXPECT_FALSE(Input::GetKeyDown(Input::Key::Back));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::TypedText(), "");
+    // The platform's text entry runs only while something wants text.
+    Input::SetTextEntryWanted(true);
+    input.Poll();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    Input::SetTextEntryWanted(false);
+    input.Poll();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    Input::Reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -12,20 +12,30 @@
 
 using namespace engine;
 
-// The shipped main scene, drawn offscreen as `./town play --headless --screenshot FILE --frames N` does: the
-// picture shows the backdrop, the ground mesh, the house sprite and the title text.
-TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
+namespace {
+
+// A run of the shipped main scene drawn offscreen into a screenshot, as `./town play --headless --screenshot FILE
+// --frames N` does.
+App::Result RunOffscreen(const std::string& screenshot, long frames) {
     ResourceLoader shipped{TOWN_CONTENT_DIR};
     ResourceScope resources{shipped};
-    auto path = (std::filesystem::temp_directory_path() / ("town_main_" + std::to_string(getpid()) + ".png")).string();
     SdlRunBackend::Settings settings;
-    settings.screenshot = path;
+    settings.screenshot = screenshot;
     settings.offscreenOnly = true;
     SdlRunBackend backend(settings);
     App::Options options;
-    options.frames = 3;
+    options.frames = frames;
+    return App().Run(options, &backend);
+}
+
+}  // namespace
+
+// The shipped main scene, drawn offscreen as `./town play --headless --screenshot FILE --frames N` does: the
+// picture shows the backdrop, the ground mesh, the house sprite and the title text.
+TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
+    auto path = (std::filesystem::temp_directory_path() / ("town_main_" + std::to_string(getpid()) + ".png")).string();
     LogCapture log;
-    App::Result result = App().Run(options, &backend);
+    App::Result result = RunOffscreen(path, 3);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.frames, 3);
     EXPECT_TRUE(log.Errors().empty());
@@ -71,4 +81,15 @@ TEST(SdlRunBackendTest, WithoutADisplayTheRunGoesOnHeadlessWithOneLine) {
     EXPECT_EQ(log.Lines()[0].text, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless");
     if (!saved.empty()) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
     if (!savedDisplay.empty()) setenv("DISPLAY", savedDisplay.c_str(), 1);
+}
+
+// A screenshot that cannot be written fails the run, after the frames and the quit, with one clear line.
+TEST(SdlRunBackendTest, AScreenshotIntoAMissingFolderIsExitCodeOne) {
+    const std::string path = "/nonexistent-town-folder/shot.png";
+    LogCapture log;
+    App::Result result = RunOffscreen(path, 2);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.frames, 2);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Image: cannot write " + path + ": No such file or directory"});
+    EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "engine/audio/WaveWriter.h"
 
 namespace testsupport {
 
@@ -16,18 +19,10 @@ inline std::string WriteTone(const std::string& name, float seconds, uint32_t ra
     auto path =
         (std::filesystem::temp_directory_path() / ("town_tone_" + std::to_string(::getpid()) + "_" + name + ".wav"))
             .string();
-    const uint32_t samples = static_cast<uint32_t>(seconds * static_cast<float>(rate));
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + samples * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
-    out.write("data", 4);
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(7000 * std::sin(i * 0.25))));
+    std::vector<int16_t> samples(static_cast<size_t>(seconds * static_cast<float>(rate)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(7000 * std::sin(static_cast<double>(i) * 0.25));
+    std::ofstream(path, std::ios::binary) << engine::WaveWriter::Encode(samples, rate);
     return path;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color32.h"
+#include "engine/core/DataObject.h"
+#include "engine/core/Vector2.h"
+#include "engine/image/Image.h"
+#include "engine/reflect/ClassBuilder.h"
+
+// The list of placeholder pictures, content/art/placeholders.json: each picture's file, size, flat shape, colours
+// and short label, from which `town_game art` draws it. A picture the game needs is a line here, not a drawing.
+//
+//     {"class": "PlaceholderArt", "pictures": [
+//         {"name": "art/icons/coin.png", "size": [64, 64], "shape": "Disc", "color": "#F2C230", "label": "1"}]}
+class PlaceholderArt : public engine::DataObject {
+public:
+    // Box fills the picture; Disc and Diamond stand inside it; House is walls of the colour with a door and windows
+    // under a roof of the accent colour; Hills is a sky of the colour over hills of the accent colour. The first three
+    // have a darker rim.
+    enum class Shape { Box, Disc, Diamond, House, Hills };
+
+    struct Picture {
+        std::string name;  // from the content folder, ending in .png
+        engine::Vector2 size{64.0f, 64.0f};
+        Shape shape = Shape::Box;
+        engine::Color32 color{200, 200, 200, 255};
+        engine::Color32 accent{190, 60, 50, 255};
+        std::string label;  // a few letters or digits, drawn as large as fits
+        static void Describe(engine::ClassBuilder<Picture>& c);
+    };
+
+    std::vector<Picture> pictures;
+
+    static void Describe(engine::ClassBuilder<PlaceholderArt>& c) { c.Field("pictures", &PlaceholderArt::pictures); }
+
+    // The picture's pixels; the same every time for the same entry.
+    static engine::Image Draw(const Picture& picture);
+};
+
+std::optional<int64_t> ReadEnumName(std::type_identity<PlaceholderArt::Shape>, std::string_view name);

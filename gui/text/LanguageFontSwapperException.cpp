@@ -1,0 +1,5 @@
+#include "gui/text/LanguageFontSwapperException.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(LanguageFontSwapperException, engine::Behaviour)

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/DataObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
+
+using namespace engine;
+using Ctrl = AnimatorController;
+
+namespace {
+
+// Saves the machine's parameter and state on disable and restores them on enable, the way a resetter does; placed
+// before or after the animator on its object.
+class Keeper : public Behaviour {
+public:
+    Ref<Animator> animator;
+    bool saved = false;
+    int count = 0;
+    int32_t state = 0;
+    float time = 0.0f;
+
+protected:
+    void OnEnable() override {
+        if (!saved || !animator) return;
+        animator->SetInteger("count", count);
+        animator->Play(state, 0, time);
+    }
+    void OnDisable() override {
+        if (!animator || !animator->IsInitialized()) return;
+        saved = true;
+        count = animator->GetInteger("count");
+        state = animator->CurrentState(0).shortNameHash;
+        time = animator->CurrentState(0).normalizedTime;
+    }
+};
+
+class EventCounter : public Behaviour {
+public:
+    int count = 0;
+    void Count() { ++count; }
+    static void Describe(ClassBuilder<EventCounter>& c) { c.Operation("Count", &EventCounter::Count); }
+};
+
+}  // namespace
+
+REGISTER_CLASS(EventCounter, engine::Behaviour)
+
+namespace {
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    Runtime runtime;
+    Object* figure = Object::Create("Figure");
+    Object* body = Object::Create("Body", figure);
+
+    AnimationClip* Clip(std::string name, float length, AnimationClip::WrapMode wrap, float x0, float x1) {
+        auto* clip = DataObject::Create<AnimationClip>(name);
+        clip->length = length;
+        clip->wrapMode = wrap;
+        AnimationClip::Curve curve;
+        curve.path = "Body";
+        curve.property = "localPosition.x";
+        curve.curve = AnimationCurve::Linear(0, x0, length, x1);
+        clip->curves.push_back(std::move(curve));
+        clip->Prepare();
+        return clip;
+    }
+
+    // Idle (loops x 0..1 over a second) goes to Wave (a bare two seconds) on the trigger "switch"; Wave goes back
+    // at its end; any state goes to Open (x held at 5) while "open" is on, and Open back to Idle when it is off.
+    // Hold (x held at 5) is left only by code.
+    Ctrl* Controller() {
+        auto* c = DataObject::Create<Ctrl>("figure");
+        c->parameters = {{"switch", Ctrl::ParameterType::Trigger},
+                         {"open", Ctrl::ParameterType::Bool},
+                         {"count", Ctrl::ParameterType::Integer, 0, 7},
+                         {"pace", Ctrl::ParameterType::Float, 1.0f}};
+        Ctrl::Layer layer;
+        layer.name = "Base";
+        layer.defaultState = "Idle";
+        layer.states.resize(4);
+        layer.states[0].name = "Idle";
+        layer.states[0].tag = "calm";
+        layer.states[0].clip = Clip("idle", 1.0f, AnimationClip::WrapMode::Loop, 0, 1);
+        layer.states[0].speedParameter = "pace";
+        layer.states[1].name = "Wave";
+        layer.states[1].length = 2.0f;
+        layer.states[2].name = "Open";
+        layer.states[2].clip = Clip("open", 1.0f, AnimationClip::WrapMode::Once, 5, 5);
+        layer.states[3].name = "Hold";
+        layer.states[3].clip = Clip("hold", 1.0f, AnimationClip::WrapMode::Once, 5, 5);
+        Ctrl::Transition toWave{"Idle", "Wave", {{"switch", Ctrl::ConditionMode::If}}};
+        Ctrl::Transition back{"Wave", "Idle", {}, true, 1.0f};
+        Ctrl::Transition open{"", "Open", {{"open", Ctrl::ConditionMode::If}}};
+        Ctrl::Transition close{"Open", "Idle", {{"open", Ctrl::ConditionMode::IfNot}}};
+        layer.transitions = {toWave, back, open, close};
+        c->layers.push_back(std::move(layer));
+        c->Prepare();
+        return c;
+    }
+
+    Animator* Make() {
+        auto* a = figure->AddComponent<Animator>();
+        a->SetController(Controller());
+        return a;
+    }
+    bool In(Animator* a, std::string_view state) { return a->CurrentState(0).IsName(state); }
+    float X() const { return body->GetTransform().LocalPosition().x; }
+};
+
+TEST_F(AnimatorTest, ATriggerTakesItsTransitionAndIsConsumed) {
+    Animator* a = Make();
+    EXPECT_TRUE(a->IsInitialized());
+    runtime.Step(0.25f);
+    EXPECT_TRUE(In(a, "Idle"));
+    a->SetTrigger("switch");
+    runtime.Step(0.25f);
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_FALSE(a->GetBool("switch"));
+}
+
+TEST_F(AnimatorTest, ABooleanConditionAndAnExitTimeEachTakeTheirs) {
+    Animator* a = Make();
+    a->SetTrigger("switch");
+    runtime.Step(0.1f);
+    ASSERT_TRUE(In(a, "Wave"));
+    runtime.Step(1.5f);
+    EXPECT_TRUE(In(a, "Wave"));
+    runtime.Step(0.5f);  // two seconds: the end of Wave
+    EXPECT_TRUE(In(a, "Idle"));
+
+    a->SetBool("open", true);
+    runtime.Step(0.1f);
+    EXPECT_TRUE(In(a, "Open"));
+    runtime.Step(0.1f);
+    EXPECT_FLOAT_EQ(X(), 5.0f);
+    a->SetBool("open", false);
+    runtime.Step(0.1f);
+    EXPECT_TRUE(In(a, "Idle"));
+}
+
+TEST_F(AnimatorTest, PlayAtANormalisedTimeReportsItAndTimeCountsWholeLoops) {
+    Animator* a = Make();
+    a->Play("Wave", 0, 0.25f);
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.25f);
+    EXPECT_FLOAT_EQ(a->CurrentState(0).length, 2.0f);
+
+    a->Play(NameHash::Of("Idle"));
+    for (int i = 0; i < 10; ++i)
+        runtime.Step(0.25f);
+    const Animator::StateInfo info = a->CurrentState(0);
+    EXPECT_FLOAT_EQ(info.normalizedTime, 2.5f);
+    EXPECT_TRUE(info.loop);
+    EXPECT_TRUE(info.IsTag("calm"));
+    EXPECT_FLOAT_EQ(X(), 0.5f);
+
+    a->SetFloat("pace", 2.0f);  // the state's speed parameter
+    runtime.Step(0.25f);
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 3.0f);
+    EXPECT_FLOAT_EQ(a->CurrentState(0).speed, 2.0f);
+}
+
+TEST_F(AnimatorTest, ACrossFadeInFixedSecondsReportsTheNextStateUntilItEnds) {
+    Animator* a = Make();
+    runtime.Step(0.5f);  // Idle at x = 0.5
+    a->CrossFadeInFixedTime("Hold", 0.5f);
+    EXPECT_TRUE(a->IsInTransition(0));
+    EXPECT_TRUE(a->NextState(0).IsName("Hold"));
+    runtime.Step(0.25f);
+    EXPECT_TRUE(a->IsInTransition(0));
+    EXPECT_TRUE(In(a, "Idle"));
+    EXPECT_FLOAT_EQ(X(), 0.5f * 0.75f + 0.5f * 5.0f);  // half way: Idle at 0.75 and Hold at 5
+    runtime.Step(0.25f);
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_TRUE(In(a, "Hold"));
+    EXPECT_EQ(a->NextState(0).shortNameHash, 0);
+}
+
+TEST_F(AnimatorTest, RebindKeepsStatesAndParametersAndTakesTheRestPoseAgain) {
+    Animator* a = Make();
+    body->GetTransform().SetLocalScale({2, 2, 2});
+    a->Play("Wave", 0, 0.5f);  // a state without a clip: the rest pose shows
+    a->SetInteger("count", 4);
+    runtime.Step(0.1f);
+    a->Rebind();
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.55f);
+    EXPECT_EQ(a->GetInteger("count"), 4);
+    body->GetTransform().SetLocalPosition({7, 0, 0});
+    a->Rebind();
+    a->Evaluate(0.0f);
+    EXPECT_FLOAT_EQ(X(), 7.0f);  // the new rest value, written back where nothing animates it
+}
+
+TEST_F(AnimatorTest, ANormalisedCrossFadeTakesLengthsOfTheCurrentState) {
+    Animator* a = Make();
+    a->Play("Wave");              // two seconds long
+    a->CrossFade("Hold", 0.25f);  // half a second
+    runtime.Step(0.4f);
+    EXPECT_TRUE(a->IsInTransition(0));
+    runtime.Step(0.1f);
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_TRUE(In(a, "Hold"));
+}
+
+TEST_F(AnimatorTest, AStatesClipEventsCallTheirOperations) {
+    Animator* a = Make();
+    auto* hold = const_cast<AnimationClip*>(a->Controller()->layers[0].states[3].clip.Get());
+    hold->events.push_back({0.5f, "Count"});
+    auto* counter = figure->AddComponent<EventCounter>();
+    a->Play("Hold");
+    runtime.Step(0.25f);
+    EXPECT_EQ(counter->count, 0);
+    runtime.Step(0.25f);
+    runtime.Step(0.25f);
+    EXPECT_EQ(counter->count, 1);
+}
+
+TEST_F(AnimatorTest, AZeroStepEvaluationAppliesThePose) {
+    Animator* a = Make();
+    a->Play("Idle", 0, 0.75f);
+    EXPECT_FLOAT_EQ(X(), 0.0f);
+    a->Evaluate(0.0f);
+    EXPECT_FLOAT_EQ(X(), 0.75f);
+}
+
+TEST_F(AnimatorTest, DisableAndEnableStartAgainFromTheDefaultState) {
+    Animator* a = Make();
+    a->Play("Wave", 0, 0.5f);
+    a->SetInteger("count", 3);
+    a->SetEnabled(false);
+    EXPECT_TRUE(a->IsInitialized());  // for the rest of the frame
+    runtime.Step(0.1f);
+    EXPECT_FALSE(a->IsInitialized());
+    // Still readable until the next run.
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_EQ(a->GetInteger("count"), 3);
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->IsInitialized());
+    EXPECT_TRUE(In(a, "Idle"));
+    EXPECT_EQ(a->GetInteger("count"), 7);
+}
+
+TEST_F(AnimatorTest, WhatAnotherBehaviourRestoresWhileEnablingIsKeptWhateverTheOrder) {
+    for (bool keeperFirst : {true, false}) {
+        Object* o = Object::Create("Saver");
+        Object::Create("Body", o);
+        Keeper* keeper = keeperFirst ? o->AddComponent<Keeper>() : nullptr;
+        auto* a = o->AddComponent<Animator>();
+        a->SetController(Controller());
+        if (!keeper) keeper = o->AddComponent<Keeper>();
+        keeper->animator = a;
+        a->Play("Wave", 0, 0.5f);
+        a->SetInteger("count", 3);
+        o->SetActive(false);
+        o->SetActive(true);
+        EXPECT_TRUE(a->CurrentState(0).IsName("Wave")) << keeperFirst;
+        EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.5f) << keeperFirst;
+        EXPECT_EQ(a->GetInteger("count"), 3) << keeperFirst;
+    }
+}
+
+TEST_F(AnimatorTest, SwappingAndRemovingTheController) {
+    Animator* a = Make();
+    a->SetInteger("count", 1);
+    a->Play("Wave");
+    a->SetController(Controller());
+    EXPECT_TRUE(In(a, "Idle"));
+    EXPECT_EQ(a->GetInteger("count"), 7);
+
+    a->SetController(nullptr);
+    EXPECT_FALSE(a->HasController());
+    EXPECT_FALSE(a->IsInitialized());
+    EXPECT_EQ(a->LayerCount(), 0);
+    EXPECT_TRUE(a->Parameters().empty());
+}
+
+TEST_F(AnimatorTest, TheParameterListHasTheTypeNumbers) {
+    Animator* a = Make();
+    std::vector<std::pair<std::string, int>> types;
+    for (const auto& p : a->Parameters()) {
+        types.emplace_back(p.name, static_cast<int>(p.type));
+        EXPECT_EQ(p.nameHash, NameHash::Of(p.name));
+    }
+    EXPECT_EQ(types, (std::vector<std::pair<std::string, int>>{{"switch", 9}, {"open", 4}, {"count", 3}, {"pace", 1}}));
+    EXPECT_TRUE(a->HasParameter("pace"));
+    EXPECT_FALSE(a->HasParameter("nothing"));
+    EXPECT_TRUE(a->HasState(0, NameHash::Of("Open")));
+    EXPECT_FALSE(a->HasState(1, NameHash::Of("Open")));
+}
+
+TEST_F(AnimatorTest, WithoutAControllerPlayDoesNothingSilentlyAndParametersReadBack) {
+    LogCapture log;
+    auto* a = figure->AddComponent<Animator>();
+    a->Play("Idle");
+    a->CrossFade("Idle", 0.5f);
+    a->Evaluate(1.0f);
+    runtime.Step(0.25f);
+    EXPECT_FALSE(a->HasState(0, NameHash::Of("Idle")));
+    EXPECT_FALSE(a->IsInitialized());
+    a->SetBool("IsHungry", true);
+    a->SetFloat("speed", 0.5f);
+    a->SetTrigger("go");
+    EXPECT_TRUE(a->GetBool("IsHungry"));
+    EXPECT_FLOAT_EQ(a->GetFloat("speed"), 0.5f);
+    EXPECT_TRUE(a->GetBool("go"));
+    EXPECT_TRUE(a->HasParameter("speed"));
+    EXPECT_TRUE(log.Lines().empty());
+
+    a->SetController(Controller());
+    EXPECT_FALSE(a->GetBool("open"));
+    EXPECT_EQ(a->GetInteger("count"), 7);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/SqlitePreferenceStore.h"
+
+extern char** environ;
+
+// The game itself, built with the sanitizers, headless and in a window on a virtual display: every way a person
+// ends a run (the frames run out, the terminal closes, the window is destroyed by another program) ends it with exit
+// code 0, after the quit save, and without a leak report.
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<std::string> FindProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos) end = folders.size();
+        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+    std::vector<char*> argv, envp;
+    for (const auto& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+    return pid;
+}
+
+// The child's exit code, or -1 when it did not end in time (it is then killed) or ended by a signal.
+int Wait(pid_t pid, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The game as a process of its own, with a data folder of its own.
+class GameProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "town-run-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        data_ = pattern;
+    }
+
+    void TearDown() override {
+        // A test that stopped early leaves no game behind.
+        if (game_ > 0 && ::waitpid(game_, nullptr, WNOHANG) == 0) {
+            ::kill(game_, SIGKILL);
+            ::waitpid(game_, nullptr, 0);
+        }
+        if (xvfb_ > 0) {
+            ::kill(xvfb_, SIGTERM);
+            Wait(xvfb_, 10s);
+        }
+        std::error_code ec;
+        if (!data_.empty()) std::filesystem::remove_all(data_, ec);
+    }
+
+    // A virtual display for the game's window; false, with the reason, when there is none.
+    bool StartDisplay(std::string& why) {
+        const auto xvfb = FindProgram("Xvfb");
+        if (!xvfb) {
+            why = "no virtual display: Xvfb is not installed (Debian package xvfb)";
+            return false;
+        }
+        int pipe[2];
+        if (::pipe(pipe) != 0) return false;
+        // Xvfb picks a free display itself and writes its number to the pipe once it is ready.
+        xvfb_ = Spawn({*xvfb, "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                      {});
+        ::close(pipe[1]);
+        std::string number;
+        char c;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(pipe[0]);
+        if (xvfb_ < 0 || number.empty()) {
+            why = "no virtual display: Xvfb did not start";
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+
+    pid_t StartGame(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{TOWN_GAME_PATH};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
+                entry.starts_with("TOWN_DATA_DIR=") || entry.starts_with("SDL_"))
+                continue;
+            environment.push_back(entry);
+        }
+        if (!display_.empty()) environment.push_back("DISPLAY=" + display_);
+        environment.push_back("TOWN_DATA_DIR=" + data_.string());
+        environment.push_back("SDL_AUDIODRIVER=dummy");
+        // Run by hand rather than by ctest, the test still gives the game the ci preset's suppressions.
+        if (!std::getenv("LSAN_OPTIONS"))
+            environment.push_back("LSAN_OPTIONS=suppressions=" + std::string(TOWN_SOURCE_DIR) +
+                                  "/tests/lsan.supp:print_suppressions=0");
+        game_ = Spawn(argv, environment);
+        return game_;
+    }
+
+    // Waits until the game's window is on the display.
+    Window GameWindow() {
+        Display* display = XOpenDisplay(display_.c_str());
+        if (!display) return 0;
+        // The game makes and drops windows of its own while it starts (SDL probes the display's GL with one), so a
+        // window listed here may be gone by the time its name is asked.
+        const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+        Window found = 0;
+        for (int tries = 0; tries < 400 && !found; ++tries) {
+            Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display, root, &root, &parent, &children, &count)) {
+                for (unsigned i = 0; i < count && !found; ++i) {
+                    char* name = nullptr;
+                    if (XFetchName(display, children[i], &name) && name) {
+                        if (std::string(name) == "Town") found = children[i];
+                        XFree(name);
+                    }
+                }
+                if (children) XFree(children);
+            }
+            if (!found) std::this_thread::sleep_for(50ms);
+        }
+        XCloseDisplay(display);
+        XSetErrorHandler(previous);
+        // A few frames, so that the run is well under way.
+        std::this_thread::sleep_for(500ms);
+        return found;
+    }
+
+    bool Saved() const {
+        auto store = engine::SqlitePreferenceStore::Open(data_ / "preferences.sqlite");
+        return store && store->HasKey("data_0");
+    }
+
+    pid_t game_ = -1;
+    pid_t xvfb_ = -1;
+    std::string display_;  // empty: none, the game runs headless
+    std::filesystem::path data_;
+};
+
+class WindowedRunTest : public GameProcessTest {
+protected:
+    void SetUp() override {
+        GameProcessTest::SetUp();
+        std::string why;
+        if (!StartDisplay(why)) GTEST_SKIP() << why;
+    }
+};
+
+TEST_F(GameProcessTest, AHeadlessRunEndsWithTheQuitSaveWhenTheTerminalCloses) {
+    const pid_t game = StartGame({"--headless"});
+    ASSERT_GT(game, 0);
+    // The profile's store is open before the run starts; the run's signal handling is in place a moment later.
+    for (int tries = 0; tries < 400 && !std::filesystem::exists(data_ / "preferences.sqlite"); ++tries)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(1500ms);
+    ::kill(game, SIGHUP);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    EXPECT_TRUE(Saved());
+}
+
+TEST_F(WindowedRunTest, ARunOfSetFramesEndsWithExitCodeZero) {
+    const pid_t game = StartGame({"--frames", "30"});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    EXPECT_TRUE(Saved());
+}
+
+TEST_F(WindowedRunTest, ClosingTheTerminalEndsTheRunWithTheQuitSave) {
+    const pid_t game = StartGame({});
+    ASSERT_GT(game, 0);
+    ASSERT_NE(GameWindow(), 0u);
+    ::kill(game, SIGHUP);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    EXPECT_TRUE(Saved());
+}
+
+TEST_F(WindowedRunTest, AWindowDestroyedByAnotherProgramEndsTheRunWithTheQuitSave) {
+    const pid_t game = StartGame({});
+    ASSERT_GT(game, 0);
+    const Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    Display* display = XOpenDisplay(display_.c_str());
+    ASSERT_NE(display, nullptr);
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    EXPECT_TRUE(Saved());
+}
+
+}  // namespace

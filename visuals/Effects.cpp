@@ -1,0 +1,5 @@
+#include "visuals/Effects.h"
+
+void Effects::Play(engine::Vector3 position, const std::string& name) {
+    played.push_back({position, name});
+}

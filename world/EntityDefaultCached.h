@@ -1,0 +1,13 @@
+#pragma once
+
+#include "entities/EntityBase.h"
+
+// A plain entity whose views come from the object pool "Entities" and go back to it, so a town that is shown
+// again reuses its view objects instead of copying the templates anew.
+class EntityDefaultCached : public EntityBase {
+public:
+    static constexpr const char* PoolName = "Entities";
+
+    engine::Object* ViewObjectInstantiate(EntityData* definition) override;
+    void ViewObjectDestructor() override;
+};
