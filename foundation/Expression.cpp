@@ -34,8 +34,9 @@ double Expression::Evaluate(std::span<const Arg> args) {
 
 double Expression::Evaluate(std::initializer_list<const ArgList*> lists) {
     return EvaluateWith([&] {
+        size_t place = 0;
         for (const ArgList* list : lists)
-            if (list) Bind(*list);
+            if (list) place = Bind(*list, place);
     });
 }
 
@@ -53,7 +54,7 @@ double Expression::EvaluateWith(const Apply& apply) {
         BeforeEvaluation();
         if (!exp) return 0.0;  // the hook changed the text
         apply();
-        return exp->ExpressionTree->Value();
+        return exp->Evaluate();
     } catch (const std::exception& failure) {
         if (parsedNow) engine::Log::Error(std::string(failure.what()) + "\n  in the formula \"" + formula + "\"");
     } catch (...) {
@@ -111,11 +112,11 @@ void Expression::ApplyArguments(std::span<const Arg> args) {
     Bind(args);
 }
 
-void Expression::Bind(std::span<const Arg> args) {
-    for (const Arg& arg : args) {
-        auto it = exp->Parameters.find(arg.Key);
-        if (it != exp->Parameters.end()) it->second->SetValue(arg.Value);
-    }
+size_t Expression::Bind(std::span<const Arg> args, size_t place) {
+    for (const Arg& arg : args)
+        if (ParsedFormula::Parameter* parameter = exp->ParameterForArgument(place++, arg.Key))
+            parameter->SetValue(arg.Value);
+    return place;
 }
 
 int Expression::ToInt(double value) {

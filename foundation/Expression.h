@@ -71,7 +71,9 @@ private:
     template <class Apply>
     double EvaluateWith(const Apply& apply);
     bool TryParse();
-    void Bind(std::span<const Arg> args);
+    // Binds the arguments, the first at `place` in the evaluation's whole argument list; answers the place
+    // after them.
+    size_t Bind(std::span<const Arg> args, size_t place = 0);
     int ToInt(double value);
 
     bool intFaultReported_ = false;

@@ -1,33 +1,36 @@
 #include "foundation/InvariantNumber.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
-// Writes a finite, non-zero value in the general format with `digits` significant digits.
-template <class F>
-void AppendGeneral(std::string& out, F value, int digits) {
-    // to_chars in scientific form gives the correctly rounded digits and the exponent after rounding,
-    // so 9.999999999999999e14 becomes 1e+15 before the choice between plain and exponent form.
-    char buf[InvariantNumber::kMaxFloatChars + 16];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    const char* p = buf;
-    const char* end = res.ptr;
-    if (*p == '-') {
-        out.push_back('-');
-        ++p;
+// Writes into a buffer known to be large enough: number texts are short and bounded.
+class Cursor {
+public:
+    explicit Cursor(char* at) : at_(at) {}
+    char* End() const { return at_; }
+    void push_back(char c) { *at_++ = c; }
+    void append(const char* text, size_t count) {
+        std::memcpy(at_, text, count);
+        at_ += count;
     }
-    char mantissa[24];
-    int count = 0;
-    while (p < end && *p != 'e') {
-        if (*p != '.') mantissa[count++] = *p;
-        ++p;
+    void append(size_t count, char c) {
+        std::memset(at_, c, count);
+        at_ += count;
     }
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), end, exponent);
-    while (count > 1 && mantissa[count - 1] == '0')
-        --count;
+    void append(std::string_view text) { append(text.data(), text.size()); }
+    void Integer(int value) { at_ = std::to_chars(at_, at_ + 12, value).ptr; }
 
+private:
+    char* at_;
+};
+
+// Writes the significant digits (no trailing zeros) and decimal exponent of a finite, non-zero value in the
+// general format.
+void AppendDigits(Cursor& out, const char* mantissa, int count, int exponent, int digits) {
     if (exponent > -5 && exponent < digits) {
         if (exponent < 0) {
             out.append("0.");
@@ -55,11 +58,168 @@ void AppendGeneral(std::string& out, F value, int digits) {
     out.push_back(exponent < 0 ? '-' : '+');
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude < 10) out.push_back('0');
-    InvariantNumber::Append(out, magnitude);
+    out.Integer(magnitude);
+}
+
+// Splits to_chars' scientific text (after any sign) into its digits and exponent; trailing zeros are dropped.
+int SplitScientific(const char* p, const char* end, char* mantissa, int& exponent) {
+    int count = 0;
+    while (p < end && *p != 'e') {
+        if (*p != '.') mantissa[count++] = *p;
+        ++p;
+    }
+    // "e+05", "e-123": a sign and two or three digits.
+    bool negative = false;
+    exponent = 0;
+    if (p < end) {
+        ++p;
+        negative = *p == '-';
+        for (++p; p < end; ++p)
+            exponent = exponent * 10 + (*p - '0');
+    }
+    if (negative) exponent = -exponent;
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
+    return count;
+}
+
+// 10 to the power, for the powers the fast double writing meets.
+double PowerOfTen(int power) {
+    static const auto table = [] {
+        std::array<double, 2 * 310 + 1> powers{};
+        for (int i = 0; i < static_cast<int>(powers.size()); ++i)
+            powers[static_cast<size_t>(i)] = std::pow(10.0, i - 310);
+        return powers;
+    }();
+    return table[static_cast<size_t>(power + 310)];
+}
+
+// The 15 correctly rounded digits of a positive double from 1e-8 to 1e15, by scaling it with an exact power of ten
+// to a number from 1e14 to 1e15 and rounding that to a whole number. The one rounding of the product leaves it
+// within half a unit of its last place (at most 1/16) of the exact one, so the answer is sure unless the product
+// lies that near a half or near either end of the range; then it is false and the digits are found another way.
+bool ScaledDigits(double magnitude, char* mantissa, int& count, int& exponent) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr double kDoubt = 0.07;
+    if (!(magnitude >= 1e-8 && magnitude < 1e15)) return false;
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // log10(2) times the binary exponent: the decimal exponent or one below it.
+    int power = 14 - static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398120));
+    if (power < 0 || power > 22) return false;
+    double scaled = magnitude * kExact[power];
+    if (scaled >= 1e15) {
+        if (--power < 0) return false;
+        scaled = magnitude * kExact[power];
+    } else if (scaled < 1e14) {
+        if (++power > 22) return false;
+        scaled = magnitude * kExact[power];
+    }
+    if (scaled < 1e14 + kDoubt || scaled >= 1e15 - kDoubt) return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    // The product is off by at most half a unit in its own last place, from 1/128 to 1/16 over the range.
+    const double halfUnit = (std::nextafter(scaled, 2e15) - scaled) * 0.5;
+    if (std::fabs(fraction - 0.5) <= halfUnit * 1.01 + 1e-9) return false;
+    const uint64_t digits = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto end = std::to_chars(mantissa, mantissa + 20, digits).ptr;
+    count = static_cast<int>(end - mantissa);
+    exponent = count - 1 - power;
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
+    return true;
+}
+
+// The 15 correctly rounded digits of a double, from its shortest exact digits when that is sure to give them.
+// The shortest digits S lie within half a unit in the last binary place of the value, which is far less than
+// half a unit of the 15th digit: S of up to 15 digits are the 15-digit rounding itself, and longer S round to
+// it unless the digits cut off come so close to a half that the value itself may lie on the other side of it.
+// Then (and only then) the exact rounding is asked for.
+bool ShortDoubleDigits(double value, char* mantissa, int& count, int& exponent) {
+    // Subnormal values have fewer binary digits than that, and at the ends of the range the estimate below
+    // would itself leave the range.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-290 || magnitude > 1e290) return false;
+    // Most doubles of a save have a decimal or two ("12.25"): when the value times a small power of ten comes out
+    // as a whole number of at most 15 digits, that number is within half a binary unit of the value, so by the
+    // same argument it is the 15-digit rounding, and its digits are had without the shortest search.
+    static constexpr double kScale[] = {1.0, 10.0, 100.0};
+    for (int decimals = 0; decimals < 3; ++decimals) {
+        const double scaled = magnitude * kScale[decimals];
+        if (scaled >= 1e15) break;
+        if (scaled != std::floor(scaled)) continue;
+        char whole[24];
+        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<uint64_t>(scaled)).ptr;
+        count = static_cast<int>(end - whole);
+        exponent = count - 1 - decimals;
+        std::memcpy(mantissa, whole, static_cast<size_t>(count));
+        while (count > 1 && mantissa[count - 1] == '0')
+            --count;
+        return true;
+    }
+    if (ScaledDigits(magnitude, mantissa, count, exponent)) return true;
+    char buf[InvariantNumber::kMaxFloatChars];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const char* p = buf[0] == '-' ? buf + 1 : buf;
+    count = SplitScientific(p, res.ptr, mantissa, exponent);
+    constexpr int kDigits = InvariantNumber::kDoubleDigits;
+    if (count <= kDigits) return true;
+    // The cut-off digits as a fraction of a unit of the 15th digit.
+    double cut = 0.0, scale = 0.1;
+    for (int i = kDigits; i < count; ++i, scale *= 0.1)
+        cut += (mantissa[i] - '0') * scale;
+    // Half a binary unit of the value is at most 0.111 units of the 15th digit; only closer to a half is it
+    // worked out for this value, with room for the error of the estimate.
+    const double offHalf = std::fabs(cut - 0.5);
+    if (offHalf <= 0.12) {
+        int binaryExponent = 0;
+        std::frexp(value, &binaryExponent);
+        const double halfUnit = std::ldexp(1.0, binaryExponent - 54) / PowerOfTen(exponent - (kDigits - 1));
+        if (offHalf <= halfUnit * 1.5 + 1e-9) return false;
+    }
+    count = kDigits;
+    if (cut > 0.5) {
+        int i = count - 1;
+        while (i >= 0 && mantissa[i] == '9')
+            mantissa[i--] = '0';
+        if (i < 0) {
+            mantissa[0] = '1';
+            count = 1;
+            ++exponent;
+            return true;
+        }
+        ++mantissa[i];
+    }
+    while (count > 1 && mantissa[count - 1] == '0')
+        --count;
+    return true;
+}
+
+// Writes a finite, non-zero value in the general format with `digits` significant digits.
+template <class F>
+void AppendGeneral(Cursor& out, F value, int digits) {
+    if (value < 0) out.push_back('-');
+    char mantissa[24];
+    int count = 0;
+    int exponent = 0;
+    if constexpr (std::is_same_v<F, double>) {
+        if (ShortDoubleDigits(value, mantissa, count, exponent)) {
+            AppendDigits(out, mantissa, count, exponent, digits);
+            return;
+        }
+    }
+    // to_chars in scientific form gives the correctly rounded digits and the exponent after rounding,
+    // so 9.999999999999999e14 becomes 1e+15 before the choice between plain and exponent form.
+    char buf[InvariantNumber::kMaxFloatChars + 16];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    const char* p = buf[0] == '-' ? buf + 1 : buf;
+    count = SplitScientific(p, res.ptr, mantissa, exponent);
+    AppendDigits(out, mantissa, count, exponent, digits);
 }
 
 template <class F>
-void AppendFloat(std::string& out, F value, int digits) {
+void AppendFloat(Cursor& out, F value, int digits) {
     if (std::isnan(value)) {
         out.append("NaN");
     } else if (std::isinf(value)) {
@@ -174,11 +334,25 @@ std::string InvariantNumber::Format(float value) {
 }
 
 void InvariantNumber::Append(std::string& out, double value) {
-    AppendFloat(out, value, kDoubleDigits);
+    char text[kMaxFloatChars];
+    out.append(text, static_cast<size_t>(Write(text, value) - text));
 }
 
 void InvariantNumber::Append(std::string& out, float value) {
-    AppendFloat(out, value, kSingleDigits);
+    char text[kMaxFloatChars];
+    out.append(text, static_cast<size_t>(Write(text, value) - text));
+}
+
+char* InvariantNumber::Write(char* out, float value) {
+    Cursor cursor(out);
+    AppendFloat(cursor, value, kSingleDigits);
+    return cursor.End();
+}
+
+char* InvariantNumber::Write(char* out, double value) {
+    Cursor cursor(out);
+    AppendFloat(cursor, value, kDoubleDigits);
+    return cursor.End();
 }
 
 std::string_view InvariantNumber::Trim(std::string_view text) {

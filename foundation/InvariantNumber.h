@@ -26,6 +26,9 @@ public:
     static std::string Format(float value);
     static void Append(std::string& out, double value);
     static void Append(std::string& out, float value);
+    // The same text written at `out`, which has room for kMaxFloatChars; answers the end of what was written.
+    static char* Write(char* out, double value);
+    static char* Write(char* out, float value);
 
     // Decimal digits with "-" before negatives.
     template <std::integral T>

@@ -1,6 +1,7 @@
 #include "foundation/JsonArray.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "foundation/MiniJson.h"
 
@@ -20,6 +21,13 @@ bool JsonArray::Remove(const AnyValue& value) {
     if (it == values_.end()) return false;
     values_.erase(it);
     return true;
+}
+
+JsonArrayPtr JsonArray::FromValues(std::vector<AnyValue>& values) {
+    auto array = std::make_shared<JsonArray>();
+    array->values_.reserve(values.size());
+    std::move(values.begin(), values.end(), std::back_inserter(array->values_));
+    return array;
 }
 
 std::string JsonArray::ToJson() const {

@@ -47,6 +47,8 @@ public:
     bool Remove(const AnyValue& value);
     void Clear() { values_.clear(); }
     void Reserve(size_t capacity) { values_.reserve(capacity); }
+    // A new array that takes the values, moved out in their order.
+    static JsonArrayPtr FromValues(std::vector<AnyValue>& values);
 
     iterator begin() { return values_.begin(); }
     iterator end() { return values_.end(); }

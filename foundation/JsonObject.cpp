@@ -1,5 +1,7 @@
 #include "foundation/JsonObject.h"
 
+#include <iterator>
+
 #include "foundation/JsonFormatter.h"
 #include "foundation/MiniJson.h"
 
@@ -83,6 +85,14 @@ bool JsonObject::Remove(std::string_view key) {
 void JsonObject::Clear() {
     members_.clear();
     index_.clear();
+}
+
+JsonObjectPtr JsonObject::FromUniqueMembers(std::vector<Member>& members) {
+    auto object = std::make_shared<JsonObject>();
+    object->members_.reserve(members.size());
+    std::move(members.begin(), members.end(), std::back_inserter(object->members_));
+    if (object->members_.size() >= kIndexFrom) object->RebuildIndex();
+    return object;
 }
 
 void JsonObject::RebuildIndex() {

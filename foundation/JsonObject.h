@@ -51,6 +51,10 @@ public:
     // A member added after a removal goes at the end like any other new member.
     bool Remove(std::string_view key);
     void Clear();
+    void Reserve(size_t count) { members_.reserve(count); }
+    // A new object that takes the members, which the caller has made sure are of different keys; they are
+    // moved out in their order.
+    static JsonObjectPtr FromUniqueMembers(std::vector<Member>& members);
 
     const_iterator begin() const { return members_.begin(); }
     const_iterator end() const { return members_.end(); }

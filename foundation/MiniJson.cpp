@@ -1,9 +1,13 @@
 #include "foundation/MiniJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/log/Log.h"
 #include "foundation/EnumInfo.h"
@@ -110,12 +114,81 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
     return cp;
 }
 
+// The text being written, grown by hand: saves are written a few bytes at a time, and a plain string checks
+// and grows its room on every one of them.
+class Output {
+public:
+    explicit Output(std::string& text) : text_(text) { Point(text.size()); }
+    ~Output() {
+        text_.resize(static_cast<size_t>(at_ - text_.data()));
+        // Short texts are kept by the thousand (members, messages): they give back the room grown for writing.
+        if (text_.size() < 1024 && text_.capacity() > 2 * text_.size() + 32) text_.shrink_to_fit();
+    }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Room for `count` more characters, to be written at the pointer and then taken with Took.
+    char* Room(size_t count) {
+        if (static_cast<size_t>(end_ - at_) < count) Grow(count);
+        return at_;
+    }
+    void Took(char* end) { at_ = end; }
+
+    void push_back(char c) {
+        if (at_ == end_) Grow(1);
+        *at_++ = c;
+    }
+    void append(const char* text, size_t count) {
+        std::memcpy(Room(count), text, count);
+        at_ += count;
+    }
+    template <size_t N>
+    void append(const char (&literal)[N]) {
+        append(literal, N - 1);
+    }
+    void append(std::string_view text) { append(text.data(), text.size()); }
+
+private:
+    void Point(size_t length) {
+        at_ = text_.data() + length;
+        end_ = text_.data() + text_.size();
+    }
+    void Grow(size_t count) {
+        const size_t length = static_cast<size_t>(at_ - text_.data());
+        text_.resize(std::max(text_.size() * 2, length + count + 256));
+        Point(length);
+    }
+
+    std::string& text_;
+    // The text is kept at its full room; what has been written ends at at_.
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
+
 class Serializer {
 public:
     explicit Serializer(std::string& out) : out_(out) {}
 
     void Value(const AnyValue& value, int depth) {
-        std::visit([&](const auto& v) { Write(v, depth); }, value.storage());
+        // A switch rather than std::visit, so the common kinds are written in place rather than through a
+        // table of calls.
+        using Kind = AnyValue::Kind;
+        switch (value.kind()) {
+            case Kind::String:
+                Quoted(*value.String());
+                return;
+            case Kind::Int64:
+                Write(*value.Get<int64_t>(), depth);
+                return;
+            case Kind::Double:
+                Write(*value.Get<double>(), depth);
+                return;
+            case Kind::Ref:
+                Write(*value.Ref(), depth);
+                return;
+            default:
+                std::visit([&](const auto& v) { Write(v, depth); }, value.storage());
+        }
     }
 
     void Object(const JsonObject& object, int depth) {
@@ -162,7 +235,8 @@ private:
     void Write(bool v, int) { out_.append(v ? "true" : "false"); }
     template <class T>
     requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)&&(!std::is_same_v<T, char32_t>)void Write(T v, int) {
-        InvariantNumber::Append(out_, v);
+        char* at = out_.Room(24);
+        out_.Took(std::to_chars(at, at + 24, v).ptr);
     }
     // NaN and the infinities have no JSON number form; null is what other readers take, and it reads back
     // as a missing value so the caller's default applies instead of the whole object being lost.
@@ -170,14 +244,16 @@ private:
     requires std::is_floating_point_v<F>
     void Write(F v, int) {
         if (std::isfinite(v))
-            InvariantNumber::Append(out_, v);
+            out_.Took(InvariantNumber::Write(out_.Room(InvariantNumber::kMaxFloatChars), v));
         else
             out_.append("null");
     }
     void Write(char32_t v, int) {
-        out_.push_back('"');
-        Unit(v);
-        out_.push_back('"');
+        char* to = out_.Room(2 + kMaxUnitChars);
+        *to++ = '"';
+        Unit(v, to);
+        *to++ = '"';
+        out_.Took(to);
     }
     void Write(const std::string& v, int) { Quoted(v); }
     void Write(const EnumValue& v, int) {
@@ -191,6 +267,12 @@ private:
     void Write(const std::shared_ptr<RefValue>& ref, int depth) {
         if (!ref) {
             out_.append("null");
+        } else if (const std::type_info& type = typeid(*ref); &type == &typeid(JsonObject)) {
+            // Both classes are final, so the exact type says it all; the type records are compared by address,
+            // which is all but free, with the searching cast behind it for a program that has two of them.
+            Object(static_cast<const JsonObject&>(*ref), depth);
+        } else if (&type == &typeid(JsonArray)) {
+            Array(static_cast<const JsonArray&>(*ref), depth);
         } else if (auto object = dynamic_cast<const JsonObject*>(ref.get())) {
             Object(*object, depth);
         } else if (auto array = dynamic_cast<const JsonArray*>(ref.get())) {
@@ -202,71 +284,83 @@ private:
         }
     }
 
+    // What one code point can become: a pair of \u escapes.
+    static constexpr size_t kMaxUnitChars = 12;
+
     void Quoted(std::string_view text) {
-        out_.push_back('"');
-        size_t i = 0;
-        while (i < text.size()) {
-            size_t plain = i;
-            while (plain < text.size() && IsPlain(text[plain]))
-                ++plain;
-            out_.append(text.data() + i, plain - i);
-            i = plain;
-            if (i == text.size()) break;
-            Unit(DecodeUtf8(text, i));
+        // Room for the worst case, six characters for every byte (a \u escape), so the whole text is written
+        // through one pointer.
+        char* to = out_.Room(text.size() * 6 + 2);
+        *to++ = '"';
+        const char* from = text.data();
+        const char* const end = text.data() + text.size();
+        while (from < end) {
+            // Plain characters are copied as they are scanned.
+            while (from < end && IsPlain(*from))
+                *to++ = *from++;
+            if (from == end) break;
+            size_t i = static_cast<size_t>(from - text.data());
+            Unit(DecodeUtf8(text, i), to);
+            from = text.data() + i;
         }
-        out_.push_back('"');
+        *to++ = '"';
+        out_.Took(to);
     }
 
     static bool IsPlain(char c) { return c >= 32 && c <= 126 && c != '"' && c != '\\'; }
 
-    // One code point as the UTF-16 units the text form is defined over.
-    void Unit(char32_t cp) {
+    static void Put(char*& to, char a, char b) {
+        to[0] = a;
+        to[1] = b;
+        to += 2;
+    }
+
+    // One code point as the UTF-16 units the text form is defined over, written at `to`, which has room for
+    // kMaxUnitChars.
+    static void Unit(char32_t cp, char*& to) {
         if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            Escape(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            Escape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            Escape(static_cast<char16_t>(0xD800 + (cp >> 10)), to);
+            Escape(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)), to);
             return;
         }
         switch (cp) {
             case '"':
-                out_.append("\\\"");
-                return;
+                return Put(to, '\\', '"');
             case '\\':
-                out_.append("\\\\");
-                return;
+                return Put(to, '\\', '\\');
             case '\b':
-                out_.append("\\b");
-                return;
+                return Put(to, '\\', 'b');
             case '\t':
-                out_.append("\\t");
-                return;
+                return Put(to, '\\', 't');
             case '\n':
-                out_.append("\\n");
-                return;
+                return Put(to, '\\', 'n');
             case '\f':
-                out_.append("\\f");
-                return;
+                return Put(to, '\\', 'f');
             case '\r':
-                out_.append("\\r");
-                return;
+                return Put(to, '\\', 'r');
             default:
                 break;
         }
         if (cp >= 32 && cp <= 126)
-            out_.push_back(static_cast<char>(cp));
+            *to++ = static_cast<char>(cp);
         else
-            Escape(static_cast<char16_t>(cp));
+            Escape(static_cast<char16_t>(cp), to);
     }
 
-    void Escape(char16_t unit) {
+    static void Escape(char16_t unit, char*& to) {
         static constexpr char kHex[] = "0123456789abcdef";
-        const char text[6] = {
-            '\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF], kHex[unit & 0xF]};
-        out_.append(text, sizeof text);
+        to[0] = '\\';
+        to[1] = 'u';
+        to[2] = kHex[(unit >> 12) & 0xF];
+        to[3] = kHex[(unit >> 8) & 0xF];
+        to[4] = kHex[(unit >> 4) & 0xF];
+        to[5] = kHex[unit & 0xF];
+        to += 6;
     }
 
-    std::string& out_;
+    Output out_;
     bool reportedDepth_ = false;
 };
 
@@ -379,15 +473,37 @@ private:
     AnyValue Object() {
         Nesting nesting(*this);
         ++pos_;
-        auto object = std::make_shared<JsonObject>();
+        // Members gather in a list kept per depth, so each object gets its room once, at its final size.
+        // Small objects are checked for repeated keys right here; a big one moves into its object early and
+        // goes on with the object's own key index.
+        // The list is found by its depth each time: reading a value may add depths and move the lists.
+        const size_t level = static_cast<size_t>(depth_) - 1;
+        if (members_.size() <= level) members_.resize(level + 1);
+        members_[level].clear();
+        std::shared_ptr<JsonObject> big;
         for (;;) {
-            switch (NextToken()) {
+            // Compact text has the next key or the end right here; only other text needs the general look.
+            Token token = Token::NONE;
+            const char next = pos_ < json_.size() ? json_[pos_] : '\0';
+            if (next == '"') {
+                token = Token::STRING;
+            } else if (next == ',') {
+                ++pos_;
+                token = Token::COMMA;
+            } else if (next == '}') {
+                ++pos_;
+                token = Token::CURLY_CLOSE;
+            } else {
+                token = NextToken();
+            }
+            switch (token) {
                 case Token::NONE:
                     return {};
                 case Token::COMMA:
                     continue;
                 case Token::CURLY_CLOSE:
-                    return object;
+                    if (big) return big;
+                    return JsonObject::FromUniqueMembers(members_[level]);
                 case Token::STRING:
                     break;
                 default:
@@ -395,30 +511,60 @@ private:
                     return {};
             }
             std::string key = String();
-            if (NextToken() != Token::COLON) return {};
+            if ((pos_ >= json_.size() || json_[pos_] != ':') && NextToken() != Token::COLON) return {};
             ++pos_;
-            object->Set(std::move(key), Value());
+            AnyValue value = Value();
+            if (big) {
+                big->Set(std::move(key), std::move(value));
+                continue;
+            }
+            std::vector<JsonObject::Member>& members = members_[level];
+            auto same = std::find_if(members.begin(), members.end(),
+                                     [&](const JsonObject::Member& m) { return m.first == key; });
+            if (same != members.end()) {
+                same->second = std::move(value);
+                continue;
+            }
+            members.emplace_back(std::move(key), std::move(value));
+            if (members.size() >= kScratchMembers) {
+                big = JsonObject::FromUniqueMembers(members);
+                members.clear();
+            }
         }
     }
 
     AnyValue Array() {
         Nesting nesting(*this);
         ++pos_;
-        auto array = std::make_shared<JsonArray>();
+        const size_t level = static_cast<size_t>(depth_) - 1;
+        if (values_.size() <= level) values_.resize(level + 1);
+        values_[level].clear();
         for (;;) {
-            const Token token = NextToken();
+            Token token;
+            const char next = pos_ < json_.size() ? json_[pos_] : '\0';
+            if (next == ',') {
+                ++pos_;
+                token = Token::COMMA;
+            } else if (next == ']') {
+                ++pos_;
+                token = Token::SQUARED_CLOSE;
+            } else {
+                token = NextToken();
+            }
             switch (token) {
                 case Token::NONE:
                     return {};
                 case Token::COMMA:
                     continue;
                 case Token::SQUARED_CLOSE:
-                    return array;
+                    return JsonArray::FromValues(values_[level]);
                 case Token::COLON:
                     // A colon is never consumed as a value, so taking it as one would add nulls for ever.
                     return {};
-                default:
-                    array->Add(ByToken(token));
+                default: {
+                    AnyValue value = ByToken(token);
+                    values_[level].push_back(std::move(value));
+                }
             }
         }
     }
@@ -506,12 +652,59 @@ private:
 
     AnyValue Number() {
         const size_t start = pos_;
+        // Numbers of the plain form are read in the pass that finds their end: integers of up to 18 digits at
+        // once, doubles by from_chars. Anything else (longer integers, the words of the non-finite doubles,
+        // damage) goes the long way below, which also gives the error texts.
+        {
+            const size_t n = json_.size();
+            size_t i = pos_;
+            const bool negative = i < n && json_[i] == '-';
+            if (negative) ++i;
+            const size_t first = i;
+            int64_t value = 0;
+            while (i < n && IsDigit(json_[i])) {
+                if (i - first < 18) value = value * 10 + (json_[i] - '0');
+                ++i;
+            }
+            size_t digits = i - first;
+            bool plain = true, integral = true;
+            if (i < n && json_[i] == '.') {
+                integral = false;
+                const size_t fraction = ++i;
+                while (i < n && IsDigit(json_[i]))
+                    ++i;
+                digits += i - fraction;
+            }
+            if (i < n && (json_[i] == 'e' || json_[i] == 'E')) {
+                integral = false;
+                ++i;
+                if (i < n && (json_[i] == '+' || json_[i] == '-')) ++i;
+                const size_t exponent = i;
+                while (i < n && IsDigit(json_[i]))
+                    ++i;
+                plain = i > exponent;
+            }
+            plain = plain && digits > 0 && (i == n || IsWordBreak(json_[i]));
+            if (plain && integral && i - first <= 18) {
+                pos_ = i;
+                return negative ? -value : value;
+            }
+            if (plain && !integral) {
+                double number = 0.0;
+                const auto [end, error] = std::from_chars(json_.data() + pos_, json_.data() + i, number);
+                if (error == std::errc() && end == json_.data() + i) {
+                    pos_ = i;
+                    return number;
+                }
+            }
+        }
         const std::string_view word = WordAt(pos_);
         pos_ += word.size();
         if (word == "NaN") return std::numeric_limits<double>::quiet_NaN();
         if (word == "Infinity") return std::numeric_limits<double>::infinity();
         if (word == "-Infinity") return -std::numeric_limits<double>::infinity();
-        const bool integral = word.find_first_of(".eE") == std::string_view::npos;
+        const bool integral =
+            std::none_of(word.begin(), word.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; });
         if (integral) {
             int64_t value = 0;
             const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -551,15 +744,26 @@ private:
             pos_ = start;
             Fail("JSON number \"" + std::string(word) + "\" is malformed");
         }
+        // The word has the plain form from_chars reads, so it is read in place; only a number past the double's
+        // range goes the long way, which tells the too large from the too small.
+        double fast = 0.0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), fast);
+        if (error == std::errc() && end == word.data() + word.size()) return fast;
         if (auto value = InvariantNumber::ParseDouble(word)) return *value;
         // Only a number past the double range is left. The writer's 15 digits round the largest doubles up
         // that far ("1.79769313486232E+308"), so they read back as the largest double instead of failing.
         return word[0] == '-' ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
     }
 
+    // Past this many members an object checks repeated keys with its own index.
+    static constexpr size_t kScratchMembers = 16;
+
     std::string_view json_;
     size_t pos_ = 0;
     int depth_ = 0;
+    // The members and elements read so far of the object or array open at each depth.
+    std::vector<std::vector<JsonObject::Member>> members_;
+    std::vector<std::vector<AnyValue>> values_;
 };
 
 }  // namespace

@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-struct archive;
-struct archive_entry;
-
 namespace engine {
 
 // Reads a zip archive from memory in one pass, entry after entry by their local headers, the way a stream
 // is read: no central directory is needed, entries whose sizes follow their data are read, and an archive
-// cut off after some complete entries still gives those. Encrypted entries are opened with the passphrase.
+// cut off after some complete entries still gives those, and bytes that are no entry header where one belongs
+// are passed over up to the next header (Skipped() says so). Encrypted entries are opened with the passphrase.
 //
 //     ZipReader reader(bytes, passphrase);
 //     while (reader.Next()) {
@@ -31,6 +29,8 @@ public:
 
     // Moves to the next entry. False at the end of the archive and when the next entry cannot be reached
     // (a cut-off archive, bytes that are no archive, an entry whose end cannot be found); Error() says which.
+    // An entry counts as reached once its local header, its name and, when encrypted, its cipher header are
+    // all in the bytes.
     bool Next();
     // The present entry's name, as stored.
     const std::string& Name() const { return name_; }
@@ -53,18 +53,35 @@ public:
     bool Closed() const { return closed_; }
 
 private:
-    void NoteHeader();
-    void NoteStop();
+    // The present entry, as its local header gives it.
+    struct Entry {
+        uint16_t flags = 0;
+        uint16_t method = 0;
+        uint16_t time = 0;
+        uint32_t crc = 0;
+        uint32_t compressedSize = 0;
+        size_t dataAt = 0;  // just past the local header
+        bool read = false;
+    };
 
-    ::archive* archive_ = nullptr;
+    bool Fail(std::string what, bool fatal);
+    // Ends the walk at an entry Next() could not take, noting the name of the first local header at or after
+    // `from` when the bytes hold it whole.
+    bool Stop(std::string what, size_t from);
+    // Reads the present entry's data into `data`; on success `at_` is just past the entry (and its data
+    // descriptor) and `crc` holds the checksum the archive gives for it.
+    bool Extract(std::string& data, uint32_t& crc);
+
     std::span<const uint8_t> bytes_;
+    std::string passphrase_;
+    size_t at_ = 0;  // the next local header
+    Entry entry_;
+    bool inEntry_ = false;
     std::string name_;
     std::string error_;
     bool ended_ = false;
     bool skipped_ = false;
     bool closed_ = false;
-    // Where the search for the entry after the present one starts: past the present local header's name.
-    size_t searchFrom_ = 0;
     std::string stoppedAt_;
 };
 

@@ -6,12 +6,11 @@
 #include <string_view>
 #include <vector>
 
-struct archive;
-
 namespace engine {
 
 // Writes a zip archive into memory: every entry deflated at level 3 and protected by traditional zip
-// encryption with the passphrase, no Zip64 extensions (entries and archive stay far below 4 GiB).
+// encryption with the passphrase, its checksum and sizes in a data descriptor after its data, and no Zip64
+// extensions (entries and archive stay far below 4 GiB; beyond that Add fails).
 //
 // Traditional zip encryption is an obfuscation, not a protection: it is broken by known-plaintext attacks
 // and carries no integrity guarantee beyond the entry checksums. Nothing may rely on it to keep a text
@@ -35,9 +34,11 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    struct Entry;
     void Fail(std::string_view what);
 
-    ::archive* archive_ = nullptr;
+    std::string passphrase_;
+    std::vector<Entry> entries_;
     std::vector<uint8_t> bytes_;
     std::string error_;
     bool finished_ = false;

@@ -69,6 +69,12 @@ Vector3 Transform::LossyScale() const {
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
+    if (!owner_->Parent()) {
+        // A root's world place and turn are its own: nothing needs the matrix that Position() would build,
+        // which for things moved every frame was most of the move.
+        SetLocalPosition(localPosition_ + (space == Space::World ? delta : localRotation_ * delta));
+        return;
+    }
     if (space == Space::World) {
         SetPosition(Position() + delta);
     } else {

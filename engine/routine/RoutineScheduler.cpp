@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -84,7 +85,7 @@ void RoutineScheduler::Resume(uint32_t index) {
     } else if (r.stopRequested) {
         End(index);
     }
-    if (scheduler->depth_ == 0) scheduler->DrainReady();
+    if (scheduler->depth_ == 0 && !scheduler->ready_.empty()) scheduler->DrainReady();
 }
 
 void RoutineScheduler::End(uint32_t index) {
@@ -184,11 +185,11 @@ void RoutineScheduler::Suspend(uint32_t index, const Wait& wait) {
             break;
         case Wait::Kind::Seconds:
             r.until = s.time_->Time() + wait.SecondsToWait();
-            s.timed_.push_back(w);
+            Schedule(s.frameTimers_, {r.until, index, r.ticket});
             break;
         case Wait::Kind::RealSeconds:
             r.until = s.time_->RealTimeSinceStartup() + wait.SecondsToWait();
-            s.timed_.push_back(w);
+            Schedule(s.realTimers_, {r.until, index, r.ticket});
             break;
         case Wait::Kind::Until:
         case Wait::Kind::While:
@@ -215,14 +216,10 @@ void RoutineScheduler::Suspend(uint32_t index, const Wait& wait) {
     }
 }
 
-bool RoutineScheduler::IsDue(uint32_t index) {
-    const Record& r = At(index);
+bool RoutineScheduler::IsDue(const Record& r) const {
+    // Waits for seconds are not looked at here: their queues know when they are due.
     if (time_->FrameCount() <= r.sinceFrame) return false;
     switch (r.kind) {
-        case Wait::Kind::Seconds:
-            return time_->Time() + kTimeSlack >= r.until;
-        case Wait::Kind::RealSeconds:
-            return time_->RealTimeSinceStartup() + kTimeSlack >= r.until;
         case Wait::Kind::Until:
             return !r.condition || !*r.condition || (*r.condition)();
         case Wait::Kind::While:
@@ -232,18 +229,68 @@ bool RoutineScheduler::IsDue(uint32_t index) {
     }
 }
 
+void RoutineScheduler::Schedule(TimerQueue& queue, const Timer& timer) {
+    std::vector<Timer>& timers = queue.heap;
+    // A queue that has grown to twice its live size is swept, so starting and stopping long waits cannot make
+    // it grow without bound, and the sweeps cost each wait a constant share.
+    if (timers.size() >= queue.sweepAt) {
+        std::erase_if(timers, [](const Timer& t) { return !IsCurrent({t.record, t.ticket}); });
+        std::make_heap(timers.begin(), timers.end());
+        queue.sweepAt = std::max<size_t>(64, 2 * timers.size());
+    }
+    timers.push_back(timer);
+    std::push_heap(timers.begin(), timers.end());
+}
+
+void RoutineScheduler::TakeDue(TimerQueue& queue, double now) {
+    std::vector<Timer>& timers = queue.heap;
+    const int64_t frame = time_->FrameCount();
+    early_.clear();
+    while (!timers.empty() && now + kTimeSlack >= timers.front().until) {
+        std::pop_heap(timers.begin(), timers.end());
+        const Timer t = timers.back();
+        timers.pop_back();
+        if (!IsCurrent({t.record, t.ticket})) continue;
+        // A wait begun in this frame (before the routine pass) is looked at from the next frame on.
+        if (At(t.record).sinceFrame >= frame) {
+            early_.push_back(t);
+            continue;
+        }
+        due_.push_back({t.record, t.ticket});
+    }
+    for (const Timer& t : early_) {
+        timers.push_back(t);
+        std::push_heap(timers.begin(), timers.end());
+    }
+}
+
 void RoutineScheduler::RunDue() {
     DrainReady();
+    // The waits due now, of every kind, resume in the order they began waiting: the timers that fell due are
+    // merged by ticket into the walk over the other waits.
+    due_.clear();
+    TakeDue(frameTimers_, time_->Time());
+    // Reading the real clock costs more than the rest of an idle pass.
+    if (!realTimers_.heap.empty()) TakeDue(realTimers_, time_->RealTimeSinceStartup());
+    std::sort(due_.begin(), due_.end(), [](const Waiter& a, const Waiter& b) { return a.ticket < b.ticket; });
+    // Nothing a step does runs another routine pass, so due_ stays as it is until the end of this one.
+    const std::vector<Waiter>& due = due_;
+    size_t next = 0;
     const size_t count = timed_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i <= count; ++i) {
+        const uint64_t ticket = i < count ? timed_[i].ticket : UINT64_MAX;
+        for (; next < due.size() && due[next].ticket < ticket; ++next)
+            if (IsCurrent(due[next])) Resume(due[next].record);
+        if (i == count) break;
         const Waiter w = timed_[i];
-        if (!IsCurrent(w)) {
+        const Record& r = At(w.record);
+        if (!r.alive || r.ticket != w.ticket) {
             timed_[i].record = 0;
             continue;
         }
-        bool due;
+        bool ready;
         try {
-            due = IsDue(w.record);
+            ready = IsDue(r);
         } catch (const std::exception& e) {
             Fail(w.record, e.what());
             timed_[i].record = 0;
@@ -255,7 +302,7 @@ void RoutineScheduler::RunDue() {
             End(w.record);
             continue;
         }
-        if (!due) continue;
+        if (!ready) continue;
         timed_[i].record = 0;
         Resume(w.record);
     }

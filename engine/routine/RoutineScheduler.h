@@ -60,6 +60,22 @@ private:
         uint32_t record;
         uint64_t ticket;
     };
+    // A wait for seconds, kept in a queue by the time it falls due: the routine pass looks only at the waits
+    // whose time has come, so a town's thousands of sleeping routines cost a frame nothing.
+    struct Timer {
+        double until;
+        uint32_t record;
+        uint64_t ticket;
+        // The heap's top is the earliest time; among equal times the earliest wait.
+        bool operator<(const Timer& other) const {
+            return until != other.until ? until > other.until : ticket > other.ticket;
+        }
+    };
+    struct TimerQueue {
+        std::vector<Timer> heap;
+        // Stopped routines leave their timers behind until they would fall due; at this size the queue is swept.
+        size_t sweepAt = 64;
+    };
     struct Record {
         Routine::Handle frame;
         RoutineScheduler* scheduler = nullptr;
@@ -87,11 +103,22 @@ private:
     static void End(uint32_t index);
     static void Resume(uint32_t index);
     void DrainReady();
-    bool IsDue(uint32_t index);
+    static void Schedule(TimerQueue& queue, const Timer& timer);
+    // Moves the current timers of the queue that are due at `now` into due_, in no particular order.
+    void TakeDue(TimerQueue& queue, double now);
+    bool IsDue(const Record& r) const;
     void Fail(uint32_t index, std::string_view what);
 
     const FrameTime* time_;
+    // Frame and condition waits (and signal waits without a signal), looked at every routine pass in the order
+    // they began.
     std::vector<Waiter> timed_;
+    // Waits for seconds of frame time and of real time, as heaps.
+    TimerQueue frameTimers_;
+    TimerQueue realTimers_;
+    // The timers taken in this routine pass and those not yet to be looked at, kept for their room.
+    std::vector<Waiter> due_;
+    std::vector<Timer> early_;
     std::vector<Waiter> ready_;
     RoutineSignal endOfFrame_;
     size_t running_ = 0;

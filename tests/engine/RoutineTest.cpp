@@ -350,4 +350,50 @@ TEST_F(RoutineTest, SignalResumesItsWaitersInOrder) {
     EXPECT_EQ(journal.lines, (Lines{"x", "y", "x again", "y again"}));
 }
 
+// Timed waits are kept apart from the waits looked at every frame, yet all that fall due in one frame resume in
+// the order they began waiting, whichever kind and whatever time each asked for.
+TEST_F(RoutineTest, WaitsOfEveryKindDueInOneFrameResumeInTheOrderTheyBegan) {
+    double real = 0.0;
+    runtime.Time().SetRealClock([&] { return real; });
+    bool open = false;
+    auto waiter = [&](std::string name, std::function<Wait()> wait) -> Routine {
+        co_await wait();
+        journal.Add(At(name));
+    };
+    host->StartRoutine(waiter("late seconds", [] { return Wait::Seconds(0.3f); }));
+    host->StartRoutine(waiter("condition", [&] { return Wait::Until([&] { return open; }); }));
+    host->StartRoutine(waiter("real", [] { return Wait::RealSeconds(0.2f); }));
+    host->StartRoutine(waiter("early seconds", [] { return Wait::Seconds(0.1f); }));
+    host->StartRoutine(waiter("zero seconds", [] { return Wait::Seconds(0.0f); }));
+    runtime.Step(0.05f);
+    EXPECT_EQ(journal.lines, (Lines{"zero seconds@1"}));
+    open = true;
+    real = 1.0;
+    runtime.Step(1.0f);
+    EXPECT_EQ(journal.lines, (Lines{"zero seconds@1", "late seconds@2", "condition@2", "real@2", "early seconds@2"}));
+}
+
+// A routine stopped while it sleeps is gone at once, and so is its host's hold on it; the ones still asleep wake
+// on time however many were started and stopped meanwhile.
+TEST_F(RoutineTest, StoppedSleepersLeaveTheOthersOnTime) {
+    int woke = 0;
+    auto sleeper = [&](float seconds) -> Routine {
+        co_await Wait::Seconds(seconds);
+        ++woke;
+    };
+    host->StartRoutine(sleeper(1.0f));
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_TRUE(RoutineScheduler::Stop(host->StartRoutine(sleeper(0.5f + static_cast<float>(i % 7)))));
+    EXPECT_EQ(runtime.Routines().RunningCount(), 1u);
+    for (int i = 0; i < 9; ++i)
+        runtime.Step(0.1f);
+    EXPECT_EQ(woke, 0);
+    runtime.Step(0.1f);
+    EXPECT_EQ(woke, 1);
+    EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
+    for (int i = 0; i < 100; ++i)
+        runtime.Step(0.1f);
+    EXPECT_EQ(woke, 1);
+}
+
 }  // namespace

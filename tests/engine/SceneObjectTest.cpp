@@ -83,6 +83,25 @@ TEST_F(SceneObjectTest, ReparentingKeepsWorldOrLocalPlacement) {
     ExpectNear(local->GetTransform().InverseTransformPoint({0, 0, -2}), {0, 0, 0});
 }
 
+// Roots move without building their matrix; they must land where a child of an unmoved, unturned parent lands,
+// in their own space and in the world's, and their children must follow.
+TEST_F(SceneObjectTest, TranslateMovesRootsAndChildrenAlike) {
+    Object* frame = Object::Create("frame");
+    Object* root = Object::Create("root");
+    Object* child = Object::Create("child", frame);
+    Object* rider = Object::Create("rider", root);
+    rider->GetTransform().SetLocalPosition({0, 1, 0});
+    for (Object* o : {root, child}) {
+        o->GetTransform().SetPosition({1, 2, 3});
+        o->GetTransform().SetEulerAngles({0, 90, 0});
+        o->GetTransform().Translate({1, 0, 0});
+        ExpectNear(o->GetTransform().Position(), {1, 2, 2});
+        o->GetTransform().Translate({1, 0, 0}, Space::World);
+        ExpectNear(o->GetTransform().Position(), {2, 2, 2});
+    }
+    ExpectNear(rider->GetTransform().Position(), {2, 3, 2});
+}
+
 TEST_F(SceneObjectTest, CannotBecomeItsOwnDescendant) {
     LogCapture log;
     Object* a = Object::Create("a");

@@ -1,3 +1,5 @@
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -169,6 +171,138 @@ TEST(ZipArchive, UnzipAcceptsOurArchive) {
     const std::string wrong = "unzip -qq -P nope -t '" + path.string() + "' >/dev/null 2>&1";
     EXPECT_NE(std::system(wrong.c_str()), 0);
     std::filesystem::remove(path);
+}
+
+// Our writer and reader do the format themselves; the zip library stands for every other zip program. It reads
+// what we write, and we read what it writes, whole and cut off before its central directory.
+std::vector<uint8_t> PackWithLibrary(const Entries& entries, const std::string& passphrase, bool finish) {
+    std::vector<uint8_t> bytes;
+    archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    EXPECT_EQ(
+        archive_write_set_options(a, "zip:encryption=traditional,zip:compression=deflate,zip:compression-level=3"),
+        ARCHIVE_OK);
+    archive_write_set_passphrase(a, passphrase.c_str());
+    archive_write_set_bytes_per_block(a, 0);
+    archive_write_set_bytes_in_last_block(a, 1);
+    const auto append = [](archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {
+        auto* out = static_cast<std::vector<uint8_t>*>(client);
+        out->insert(out->end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + length);
+        return static_cast<la_ssize_t>(length);
+    };
+    archive_write_open2(a, &bytes, nullptr, append, nullptr, nullptr);
+    for (const auto& [name, data] : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname_utf8(entry, name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
+        EXPECT_EQ(archive_write_header(a, entry), ARCHIVE_OK);
+        archive_entry_free(entry);
+        EXPECT_EQ(archive_write_data(a, data.data(), data.size()), static_cast<la_ssize_t>(data.size()));
+    }
+    std::vector<uint8_t> result = bytes;
+    if (finish) {
+        archive_write_close(a);
+        result = bytes;
+    }
+    archive_write_free(a);
+    return result;
+}
+
+Entries UnpackWithLibrary(const std::vector<uint8_t>& bytes, const std::string& passphrase, bool streamed) {
+    Entries read;
+    archive* a = archive_read_new();
+    if (streamed)
+        archive_read_support_format_zip_streamable(a);
+    else
+        archive_read_support_format_zip_seekable(a);
+    archive_read_add_passphrase(a, passphrase.c_str());
+    EXPECT_EQ(archive_read_open_memory(a, bytes.data(), bytes.size()), ARCHIVE_OK);
+    archive_entry* entry = nullptr;
+    while (archive_read_next_header(a, &entry) == ARCHIVE_OK) {
+        std::string data;
+        char buffer[4096];
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(a, buffer, sizeof buffer)) > 0)
+            data.append(buffer, static_cast<size_t>(got));
+        EXPECT_EQ(got, 0) << archive_error_string(a);
+        read.emplace_back(archive_entry_pathname(entry), data);
+    }
+    archive_read_free(a);
+    return read;
+}
+
+Entries SampleEntries() {
+    std::string big;
+    for (int i = 0; i < 30000; ++i)
+        big += "{\"id\":" + std::to_string(i) + ",\"kind\":\"house\"},";
+    return {{"en", big}, {"it", "{\"name\":\"Grüße, 市場\"}"}, {"empty", ""}, {"_fix", "fix"}};
+}
+
+TEST(ZipArchive, TheZipLibraryReadsWhatWeWriteBothFromTheDirectoryAndAsAStream) {
+    const Entries entries = SampleEntries();
+    const auto bytes = Pack(entries, "pw-Test_1");
+    EXPECT_EQ(UnpackWithLibrary(bytes, "pw-Test_1", false), entries);
+    EXPECT_EQ(UnpackWithLibrary(bytes, "pw-Test_1", true), entries);
+}
+
+TEST(ZipArchive, WeReadWhatTheZipLibraryWritesWholeOrCutOffBeforeItsDirectory) {
+    const Entries entries = SampleEntries();
+    const Walk whole = Unpack(PackWithLibrary(entries, "pw-Test_1", true), "pw-Test_1");
+    EXPECT_EQ(whole.read, entries);
+    EXPECT_TRUE(whole.clean);
+    // The form saves were once stored in: taken from the library's buffer before it finished the archive.
+    const Walk cut = Unpack(PackWithLibrary(entries, "pw-Test_1", false), "pw-Test_1");
+    ASSERT_GE(cut.read.size(), entries.size() - 1);
+    EXPECT_EQ(Entries(cut.read.begin(), cut.read.begin() + 3), Entries(entries.begin(), entries.begin() + 3));
+    const Walk wrong = Unpack(PackWithLibrary(entries, "pw-Test_1", true), "pw-Test_2");
+    EXPECT_TRUE(wrong.read.empty());
+}
+
+// Saves made before our own reader came were written by the zip library, whose headers carry extra fields; the
+// walk tells the same of them.
+TEST(ZipArchive, AWalkOverTheZipLibrarysArchiveSaysTheSame) {
+    const Entries entries = {{"en", std::string(3000, 'e')}, {"it", "{\"a\":1}"}, {"_fix", "fix"}};
+    const auto whole = PackWithLibrary(entries, "pw", true);
+    const size_t it = LocalHeaderOf(whole, "it");
+    const size_t fix = LocalHeaderOf(whole, "_fix");
+    ASSERT_LT(fix, whole.size());
+    std::vector<uint8_t> damaged = whole;
+    damaged[it + 1] ^= 0x55;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool closed;
+        const char* stoppedAt;
+        std::vector<std::string> read;
+        std::vector<std::string> skippedBefore;
+    };
+    const Case cases[] = {
+        {"whole", whole, true, "", {"en", "it", "_fix"}, {}},
+        {"taken before the library finished", PackWithLibrary(entries, "pw", false), false, "", {"en", "it"}, {}},
+        {"cut after the closing entry's name",
+         std::vector<uint8_t>(whole.begin(), whole.begin() + fix + 30 + 4),
+         false,
+         "_fix",
+         {"en", "it"},
+         {}},
+        {"a damaged header", damaged, true, "", {"en", "_fix"}, {"_fix"}},
+    };
+    for (const Case& c : cases) {
+        engine::ZipReader reader(c.bytes, "pw");
+        std::vector<std::string> read;
+        std::vector<std::string> skipped;
+        std::string data;
+        while (reader.Next()) {
+            if (reader.Skipped()) skipped.push_back(reader.Name());
+            if (reader.Read(data)) read.push_back(reader.Name());
+        }
+        EXPECT_EQ(reader.Closed(), c.closed) << c.what;
+        EXPECT_EQ(reader.StoppedAt(), c.stoppedAt) << c.what;
+        EXPECT_EQ(read, c.read) << c.what;
+        EXPECT_EQ(skipped, c.skippedBefore) << c.what;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <clocale>
 #include <cmath>
 #include <locale>
+#include <memory>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -376,3 +378,53 @@ TEST(ExpressionTest, AnAuthoredFormulaIsATextParsedWhileTheContentLoads) {
 }
 
 }  // namespace
+
+// Evaluation runs a flat program made from the parsed tree; it gives what walking the tree gives, to the bit,
+// for formulas of every node kind.
+TEST(ExpressionTest, TheFlatProgramGivesWhatTheTreeGivesToTheBit) {
+    const char* formulas[] = {"4 * I * (1 + T / 10) ^ (L - 1)",
+                              "round(G/(S + 500))",
+                              "max(1, round(PF * S / (P * SF) + (L - 1) / 4))",
+                              "-a - b + a/-b",
+                              "2 ^ 3 ^ 2 / a",
+                              "min(a, b, 3) * sqrt(abs(a - b))",
+                              "(a, b)",
+                              "a--b*0.1+1e3",
+                              "-0 + 0 * a"};
+    std::mt19937_64 random(7);
+    for (const char* text : formulas) {
+        SCOPED_TRACE(text);
+        Expression expression(text);
+        std::unique_ptr<ParsedFormula> tree = ExpressionParser().Parse(text);
+        for (int i = 0; i < 200; ++i) {
+            ArgList args;
+            for (const char* name : {"I", "T", "L", "G", "S", "PF", "P", "SF", "a", "b"})
+                args.emplace_back(name, static_cast<double>(random() % 4001) / 100.0 - 20.0);
+            for (const Arg& arg : args)
+                if (auto it = tree->Parameters.find(arg.Key); it != tree->Parameters.end())
+                    it->second->SetValue(arg.Value);
+            const double fromTree = tree->ExpressionTree->Value();
+            const double fromProgram = expression.Evaluate(args);
+            if (std::isnan(fromTree)) {
+                EXPECT_TRUE(std::isnan(fromProgram));
+            } else {
+                EXPECT_EQ(std::signbit(fromProgram), std::signbit(fromTree));
+                EXPECT_EQ(fromProgram, fromTree);
+            }
+        }
+    }
+}
+
+// Arguments are matched to parameters by their place in the list, as long as the name there stays the same.
+TEST(ExpressionTest, ArgumentsThatChangeTheirPlaceOrNameStillReachTheirParameters) {
+    Expression expression("a - 10 * b");
+    EXPECT_DOUBLE_EQ(expression.Evaluate({{"a", 1}, {"b", 2}}), -19);
+    EXPECT_DOUBLE_EQ(expression.Evaluate({{"b", 1}, {"a", 2}}), -8);
+    EXPECT_DOUBLE_EQ(expression.Evaluate({{"x", 5}, {"b", 3}, {"a", 4}}), -26);
+    EXPECT_DOUBLE_EQ(expression.Evaluate({{"a", 7}}), -23);
+    const ArgList first = {{"x", 1}, {"a", 100}};
+    const ArgList second = {{"b", 1}};
+    EXPECT_DOUBLE_EQ(expression.Evaluate({&first, &second}), 90);
+    EXPECT_DOUBLE_EQ(expression.Evaluate({&second, &first}), 90);
+    EXPECT_DOUBLE_EQ(expression.Evaluate({&second, &second}), 90);
+}

@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -148,3 +154,44 @@ TEST(InvariantNumberTest, ParsesBooleansInAnyLetterCase) {
 }
 
 }  // namespace
+
+// Doubles are written from their digits as a whole number of a few decimals, or from their shortest digits,
+// where that is sure to give the 15 correctly rounded ones, and by exact rounding where it is not. Whichever way, the
+// digits are those C's printf rounds to: checked on random bit patterns of the whole range and on values whose 16th and
+// 17th digits lie at and around a half.
+TEST(InvariantNumberTest, DoublesGetTheirCorrectlyRoundedFifteenDigits) {
+    std::mt19937_64 random(15);
+    auto check = [](double value) {
+        char exact[40];
+        std::snprintf(exact, sizeof exact, "%.14e", value);
+        const std::string written = InvariantNumber::Format(value);
+        ASSERT_EQ(std::strtod(written.c_str(), nullptr), std::strtod(exact, nullptr))
+            << std::setprecision(17) << value << " written as " << written << ", rounded " << exact;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value) && value != 0) check(value);
+        // A 15-digit number plus a half unit of its last digit, and its neighbours.
+        const double half = (static_cast<double>(random() % 1000000000000000ull) + 0.5) *
+                            std::pow(10.0, static_cast<int>(random() % 40) - 30);
+        check(half);
+        check(std::nextafter(half, 0.0));
+        check(std::nextafter(half, 1e300));
+        // Values with a few decimals, and whole numbers up to and past 15 digits.
+        const double decimals =
+            static_cast<double>(random() % 2000000000000000ull) / std::pow(10.0, static_cast<int>(random() % 6));
+        check(decimals);
+        check(-decimals);
+        check(static_cast<double>(random() % 1000) / 100.0 + static_cast<double>(random() % 1000) / 100.0);
+        // Next to powers of ten, where the digit count changes.
+        const double ten = std::pow(10.0, static_cast<int>(random() % 40) - 15);
+        check(std::nextafter(ten, 0.0));
+        check(std::nextafter(ten, 1e300));
+        check(ten * (1 - 6e-16));
+    }
+    for (double value : {999999999999999.5, 9.9999999999999995e-5, 1.0000000000000005, 2.2250738585072014e-308,
+                         4.9406564584124654e-324, 1.7976931348623157e308, 0.1 + 0.2})
+        check(value), check(-value);
+}

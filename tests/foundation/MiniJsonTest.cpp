@@ -8,11 +8,13 @@
 #include <locale>
 #include <random>
 
+#include "engine/crypto/Md5.h"
 #include "engine/log/Log.h"
 #include "foundation/EnumInfo.h"
 #include "foundation/JsonArray.h"
 #include "foundation/JsonFormatter.h"
 #include "foundation/JsonObject.h"
+#include "tests/support/JsonSamples.h"
 
 namespace mini_json_test {
 enum class Colour : uint8_t { Red = 0, Green = 1 };
@@ -392,3 +394,25 @@ TEST(MiniJsonTest, SurvivesGarbledText) {
 }
 
 }  // namespace
+
+// The benchmarks' two big texts: a profile-like one and a mixed one with deep chains, escapes, letters of every
+// UTF-8 length and doubles of up to 17 digits. What is written after reading our own text is that text again,
+// and the text itself is pinned by its digest, taken from the writer before it was made faster: saves are
+// compared by text, so not one byte of it may move.
+TEST(MiniJsonTest, BigTextsWriteTheSameTextAfterReadingTheirOwnWrite) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"profile-like", testsupport::ProfileLikeJson(), "da76403e7f46e7dac9a4bd4f0f79f4df"},
+        {"mixed", testsupport::MixedJson(), "c68a76f858351d326d4e53a90d0aef5f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string first = MiniJson::Serialize(MiniJson::Deserialize(c.text));
+        EXPECT_EQ(engine::Md5::Hex(first), c.digest);
+        const std::string second = MiniJson::Serialize(MiniJson::Deserialize(first));
+        EXPECT_TRUE(second == first) << "the second write differs from the first";
+    }
+}
