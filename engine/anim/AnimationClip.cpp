@@ -88,20 +88,20 @@ int AnimationClip::Curve::StepAt(float time) const {
     return static_cast<int>(next - keys.begin()) - 1;
 }
 
-float AnimationClip::WrapTime(float time, WrapMode mode) const {
-    if (length <= 0.0f) return 0.0f;
+float AnimationClip::WrapTime(float time, WrapMode mode, float overLength) const {
+    if (overLength <= 0.0f) return 0.0f;
     switch (mode) {
         case WrapMode::Loop:
-            return time - std::floor(time / length) * length;
+            return time - std::floor(time / overLength) * overLength;
         case WrapMode::PingPong: {
-            float t = time - std::floor(time / (2.0f * length)) * 2.0f * length;
-            return t <= length ? t : 2.0f * length - t;
+            float t = time - std::floor(time / (2.0f * overLength)) * 2.0f * overLength;
+            return t <= overLength ? t : 2.0f * overLength - t;
         }
         case WrapMode::Once:
         case WrapMode::ClampForever:
             break;
     }
-    return std::clamp(time, 0.0f, length);
+    return std::clamp(time, 0.0f, overLength);
 }
 
 }  // namespace engine

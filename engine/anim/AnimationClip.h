@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
@@ -101,14 +103,21 @@ public:
     std::vector<Curve> curves;
     std::vector<Event> events;  // sorted by time at load
 
-    // The clip's time for a playhead that has run `time` seconds under the wrap mode: wrapped, turned or held.
-    float WrapTime(float time, WrapMode mode) const;
+    // The clip's time for a playhead that has run `time` seconds under the wrap mode: wrapped, turned or held, over
+    // the clip's own length or over the one given (a clip player's state may play a clip over a length of its own).
+    float WrapTime(float time, WrapMode mode) const { return WrapTime(time, mode, length); }
+    float WrapTime(float time, WrapMode mode, float overLength) const;
 
-    // Calls `fire` for every event the playhead reaches moving forward from `from` to `to` (seconds since the clip
-    // began) under the wrap mode, in the order it meets them: once per loop, both ways of a ping-pong, and an event
-    // at `from` itself only with includeFrom. Stops at the first call that answers false, and answers false then.
+    // Calls `fire` for every event the playhead reaches moving from `from` to `to` (seconds since the clip began)
+    // under the wrap mode, in the order it meets them: once per loop, both ways of a ping-pong, backwards when `to`
+    // lies before `from`, and an event at `from` itself only with includeFrom. Stops at the first call that answers
+    // false, and answers false then.
     template <class Fire>
-    bool EventsBetween(float from, float to, bool includeFrom, WrapMode mode, Fire&& fire) const;
+    bool EventsBetween(float from, float to, bool includeFrom, WrapMode mode, Fire&& fire) const {
+        return EventsBetween(from, to, includeFrom, mode, length, std::forward<Fire>(fire));
+    }
+    template <class Fire>
+    bool EventsBetween(float from, float to, bool includeFrom, WrapMode mode, float overLength, Fire&& fire) const;
 
     static std::optional<Property> PropertyNamed(std::string_view name);
 
@@ -119,26 +128,44 @@ public:
 };
 
 template <class Fire>
-bool AnimationClip::EventsBetween(float from, float to, bool includeFrom, WrapMode mode, Fire&& fire) const {
+bool AnimationClip::EventsBetween(float from, float to, bool includeFrom, WrapMode mode, float overLength,
+                                  Fire&& fire) const {
     // A frame long enough to loop a short clip more often than this fires no more of its events.
     constexpr int kMaxCyclesPerStep = 64;
-    if (events.empty() || to < from) return true;
-    const bool repeats = (mode == WrapMode::Loop || mode == WrapMode::PingPong) && length > 0.0f;
-    const float period = mode == WrapMode::PingPong ? 2.0f * length : length;
-    const int first = repeats ? static_cast<int>(std::floor(from / period)) : 0;
-    const int last = repeats ? std::min(static_cast<int>(std::floor(to / period)), first + kMaxCyclesPerStep) : 0;
-    auto reached = [&](float at) { return (at > from || (includeFrom && at == from)) && at <= to; };
-    for (int cycle = first; cycle <= last; ++cycle) {
+    if (events.empty()) return true;
+    const bool back = to < from;
+    const bool repeats = (mode == WrapMode::Loop || mode == WrapMode::PingPong) && overLength > 0.0f;
+    const float period = mode == WrapMode::PingPong ? 2.0f * overLength : overLength;
+    const int fromCycle = repeats ? static_cast<int>(std::floor(from / period)) : 0;
+    const int toCycle = repeats ? static_cast<int>(std::floor(to / period)) : 0;
+    auto reached = [&](float at) {
+        if (back) return (at < from || (includeFrom && at == from)) && at >= to;
+        return (at > from || (includeFrom && at == from)) && at <= to;
+    };
+    // The way out of a cycle meets its events in time order, the way back of a ping-pong in reverse order;
+    // playing backwards meets both the other way round.
+    auto out = [&](const Event& e, float base) {
+        if (e.time > overLength && !repeats) return true;
+        return !reached(base + e.time) || fire(e);
+    };
+    auto home = [&](const Event& e, float base) {
+        if (mode != WrapMode::PingPong || e.time >= overLength || e.time <= 0.0f) return true;
+        return !reached(base + 2.0f * overLength - e.time) || fire(e);
+    };
+    const int cycles = std::min(std::abs(toCycle - fromCycle), kMaxCyclesPerStep);
+    for (int i = 0; i <= cycles; ++i) {
+        const int cycle = back ? fromCycle - i : fromCycle + i;
         const float base = repeats ? static_cast<float>(cycle) * period : 0.0f;
-        for (const Event& e : events) {
-            if (e.time > length && !repeats) continue;
-            if (reached(base + e.time) && !fire(e)) return false;
-        }
-        if (mode != WrapMode::PingPong) continue;
-        // On the way back the events come in reverse order.
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->time >= length || it->time <= 0.0f) continue;
-            if (reached(base + 2.0f * length - it->time) && !fire(*it)) return false;
+        if (!back) {
+            for (const Event& e : events)
+                if (!out(e, base)) return false;
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (!home(*it, base)) return false;
+        } else {
+            for (const Event& e : events)
+                if (!home(e, base)) return false;
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                if (!out(*it, base)) return false;
         }
     }
     return true;

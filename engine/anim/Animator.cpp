@@ -285,7 +285,7 @@ void Animator::FireEvents(const AnimatorController::State& s, Playing& p, float 
     const bool includeFrom = p.fresh;
     p.fresh = false;
     const AnimationClip* clip = s.clip.Get();
-    if (!clip || p.time < from) return;
+    if (!clip) return;
     const uint32_t serial = runSerial_;
     Ref<Animator> alive(this);
     clip->EventsBetween(from, p.time, includeFrom, clip->wrapMode, [&](const AnimationClip::Event& e) {

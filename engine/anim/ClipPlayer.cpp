@@ -67,6 +67,7 @@ ClipPlayer::State* ClipPlayer::Add(const AnimationClip& clip, std::string_view n
     s->keep_.reset();
     s->clip_ = &clip;
     s->wrap_ = clip.wrapMode;
+    s->length_ = clip.length;
     s->binding_ = -1;
     return s;
 }
@@ -193,7 +194,7 @@ void ClipPlayer::Advance(State& s, float delta) {
 bool ClipPlayer::FireEvents(State& s, float from, float to, bool includeFrom) {
     const uint32_t serial = s.serial_;
     Ref<ClipPlayer> alive(this);
-    return s.clip_->EventsBetween(from, to, includeFrom, s.wrap_, [&](const AnimationClip::Event& e) {
+    return s.clip_->EventsBetween(from, to, includeFrom, s.wrap_, s.length_, [&](const AnimationClip::Event& e) {
         e.Deliver(Owner());
         return alive && s.serial_ == serial && s.playing_;
     });
@@ -207,7 +208,7 @@ void ClipPlayer::Pose() {
         if (!s->playing_ && !s->ended_) continue;
         s->ended_ = false;
         any = true;
-        pose_.Add(s->binding_, s->clip_->WrapTime(s->time_, s->wrap_), s->weight_);
+        pose_.Add(s->binding_, s->clip_->WrapTime(s->time_, s->wrap_, s->length_), s->weight_);
     }
     if (any) pose_.Apply(false);
 }

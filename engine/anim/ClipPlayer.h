@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,12 +17,13 @@
 namespace engine {
 
 // Plays animation clips by name on its object and the objects below it: the simple player, without a state
-// machine. Each clip has a state (time, speed, weight, wrap mode) that code reads and writes; playing one stops
-// the others, and a cross-fade blends into one while the others fade out and stop.
+// machine. Each clip has a state (time, speed, weight, wrap mode, length) that code reads and writes; playing one
+// stops the others, and a cross-fade blends into one while the others fade out and stop.
 //
-// Events fire once each time the playhead reaches or passes their time, calling their named operation on the
-// player's object; an event at the end of a once clip fires as the clip ends. A handler may stop, replay or
-// cross-fade: the player goes on from the next event with what the handler left. A stopped clip fires nothing.
+// Events fire once each time the playhead reaches or passes their time, forwards or (at a negative speed)
+// backwards, calling their named operation on the player's object; an event at the end of a once clip fires as the
+// clip ends. A handler may stop, replay or cross-fade: the player goes on from the next event with what the handler
+// left. A stopped clip fires nothing.
 class ClipPlayer : public Behaviour, public Animated {
 public:
     class State {
@@ -43,7 +45,10 @@ public:
         void SetWeight(float weight) { weight_ = weight; }
         AnimationClip::WrapMode GetWrapMode() const { return wrap_; }
         void SetWrapMode(AnimationClip::WrapMode mode) { wrap_ = mode; }
-        float Length() const { return clip_->length; }
+        // Seconds the clip plays over: where a once clip ends, a loop wraps and a ping-pong turns, and the unit of
+        // the normalised time and speed. It starts as the clip's own; the clip's keys keep their times.
+        float Length() const { return length_; }
+        void SetLength(float seconds) { length_ = std::max(seconds, 0.0f); }
 
     private:
         friend class ClipPlayer;
@@ -55,6 +60,7 @@ public:
         float speed_ = 1.0f;
         float weight_ = 1.0f;
         AnimationClip::WrapMode wrap_ = AnimationClip::WrapMode::Once;
+        float length_ = 0.0f;
         float fadeRate_ = 0.0f;  // weight per second; below 0 the state stops when it reaches 0
         bool fresh_ = false;     // events at the very start still fire
         bool ended_ = false;     // a once clip that ended this step is still posed at its end

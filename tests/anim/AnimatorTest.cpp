@@ -225,6 +225,18 @@ TEST_F(AnimatorTest, AStatesClipEventsCallTheirOperations) {
     EXPECT_EQ(counter->count, 1);
 }
 
+TEST_F(AnimatorTest, AStatePlayedBackwardsFiresItsEventsAsThePlayheadPassesThem) {
+    Animator* a = Make();
+    auto* idle = const_cast<AnimationClip*>(a->Controller()->layers[0].states[0].clip.Get());
+    idle->events.push_back({0.5f, "Count"});  // Idle loops every second
+    auto* counter = figure->AddComponent<EventCounter>();
+    a->SetFloat("pace", -1.0f);
+    for (int i = 0; i < 6; ++i)  // from 0 back to -1.5: past -0.5 and -1.5
+        runtime.Step(0.25f);
+    EXPECT_EQ(counter->count, 2);
+    EXPECT_NEAR(X(), 0.5f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, AZeroStepEvaluationAppliesThePose) {
     Animator* a = Make();
     a->Play("Idle", 0, 0.75f);

@@ -148,4 +148,65 @@ TEST_F(ClipPlayerTest, AStatesTimeAndNormalisedSpeedTakeEffect) {
     EXPECT_FLOAT_EQ(Position().x, 0.0f);
 }
 
+TEST_F(ClipPlayerTest, AStatesWrittenLengthIsWhereTheClipEndsOrWrapsAndWhatItsNormalisedValuesCount) {
+    player->Play("Show");  // x 0..2 over its one second, its end event at 1
+    ClipPlayer::State* show = player->GetState("Show");
+    EXPECT_FLOAT_EQ(show->Length(), 1.0f);
+    show->SetLength(2.0f);
+    show->SetNormalizedSpeed(0.5f);  // one length in two seconds
+    EXPECT_FLOAT_EQ(show->Speed(), 1.0f);
+    runtime.Step(1.0f);
+    EXPECT_FLOAT_EQ(show->NormalizedTime(), 0.5f);
+    EXPECT_TRUE(player->IsPlaying("Show"));
+    EXPECT_EQ(window->calls, std::vector<std::string>{"AnimatorFinish(Show)"});  // the keys keep their times
+    runtime.Step(0.75f);
+    EXPECT_TRUE(player->IsPlaying("Show"));
+    EXPECT_FLOAT_EQ(Position().x, 2.0f);
+    runtime.Step(0.25f);
+    EXPECT_FALSE(player->IsPlaying("Show"));
+
+    player->Play("Spin");  // y 0..1 over half a second, looping
+    ClipPlayer::State* spin = player->GetState("Spin");
+    spin->SetLength(0.25f);
+    runtime.Step(0.375f);
+    EXPECT_FLOAT_EQ(Position().y, 0.25f);  // wrapped at a quarter: 0.125 s into the curve
+    EXPECT_FLOAT_EQ(spin->NormalizedTime(), 1.5f);
+
+    player->AddClip(spin->Clip(), "Spin");  // a clip given again starts from its own length
+    EXPECT_FLOAT_EQ(player->GetState("Spin")->Length(), 0.5f);
+}
+
+TEST_F(ClipPlayerTest, PlayedBackwardsEventsFireEachTimeThePlayheadReachesThemInTheOrderItMeetsThem) {
+    struct Case {
+        AnimationClip::WrapMode wrap;
+        float start;
+        std::vector<float> steps;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {AnimationClip::WrapMode::Loop, 0.9f, {1.0f, 0.5f}, {"b", "a", "b"}},
+        {AnimationClip::WrapMode::PingPong, 1.9f, {1.0f, 1.0f, 0.5f}, {"a", "b", "b", "a", "a"}},
+        {AnimationClip::WrapMode::Once, 0.9f, {1.0f, 0.5f}, {"b", "a"}},
+        {AnimationClip::WrapMode::ClampForever, 0.9f, {1.0f, 0.5f}, {"b", "a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.wrap));
+        window->calls.clear();
+        AnimationClip* sway = MakeClip("Sway", 1.0f, c.wrap, "localPosition.x", 0, 1);
+        sway->events = {{0.75f, "AnimatorFinish", "b"}, {0.25f, "AnimatorFinish", "a"}};
+        sway->Prepare();
+        player->AddClip(*sway);
+        player->Play("Sway");
+        ClipPlayer::State* state = player->GetState("Sway");
+        state->SetTime(c.start);
+        state->SetSpeed(-1.0f);
+        for (float step : c.steps)
+            runtime.Step(step);
+        std::vector<std::string> expected;
+        for (const std::string& name : c.calls)
+            expected.push_back("AnimatorFinish(" + name + ")");
+        EXPECT_EQ(window->calls, expected);
+    }
+}
+
 }  // namespace

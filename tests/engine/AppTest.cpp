@@ -9,6 +9,7 @@
 #include "engine/app/App.h"
 #include "engine/app/RunBackend.h"
 #include "engine/core/Behaviour.h"
+#include "engine/display/Screen.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -95,6 +96,15 @@ TEST_F(AppTest, HeadlessRunStepsItsFramesThenQuitsEveryBehaviourBeforeTheEnd) {
     EXPECT_EQ(events, (std::vector<std::string>{"awake after start-up", "quit after 600", "destroy"}));
     EXPECT_TRUE(StartupHooks::Global().HasRun());
     EXPECT_TRUE(std::regex_match(App::Summary(result), std::regex("ran 600 frames in [0-9]+\\.[0-9] ms")));
+}
+
+TEST_F(AppTest, AHeadlessRunKeepsTheScreenSleepSettingAndIsNeverFullScreen) {
+    for (Screen::Sleep sleep : {Screen::Sleep::NeverSleep, Screen::Sleep::SystemSetting}) {
+        Screen::SetSleepTimeout(sleep);
+        EXPECT_EQ(RunHeadless(3).exitCode, 0);
+        EXPECT_EQ(Screen::SleepTimeout(), sleep);
+        EXPECT_FALSE(Screen::FullScreen());
+    }
 }
 
 TEST_F(AppTest, ASignalEndsTheRunAfterItsFrameAndStillDeliversQuit) {
