@@ -218,20 +218,39 @@ void SpawnPool::CloseUp() {
     holes_ = 0;
 }
 
+void SpawnPool::FindReceivers(const Object& object) {
+    for (Behaviour* b : object.Components()) {
+        const std::type_info* type = &typeid(*b);
+        auto known = std::find_if(receiverClasses_.begin(), receiverClasses_.end(),
+                                  [&](const ReceiverClass& c) { return c.type == type || *c.type == *type; });
+        if (known == receiverClasses_.end()) {
+            Spawnable* s = dynamic_cast<Spawnable*>(b);
+            const std::ptrdiff_t offset = s ? reinterpret_cast<char*>(s) - reinterpret_cast<char*>(b) : 0;
+            known = receiverClasses_.insert(receiverClasses_.end(), {type, s != nullptr, offset});
+        }
+        if (known->receives) receivers_.emplace_back(Ref<Behaviour>(b), known->offset);
+    }
+    for (const Object* child : object.Children())
+        FindReceivers(*child);
+}
+
 void SpawnPool::Notify(Object& instance, bool spawned) {
-    found_.clear();
-    instance.GetComponentsInChildren<Spawnable>(found_, true);
-    // Handles, since a notification may destroy a sibling.
-    receivers_.assign(found_.begin(), found_.end());
-    for (size_t i = 0; i < receivers_.size(); ++i) {
-        Spawnable* s = receivers_[i].Get();
-        if (!s) continue;
+    // In the order GetComponentsInChildren gives, inactive children included. A receiver that spawns or despawns
+    // from this pool notifies past this notification's own entries, which stay in place.
+    const size_t first = receivers_.size();
+    FindReceivers(instance);
+    const size_t end = receivers_.size();
+    for (size_t i = first; i < end; ++i) {
+        Behaviour* b = receivers_[i].first.Get();
+        if (!b) continue;
+        auto* s = reinterpret_cast<Spawnable*>(reinterpret_cast<char*>(b) + receivers_[i].second);
         if (spawned) {
             s->OnSpawned(*this);
         } else {
             s->OnDespawned(*this);
         }
     }
+    receivers_.resize(first);
 }
 
 void SpawnPool::OnDestroy() {

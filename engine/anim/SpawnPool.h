@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Spawnable.h"
@@ -107,8 +110,18 @@ private:
     std::vector<Ref<Object>> spawned_;                  // empty where one was returned or destroyed
     size_t holes_ = 0;
     std::vector<Delayed> delayed_;
-    std::vector<Spawnable*> found_;  // both reused by every notification
-    std::vector<Ref<Spawnable>> receivers_;
+    // Whether a component class is a receiver, and where its receiver part lies, asked once per class: casting
+    // every component of an instance (transforms and renderers included) at each spawn and despawn was most of a
+    // pool's time. The offset is fixed for a most-derived class.
+    struct ReceiverClass {
+        const std::type_info* type;
+        bool receives;
+        std::ptrdiff_t offset;
+    };
+    std::vector<ReceiverClass> receiverClasses_;
+    // Handles, since a notification may destroy a sibling; reused by every notification.
+    std::vector<std::pair<Ref<Behaviour>, std::ptrdiff_t>> receivers_;
+    void FindReceivers(const Object& object);
     bool registered_ = false;
 };
 

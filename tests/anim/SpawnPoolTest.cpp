@@ -123,3 +123,32 @@ TEST_F(SpawnPoolTest, CameFromThisPoolOnlyForItsInstances) {
 }
 
 }  // namespace
+
+namespace {
+// On its spawn it hands out one more coin from the same pool, once.
+class Splitter : public Behaviour, public Spawnable {
+public:
+    void OnSpawned(SpawnPool& pool) override {
+        notes.push_back("split " + Owner().Name());
+        if (Object* coin = coinTemplate.Get(); coin && !split_) {
+            split_ = true;
+            pool.Spawn(*coin);
+        }
+    }
+    Ref<Object> coinTemplate;
+
+private:
+    bool split_ = false;
+};
+}  // namespace
+
+TEST_F(SpawnPoolTest, AReceiverThatSpawnsFromThePoolLeavesTheOtherReceiversNotified) {
+    Object* splitter = Object::Create("Splitter");
+    splitter->SetActive(false);
+    splitter->AddComponent<Splitter>()->coinTemplate = Ref<Object>(templ);
+    splitter->AddComponent<Coin>();
+    ASSERT_TRUE(pool->Spawn(*splitter));
+    EXPECT_EQ(notes, (std::vector<std::string>{"split Splitter", "spawned Coin from clickers active",
+                                               "spawned Shine from clickers active",
+                                               "spawned Splitter from clickers active"}));
+}
