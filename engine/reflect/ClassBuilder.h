@@ -100,6 +100,14 @@ private:
             return FieldCodec<M>::Read(static_cast<T*>(owner)->*member_, value, context);
         }
         void* Address(void* owner) const override { return &(static_cast<T*>(owner)->*member_); }
+        bool CopyValue(void* to, const void* from) const override {
+            if constexpr (std::is_copy_assignable_v<M>) {
+                static_cast<T*>(to)->*member_ = static_cast<const T*>(from)->*member_;
+                return true;
+            } else {
+                return false;
+            }
+        }
 
     private:
         M T::*member_;
