@@ -5,6 +5,7 @@
 #include "entities/components/ComponentMapObjectData.h"
 #include "foundation/ItemData.h"
 #include "foundation/ShowMeSettings.h"
+#include "gui/Bubbles.h"
 #include "player/Item.h"
 #include "player/Player.h"
 
@@ -63,4 +64,8 @@ std::vector<ExtensionsProducers::Producer> ExtensionsProducers::GetProducers(con
 
 EntityDatabase::NewsReport ExtensionsProducers::GetLevelupNews(const ::Player* player) {
     return EntityDatabase::GetNews(player ? player->level() : 0);
+}
+
+std::shared_ptr<engine::Sprite> ExtensionsProducers::GetSprite(Icons kind) {
+    return Bubbles::GetSprite(kind);
 }

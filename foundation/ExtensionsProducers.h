@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,11 @@
 #include "engine/core/Ref.h"
 #include "foundation/EntityDatabase.h"
 #include "foundation/EnumInfo.h"
+#include "gui/Icons.h"
 
+namespace engine {
+class Sprite;
+}
 class EntityData;
 class Item;
 class ItemData;
@@ -49,6 +54,8 @@ public:
     static std::vector<Producer> GetProducers(const ItemData* item, ProducerType kinds = ProducerType{59});
     static std::vector<Producer> GetProducers(const Item& item, ProducerType kinds = ProducerType::Everything);
 
+    // The bubble icon of the kind.
+    static std::shared_ptr<engine::Sprite> GetSprite(Icons kind);
     // What reaching the player's current level brings, as the level-up window lists it.
     static EntityDatabase::NewsReport GetLevelupNews(const Player* player);
 };

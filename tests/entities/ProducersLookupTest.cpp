@@ -9,6 +9,7 @@
 #include "foundation/ItemData.h"
 #include "foundation/ItemDatabase.h"
 #include "foundation/ShowMeSettings.h"
+#include "gui/Icons.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ TEST_F(ProducersLookupTest, AnEntityFoundByBothPassesIsListedTwice) {
     Made("sawmill");
     Frames(2);
     EXPECT_EQ(Kinds(Extensions::GetProducers(ItemOf(kPlanks))), (std::vector<int32_t>{1, 1}));
+}
+
+class BubbleIconsTest : public TownFixture {};
+
+TEST_F(BubbleIconsTest, TheMainScenesIconTableGivesEachKindItsPicture) {
+    EXPECT_EQ(Extensions::GetSprite(Icons::wip), nullptr) << "no bubbles object yet";
+    LoadMainScene();
+    std::shared_ptr<engine::Sprite> wip = Extensions::GetSprite(Icons::wip);
+    std::shared_ptr<engine::Sprite> basket = Extensions::GetSprite(Icons::basket_start);
+    ASSERT_NE(wip, nullptr);
+    ASSERT_NE(basket, nullptr);
+    EXPECT_NE(wip, basket);
+    EXPECT_EQ(Extensions::GetSprite(static_cast<Icons>(0)), nullptr) << "an empty entry";
+    EXPECT_EQ(Extensions::GetSprite(static_cast<Icons>(40)), nullptr) << "beyond the table";
 }
 
 }  // namespace
