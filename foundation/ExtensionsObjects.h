@@ -33,16 +33,12 @@ public:
     template <class V>
     static std::optional<V> GetStaticFieldValue(const engine::ClassInfo* type, const char* fieldName,
                                                 int32_t /*flags*/ = staticBindingFlags) {
-        CheckName(fieldName, "fieldName", "No field name specified.");
-        if (!type) throw ArgumentError("type", "Value cannot be null.");
-        return ConstantOf<V>(*type, fieldName);
+        return StaticValue<V>(type, fieldName, "fieldName", "No field name specified.");
     }
     template <class V>
     static std::optional<V> GetStaticPropertyValue(const engine::ClassInfo* type, const char* propertyName,
                                                    int32_t /*flags*/ = staticBindingFlags) {
-        CheckName(propertyName, "propertyName", "No property name specified.");
-        if (!type) throw ArgumentError("type", "Value cannot be null.");
-        return ConstantOf<V>(*type, propertyName);
+        return StaticValue<V>(type, propertyName, "propertyName", "No property name specified.");
     }
     // A registered field of the object's own class, as a V.
     template <class V, class T>
@@ -134,6 +130,13 @@ private:
     static void CheckName(const char* name, const char* param, const char* emptyMessage) {
         if (!name) throw ArgumentError(param, "Value cannot be null.");
         if (*name == '\0') throw ArgumentError(param, emptyMessage);
+    }
+    template <class V>
+    static std::optional<V> StaticValue(const engine::ClassInfo* type, const char* name, const char* param,
+                                        const char* emptyMessage) {
+        CheckName(name, param, emptyMessage);
+        if (!type) throw ArgumentError("type", "Value cannot be null.");
+        return ConstantOf<V>(*type, name);
     }
     template <class T>
     static const void* MostDerived(const T* object) {
