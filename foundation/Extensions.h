@@ -3,6 +3,7 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ExtensionsCast.h"
 #include "foundation/ExtensionsLists.h"
+#include "foundation/ExtensionsObjects.h"
 #include "foundation/ExtensionsProducers.h"
 #include "foundation/ExtensionsRoutines.h"
 #include "foundation/ExtensionsText.h"
@@ -13,6 +14,7 @@
 class Extensions : public ExtensionsCallbacks,
                    public ExtensionsCast,
                    public ExtensionsLists,
+                   public ExtensionsObjects,
                    public ExtensionsProducers,
                    public ExtensionsRoutines,
                    public ExtensionsText,

@@ -50,6 +50,17 @@ public:
         }
         entries_.emplace_back(K(key), std::move(value));
     }
+    // Whether the key was there; the others keep their order.
+    template <class Q>
+    bool Remove(const Q& key) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+            if (it->first == key) {
+                entries_.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
     void Clear() { entries_.clear(); }
 
     size_t Count() const { return entries_.size(); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldInfo.h"
@@ -23,6 +24,16 @@ namespace engine {
 //
 // Declare only the class's own fields; its registered parents declare theirs. A member function
 // `void OnAfterDeserialize()` is found on its own and runs once a load has filled the object.
+namespace detail {
+// Whether a member can really be assigned: a list says it can even when its elements cannot.
+template <class M>
+struct CopyAssignable : std::is_copy_assignable<M> {};
+template <class E, class A>
+struct CopyAssignable<std::vector<E, A>> : CopyAssignable<E> {};
+template <class E, class D>
+struct CopyAssignable<std::unique_ptr<E, D>> : std::false_type {};
+}  // namespace detail
+
 template <class T>
 class ClassBuilder {
 public:
@@ -100,6 +111,14 @@ private:
             return FieldCodec<M>::Read(static_cast<T*>(owner)->*member_, value, context);
         }
         void* Address(void* owner) const override { return &(static_cast<T*>(owner)->*member_); }
+        bool CopyValue(void* to, const void* from) const override {
+            if constexpr (detail::CopyAssignable<M>::value) {
+                static_cast<T*>(to)->*member_ = static_cast<const T*>(from)->*member_;
+                return true;
+            } else {
+                return false;
+            }
+        }
 
     private:
         M T::*member_;

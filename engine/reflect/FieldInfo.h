@@ -43,6 +43,9 @@ public:
     // Overwrites the field from `value`; false after an error line, leaving the field as it was where it can.
     virtual bool Read(void* owner, const DataValue& value, FillContext& context) const = 0;
     virtual void* Address(void* owner) const = 0;
+    // Assigns the field of `from` to the field of `to` (both of the declaring class); false for a member that
+    // cannot be assigned, which stays as it was.
+    virtual bool CopyValue(void* to, const void* from) const = 0;
 
     // The member itself when it is of type M, else nullptr.
     template <class M>

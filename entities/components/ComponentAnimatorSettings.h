@@ -1,6 +1,21 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/reflect/ClassBuilder.h"
+#include "entities/EntityState.h"
+#include "entities/components/AnimState.h"
 #include "entities/components/ComponentSettingsBase.h"
 
-// The authored values of the animator kind for one definition; its fields come with the kind's own behaviour.
-class ComponentAnimatorSettings : public ComponentSettingsBase {};
+// The animator table of one definition: which animation state its view plays in which entity state.
+class ComponentAnimatorSettings : public ComponentSettingsBase {
+public:
+    std::vector<AnimState> States;
+
+    // The first entry for the state, or none.
+    const AnimState* operator[](EntityState state) const;
+
+    static void Describe(engine::ClassBuilder<ComponentAnimatorSettings>& c) {
+        c.Field("States", &ComponentAnimatorSettings::States);
+    }
+};
