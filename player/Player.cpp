@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -553,6 +554,49 @@ void Player::OnApplicationPause(bool paused) {
 
 void Player::OnApplicationQuit() {
     quitSaved_ = Save(false, false);
+}
+
+// ---- the copy on the game server ----
+
+namespace {
+
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+engine::Routine CloudCheck(std::string userId, std::function<void(std::optional<Player::CloudInfo>)> callback) {
+    auto reply = std::make_shared<ServerDataTransfer::CloudReply>();
+    co_await engine::Wait::For(ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::askCloud(userId, reply)));
+    std::optional<Player::CloudInfo> info;
+    if (reply->error.empty()) info = Player::ReadCloudReply(reply->text, Clocks::UnixTime());
+    if (callback) callback(info);
+}
+
+}  // namespace
+
+std::optional<Player::CloudInfo> Player::ReadCloudReply(std::string_view text, int64_t deviceNow) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t colon = text.find(':', start);
+        pieces.push_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (pieces.size() < 3) return std::nullopt;
+    const auto serverNow = WholeNumber<int64_t>(pieces[0]);
+    const auto saveTime = WholeNumber<int64_t>(pieces[1]);
+    const auto level = WholeNumber<int32_t>(pieces[2]);
+    if (!serverNow || !saveTime || !level) return std::nullopt;
+    return CloudInfo{*level, *saveTime + (deviceNow - *serverNow)};
+}
+
+engine::RoutineHandle Player::CheckUploadedProfile(std::function<void(std::optional<CloudInfo>)> callback) {
+    return StartRoutine(CloudCheck(UserId(), std::move(callback)));
 }
 
 // ---- load ----
