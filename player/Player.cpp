@@ -30,6 +30,7 @@
 #include "player/PlayerStored.h"
 #include "player/PlayerStoredOptional.h"
 #include "player/PlayerValue.h"
+#include "player/ProfileLoader.h"
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
@@ -467,6 +468,12 @@ std::string Player::SlotKeyBad(int32_t slot) {
 
 bool Player::Save(bool forced, bool /*toServer*/) {
     if (!IsCurrent()) return false;
+    // The previewed copy must not reach the local save by any road, forced saves included; only Replace ends the
+    // preview and then saves.
+    if (ProfileLoader::PreviewActive()) {
+        engine::Log::Info("Not saved: a cloud profile is being previewed.", this);
+        return false;
+    }
     if (LoadingPhase != LoadPhase::Success) {
         if (!LastLoadError.empty()) {
             engine::Log::Error("Can't save. There were errors during loading:\n" + LastLoadError, this);
@@ -572,13 +579,13 @@ engine::Routine CloudCheck(std::string userId, std::function<void(std::optional<
     auto reply = std::make_shared<ServerDataTransfer::CloudReply>();
     co_await engine::Wait::For(ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::askCloud(userId, reply)));
     std::optional<Player::CloudInfo> info;
-    if (reply->error.empty()) info = Player::ReadCloudReply(reply->text, Clocks::UnixTime());
+    if (reply->error.empty()) info = Player::ReadCloudReply(reply->text, engine::CalendarClock::Current().LocalTicks());
     if (callback) callback(info);
 }
 
 }  // namespace
 
-std::optional<Player::CloudInfo> Player::ReadCloudReply(std::string_view text, int64_t deviceNow) {
+std::optional<Player::CloudInfo> Player::ReadCloudReply(std::string_view text, int64_t localNow) {
     std::vector<std::string_view> pieces;
     size_t start = 0;
     while (true) {
@@ -592,7 +599,11 @@ std::optional<Player::CloudInfo> Player::ReadCloudReply(std::string_view text, i
     const auto saveTime = WholeNumber<int64_t>(pieces[1]);
     const auto level = WholeNumber<int32_t>(pieces[2]);
     if (!serverNow || !saveTime || !level) return std::nullopt;
-    return CloudInfo{*level, *saveTime + (deviceNow - *serverNow)};
+    constexpr int64_t kLastSecond = 253'402'300'799;  // 9999-12-31 23:59:59, as far as ticks reach safely
+    for (int64_t seconds : {*serverNow, *saveTime})
+        if (seconds < 0 || seconds > kLastSecond) return std::nullopt;
+    const int64_t saved = engine::ticks::FromUnixSeconds(*saveTime);
+    return CloudInfo{*level, saved + (localNow - engine::ticks::FromUnixSeconds(*serverNow))};
 }
 
 engine::RoutineHandle Player::CheckUploadedProfile(std::function<void(std::optional<CloudInfo>)> callback) {

@@ -196,24 +196,29 @@ TEST_F(ServerTransferTest, DropDeletesAndQuitsOnlyAfterTheServerAgreed) {
 }
 
 TEST_F(ServerTransferTest, TheCloudReplyIsReadAsTwoLongTimesAndALevel) {
-    const int64_t now = 1'900'000'000;
+    // The device's clock runs 100 s behind the server's.
+    const int64_t localNow = Local(2030, 5, 1, 12);
+    const int64_t serverNow = engine::ticks::ToUnixSeconds(localNow) + 100;
+    auto at = [&](int64_t serverSeconds) { return engine::ticks::FromUnixSeconds(serverSeconds - 100); };
+    const int64_t after2038 = 4'102'444'800;  // 2100-01-01
     struct Case {
         std::string text;
         std::optional<Player::CloudInfo> info;
     };
-    const int64_t after2038 = 4'102'444'800;  // 2100-01-01
-    for (const Case& c :
-         std::vector<Case>{{"1900000100:1899999000:12", Player::CloudInfo{12, 1899999000 - 100}},
-                           {std::to_string(after2038 + 10) + ":" + std::to_string(after2038) + ":3:extra",
-                            Player::CloudInfo{3, after2038 - 10 - (after2038 - now)}},
-                           {"1:2", std::nullopt},
-                           {"1:2:x", std::nullopt},
-                           {"1:2:3000000000", std::nullopt},
-                           {"1:2.5:3", std::nullopt},
-                           {"", std::nullopt},
-                           {"-", std::nullopt}}) {
+    const std::string now = std::to_string(serverNow);
+    for (const Case& c : std::vector<Case>{
+             {now + ":" + std::to_string(serverNow - 1000) + ":12", Player::CloudInfo{12, at(serverNow - 1000)}},
+             {now + ":" + std::to_string(after2038) + ":3:extra", Player::CloudInfo{3, at(after2038)}},
+             {"1:2", std::nullopt},
+             {"1:2:x", std::nullopt},
+             {"1:2:3000000000", std::nullopt},
+             {"1:2.5:3", std::nullopt},
+             {"1:-5:3", std::nullopt},
+             {"1:99999999999999999:3", std::nullopt},
+             {"", std::nullopt},
+             {"-", std::nullopt}}) {
         SCOPED_TRACE(c.text);
-        const auto info = Player::ReadCloudReply(c.text, now);
+        const auto info = Player::ReadCloudReply(c.text, localNow);
         ASSERT_EQ(info.has_value(), c.info.has_value());
         if (!info) continue;
         EXPECT_EQ(info->Level, c.info->Level);
@@ -225,7 +230,8 @@ TEST_F(ServerTransferTest, TheCloudCheckAsksTheServerForThePlayersCopy) {
     LoopbackServer& server = StartGameServer();
     Player* player = MakeLoadedPlayer();
     SocialManager::SetId("fb-1");
-    const int64_t serverNow = Clocks::UnixTime() + 3600;
+    // The server's clock is an hour ahead; the copy was saved a minute before the server's now.
+    const int64_t serverNow = engine::ticks::ToUnixSeconds(engine::CalendarClock::Current().LocalTicks()) + 3600;
     server.SetCloud("fb-1", {serverNow, serverNow - 60, 9});
     std::vector<std::optional<Player::CloudInfo>> seen;
     engine::RoutineHandle check =
@@ -234,7 +240,7 @@ TEST_F(ServerTransferTest, TheCloudCheckAsksTheServerForThePlayersCopy) {
     ASSERT_EQ(seen.size(), 1u);
     ASSERT_TRUE(seen[0]);
     EXPECT_EQ(seen[0]->Level, 9);
-    EXPECT_NEAR(static_cast<double>(seen[0]->SaveTime), static_cast<double>(Clocks::UnixTime() - 60), 2.0);
+    EXPECT_EQ(seen[0]->SaveTime, engine::CalendarClock::Current().LocalTicks() - 60 * engine::ticks::kPerSecond);
 
     server.answer = LoopbackServer::Answer::Status500;
     check = player->CheckUploadedProfile([&](std::optional<Player::CloudInfo> info) { seen.push_back(info); });
