@@ -806,7 +806,8 @@ void Player::ReadHeader(LoadState& state) {
 
     IsNewProfile = !state.gotProfile;
     sessionNumber = ReadInteger<int32_t>(state, "sno", 0) + (state.firstLoad ? 1 : 0);
-    if (!p.Get("time").empty()) {
+    // A friend's play time is the friend's: only the own player's load sets the clock.
+    if (IsCurrent() && !p.Get("time").empty()) {
         if (auto total = ReadInteger<int64_t>(state, "time", std::optional<int64_t>()))
             Clocks::SetTotalTimeInGame(*total);
     }
