@@ -214,3 +214,29 @@ TEST_F(HttpClientTest, HttpsIsVerifiedAgainstTheCaSetting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, RedirectsAreFollowedButNeverDownFromHttps) {
+    server.Serve("/target", "arrived", "text/plain");
+    server.Routes().Get("/hop", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(server.Base() + "/target");
+    });
+    server.Start();
+    HttpRequest followed = HttpClient::Get(server.Base() + "/hop");
+    Finish(followed);
+    EXPECT_TRUE(followed.Reply().Ok()) << followed.Reply().error;
+    EXPECT_EQ(followed.Reply().text, "arrived");
+
+    LoopbackServer secure(true);
+    secure.Routes().Get("/down", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_redirect(server.Base() + "/target");
+    });
+    secure.Start();
+    HttpRequest downgraded = HttpClient::Get(secure.Base() + "/down", {.caFile = secure.CaFile()});
+    Finish(downgraded);
+    EXPECT_FALSE(downgraded.Reply().Ok());
+    EXPECT_NE(downgraded.Reply().text, "arrived");
+}
+
+}  // namespace

@@ -82,6 +82,33 @@ TEST_F(CloudPreviewTest, TheOfferFollowsNewnessAndLevel) {
     EXPECT_EQ(ProfileLoader::ShortDateTime(Local(2041, 2, 3, 4, 5)), "2041-02-03 04:05");
 }
 
+TEST_F(CloudPreviewTest, ALoginAsksTheServerAndOffersANewerCopy) {
+    Begin(Copy());
+    server->SetCloud("fb-1", {engine::ticks::ToUnixSeconds(engine::CalendarClock::Current().LocalTicks()),
+                              engine::ticks::ToUnixSeconds(engine::CalendarClock::Current().LocalTicks()) + 60, 8});
+    Extensions::Execute(SocialManager::OnLogin, false);
+    Frames(3);
+    EXPECT_EQ(server->RequestCount(), 0u) << "a failed login asks nothing";
+    Extensions::Execute(SocialManager::OnLogin, true);
+    ASSERT_TRUE(FramesUntil([&] { return UIDialog::Open() != nullptr; }));
+    EXPECT_EQ(loader->levelOnServer, 8);
+    UIDialog::Press(0);  // Preview
+    ASSERT_TRUE(FramesUntil([&] { return own->Loaded() && MarkerOf(own) == Marker("cloud"); }));
+    EXPECT_TRUE(ProfileLoader::PreviewActive());
+}
+
+TEST_F(CloudPreviewTest, AnotherPlayersLoadLeavesThePreviewOn) {
+    Begin(Copy());
+    StartPreview(8);
+    PutOnServer("friend-3", Profile("3", "friend"));
+    Player* other = Player::Create();
+    engine::RoutineHandle load = other->Load(std::string("friend-3"), false);
+    ASSERT_TRUE(FramesUntil([&] { return !load.IsRunning(); }));
+    EXPECT_EQ(other->LoadingPhase, Player::LoadPhase::Success);
+    EXPECT_TRUE(ProfileLoader::PreviewActive());
+    EXPECT_FALSE(own->Save(true));
+}
+
 TEST_F(CloudPreviewTest, TheMainSceneAuthorsShortKeysWithThePartsTexts) {
     ProfileLoader defaults;
     EXPECT_EQ(Language::Get("cloud_title"), defaults.DialogTitle.tag.value());
