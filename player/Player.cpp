@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "player/PlayerStored.h"
 #include "player/PlayerStoredOptional.h"
 #include "player/PlayerValue.h"
+#include "player/ProfileLoader.h"
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
@@ -466,6 +468,12 @@ std::string Player::SlotKeyBad(int32_t slot) {
 
 bool Player::Save(bool forced, bool /*toServer*/) {
     if (!IsCurrent()) return false;
+    // The previewed copy must not reach the local save by any road, forced saves included; only Replace ends the
+    // preview and then saves.
+    if (ProfileLoader::PreviewActive()) {
+        engine::Log::Info("Not saved: a cloud profile is being previewed.", this);
+        return false;
+    }
     if (LoadingPhase != LoadPhase::Success) {
         if (!LastLoadError.empty()) {
             engine::Log::Error("Can't save. There were errors during loading:\n" + LastLoadError, this);
@@ -553,6 +561,53 @@ void Player::OnApplicationPause(bool paused) {
 
 void Player::OnApplicationQuit() {
     quitSaved_ = Save(false, false);
+}
+
+// ---- the copy on the game server ----
+
+namespace {
+
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+engine::Routine CloudCheck(std::string userId, std::function<void(std::optional<Player::CloudInfo>)> callback) {
+    auto reply = std::make_shared<ServerDataTransfer::CloudReply>();
+    co_await engine::Wait::For(ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::askCloud(userId, reply)));
+    std::optional<Player::CloudInfo> info;
+    if (reply->error.empty()) info = Player::ReadCloudReply(reply->text, engine::CalendarClock::Current().LocalTicks());
+    if (callback) callback(info);
+}
+
+}  // namespace
+
+std::optional<Player::CloudInfo> Player::ReadCloudReply(std::string_view text, int64_t localNow) {
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t colon = text.find(':', start);
+        pieces.push_back(text.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        if (colon == std::string_view::npos) break;
+        start = colon + 1;
+    }
+    if (pieces.size() < 3) return std::nullopt;
+    const auto serverNow = WholeNumber<int64_t>(pieces[0]);
+    const auto saveTime = WholeNumber<int64_t>(pieces[1]);
+    const auto level = WholeNumber<int32_t>(pieces[2]);
+    if (!serverNow || !saveTime || !level) return std::nullopt;
+    constexpr int64_t kLastSecond = 253'402'300'799;  // 9999-12-31 23:59:59, as far as ticks reach safely
+    for (int64_t seconds : {*serverNow, *saveTime})
+        if (seconds < 0 || seconds > kLastSecond) return std::nullopt;
+    const int64_t saved = engine::ticks::FromUnixSeconds(*saveTime);
+    return CloudInfo{*level, saved + (localNow - engine::ticks::FromUnixSeconds(*serverNow))};
+}
+
+engine::RoutineHandle Player::CheckUploadedProfile(std::function<void(std::optional<CloudInfo>)> callback) {
+    return StartRoutine(CloudCheck(UserId(), std::move(callback)));
 }
 
 // ---- load ----
@@ -751,7 +806,8 @@ void Player::ReadHeader(LoadState& state) {
 
     IsNewProfile = !state.gotProfile;
     sessionNumber = ReadInteger<int32_t>(state, "sno", 0) + (state.firstLoad ? 1 : 0);
-    if (!p.Get("time").empty()) {
+    // A friend's play time is the friend's: only the own player's load sets the clock.
+    if (IsCurrent() && !p.Get("time").empty()) {
         if (auto total = ReadInteger<int64_t>(state, "time", std::optional<int64_t>()))
             Clocks::SetTotalTimeInGame(*total);
     }

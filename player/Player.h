@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -176,6 +177,21 @@ public:
     void RemoveComponent(const engine::ClassInfo* kind);
     engine::Object* GetFolder(const std::string& name, bool forceCreate);
     void SetEnabled(bool enabled);
+
+    // ---- the copy on the game server ----
+    // The level and save time of the profile copy the game server holds for the player's user id.
+    struct CloudInfo {
+        int32_t Level = 0;
+        // Local ticks on the device's clock (as LastSave): the server's save time moved by the gap between the
+        // two clocks.
+        int64_t SaveTime = 0;
+    };
+    // Asks the game server (CLOUD) and raises the callback with the copy's info, or none when the reply is no
+    // "now:save time:level" or the request failed. A routine on the player.
+    engine::RoutineHandle CheckUploadedProfile(std::function<void(std::optional<CloudInfo>)> callback);
+    // The info in a CLOUD reply: Unix times as 64-bit and the level as 32-bit decimal integers; none otherwise
+    // (also for times before 1970 or after 9999). `localNow` is the device's local time in ticks.
+    static std::optional<CloudInfo> ReadCloudReply(std::string_view text, int64_t localNow);
 
     // ---- load and save ----
     engine::RoutineHandle Load(std::optional<std::string> userId, bool loadDefaultOnError);

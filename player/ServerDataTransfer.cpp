@@ -1,9 +1,17 @@
 #include "player/ServerDataTransfer.h"
 
+#include "engine/core/Object.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/log/Log.h"
 #include "engine/routine/Wait.h"
 #include "foundation/Base64.h"
+#include "foundation/StringUtils.h"
+#include "gui/Language.h"
+#include "gui/UIDialog.h"
+#include "player/Player.h"
+#include "player/ServerConfig.h"
 #include "player/zipLoader.h"
+#include "services/NativeTools.h"
 #include "services/SocialManager.h"
 
 void ServerDataTransfer::ClearCache() {
@@ -50,19 +58,109 @@ std::string ServerDataTransfer::UIDatServer() {
     return SocialManager::player ? SocialManager::player->FaceBookID : std::string();
 }
 
+namespace {
+
+// The routine host's behaviour; the transport's routines run on it.
+class TransferHost : public engine::Behaviour {};
+
+engine::Ref<engine::Object> hostObject;
+
+}  // namespace
+
+engine::Behaviour& ServerDataTransfer::Host() {
+    engine::Object* object = hostObject.Get();
+    if (!object) {
+        object = engine::Object::Create(kHostName);
+        object->SetKeepAcrossScenes(true);
+        object->AddComponent<TransferHost>();
+        hostObject = object;
+    }
+    return *object->GetComponent<TransferHost>();
+}
+
+engine::HttpClient::Fields ServerDataTransfer::makeRequest(ServerModeName mode, MessageArgs& parameters) {
+    const std::string modeText = EnumInfo::Of<ServerModeName>().Format(static_cast<int64_t>(mode));
+    if (!parameters.Contains(StoreParamName::Level)) {
+        Player* current = Player::Current();
+        parameters.Set(StoreParamName::Level, std::to_string(current ? current->level() : 0));
+    }
+    std::string signedText = modeText;
+    for (int32_t n = static_cast<int32_t>(StoreParamName::NONE); n <= static_cast<int32_t>(StoreParamName::Data); ++n)
+        if (const std::string* value = parameters.Find(static_cast<StoreParamName>(n))) signedText += *value;
+    engine::HttpClient::Fields fields;
+    for (const auto& [name, value] : parameters)
+        fields.emplace_back(EnumInfo::Of<StoreParamName>().Format(static_cast<int64_t>(name)), value);
+    fields.emplace_back("mode", modeText);
+    fields.emplace_back("code", StringUtils::Md5Sum(signedText, std::string(kHostName) + ServerConfig::Get().Sole));
+    return fields;
+}
+
 engine::Routine ServerDataTransfer::getDataFromServer(std::string userId, std::shared_ptr<SaveMap> fetched) {
-    co_await engine::Wait::NextFrame();
-    auto found = serverProfiles.find(userId);
-    if (found == serverProfiles.end() || found->second.Empty()) {
+    auto loader = std::make_shared<zipLoader>();
+    co_await engine::Wait::For(Host().StartRoutine(zipLoader::Load(loader, ServerConfig::ProfileAddress(), userId)));
+    if (!loader->errorText.empty())
+        engine::Log::Warning("the profile could not be fetched from the game server: " + loader->errorText);
+    if (!loader->doneNorm || loader->loaded.Empty()) {
         ClearCache();
         co_return;
     }
-    lastLoadedData = found->second;
+    lastLoadedData = loader->loaded;
     lastUID = userId;
-    if (fetched) *fetched = found->second;
+    if (fetched) *fetched = std::move(loader->loaded);
 }
 
 engine::Routine ServerDataTransfer::SaveDataOnServer(std::string userId, SaveMap map, MessageArgs parameters) {
-    uploads.push_back({std::move(userId), std::move(map), std::move(parameters)});
-    co_return;
+    auto loader = std::make_shared<zipLoader>();
+    co_await engine::Wait::For(Host().StartRoutine(
+        zipLoader::save(loader, ServerConfig::ProfileAddress(), userId, std::move(map), std::move(parameters))));
+    if (!loader->doneNorm) engine::Log::Warning("the profile upload to the game server failed: " + loader->errorText);
+}
+
+namespace {
+
+// Posts one text-only request on the host and waits for its reply.
+engine::Routine PostOnce(ServerModeName mode, MessageArgs parameters, std::shared_ptr<engine::HttpReply> reply) {
+    engine::HttpRequest request =
+        engine::HttpClient::Post(ServerConfig::ProfileAddress(), ServerDataTransfer::makeRequest(mode, parameters),
+                                 ServerConfig::RequestOptions());
+    co_await engine::Wait::Until([&] { return request.Done(); });
+    *reply = request.Reply();
+}
+
+}  // namespace
+
+engine::Routine ServerDataTransfer::askProfileURI(std::string userId) {
+    auto reply = std::make_shared<engine::HttpReply>();
+    MessageArgs parameters;
+    parameters.Set(StoreParamName::userID, userId);
+    co_await engine::Wait::For(Host().StartRoutine(PostOnce(ServerModeName::PROFILE, std::move(parameters), reply)));
+    profileURI = reply->Ok() ? reply->text : std::string();
+}
+
+engine::Routine ServerDataTransfer::askCloud(std::string userId, std::shared_ptr<CloudReply> cloud) {
+    auto reply = std::make_shared<engine::HttpReply>();
+    MessageArgs parameters;
+    parameters.Set(StoreParamName::userID, userId);
+    co_await engine::Wait::For(Host().StartRoutine(PostOnce(ServerModeName::CLOUD, std::move(parameters), reply)));
+    cloud->done = true;
+    cloud->error = reply->error;
+    if (reply->Ok()) cloud->text = reply->text;
+}
+
+engine::Routine ServerDataTransfer::Drop(std::string userId) {
+    auto reply = std::make_shared<engine::HttpReply>();
+    MessageArgs parameters;
+    parameters.Set(StoreParamName::userID, userId);
+    co_await engine::Wait::For(Host().StartRoutine(PostOnce(ServerModeName::DROP, std::move(parameters), reply)));
+    if (!reply->Ok() || reply->status == 0) {
+        engine::Log::Error("the game server did not drop the profile, so nothing was deleted: " +
+                           (reply->error.empty() ? std::string("no reply") : reply->error));
+        UIDialog::ShowQueued(Language::Get("Error"), Language::Get("drop_failed"),
+                             {UIDialog::ButtonDefault(Language::Get("OK"))});
+        co_return;
+    }
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    store.DeleteAll();
+    store.Save();
+    NativeTools::QuitApplication();
 }

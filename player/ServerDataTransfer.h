@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/net/HttpClient.h"
 #include "engine/routine/Routine.h"
 #include "player/MessageArgs.h"
 #include "player/SaveMap.h"
+#include "player/ServerModeName.h"
 
 // The profile transport: save archives in the preference store, and the last loaded profile kept as a cache
 // (one save map with the owner key it was read for). The friend list reads friends' profiles out of the cache.
@@ -18,8 +21,9 @@
 // cache in between. The reads therefore also hand their own map to the caller that asks for it, and the load
 // uses that.
 //
-// The game-server exchanges are stand-ins until the transport to the server is built: a fetch answers from
-// `serverProfiles` on the next frame, and an upload is recorded in `uploads`.
+// The game-server exchanges post signed forms to the profile endpoint of ServerConfig and run on the routine host,
+// the scene object "ServerDataTransfers", whose name is part of the signature's salt. Every request has the real
+// time limit of ServerConfig; reaching it is a transport error like any other.
 class ServerDataTransfer {
 public:
     ServerDataTransfer() = delete;
@@ -49,21 +53,37 @@ public:
     // The own social-network user id; empty without a social profile or with an empty id.
     static std::string UIDatServer();
 
-    // ---- stand-ins of the game-server exchanges ----
-    // What the stand-in server holds, by user id.
-    static inline std::map<std::string, SaveMap> serverProfiles;
-    struct Upload {
-        std::string userId;
-        SaveMap map;
-        MessageArgs parameters;
-    };
-    static inline std::vector<Upload> uploads;
+    // The answer of the last PROFILE request; empty when it failed or answered nothing.
+    static inline std::string profileURI;
 
-    // Fetches the user's profile on the next frame. A non-empty map becomes the cache for the user id and is
-    // put into `fetched` (when given); anything else clears the cache and leaves `fetched` empty.
+    // The name of the routine host, the start of the signature's salt.
+    static constexpr const char* kHostName = "ServerDataTransfers";
+    // The routine host, made on first use and kept across scenes.
+    static engine::Behaviour& Host();
+
+    // The signed form of one request: `Level` (the current player's level) is added to the caller's map when it
+    // has none; the fields follow the map's order, then "mode" and "code", the MD5 of the mode and every present
+    // value in StoreParamName order, salted with the host name and ServerConfig's salt.
+    static engine::HttpClient::Fields makeRequest(ServerModeName mode, MessageArgs& parameters);
+
+    // Fetches the user's profile archive (FILE). A non-empty map becomes the cache for the user id and is put
+    // into `fetched` (when given); "-", "+", a transport error or bytes that are no archive for the id clear
+    // the cache and leave `fetched` empty.
     static engine::Routine getDataFromServer(std::string userId, std::shared_ptr<SaveMap> fetched = nullptr);
-    // Uploads the map's archive; the stand-in records the call.
+    // Uploads the map's archive (SAVE). Nobody waits for it and nothing is retried; a failure is an error line.
     static engine::Routine SaveDataOnServer(std::string userId, SaveMap map, MessageArgs parameters);
+    // Asks for the profile's address (PROFILE) into `profileURI`.
+    static engine::Routine askProfileURI(std::string userId);
+    // Asks the server to drop the profile (DROP). Only once it answered without error are the local data
+    // deleted and the application quit; otherwise nothing is deleted and a dialog says so.
+    static engine::Routine Drop(std::string userId);
+    // The CLOUD request: the reply text, or empty with `error` filled.
+    struct CloudReply {
+        bool done = false;
+        std::string text;
+        std::string error;
+    };
+    static engine::Routine askCloud(std::string userId, std::shared_ptr<CloudReply> reply);
 
 private:
     static void ClearCache();

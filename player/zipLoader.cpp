@@ -1,13 +1,19 @@
 #include "player/zipLoader.h"
 
 #include <exception>
+#include <random>
 
 #include "engine/archive/ZipReader.h"
 #include "engine/archive/ZipWriter.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/log/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/routine/Wait.h"
 #include "foundation/Base64.h"
+#include "foundation/InvariantNumber.h"
 #include "player/SaveSettings.h"
+#include "player/ServerConfig.h"
+#include "player/ServerDataTransfer.h"
 
 namespace {
 
@@ -109,4 +115,65 @@ const SaveMap& zipLoader::Decode(const std::string& base64, const std::string& o
     doneNorm = true;
     working = false;
     return loaded;
+}
+
+namespace {
+
+// A fresh number in [0, 1] for each request, written in invariant form.
+std::string RequestMark() {
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    return InvariantNumber::Format(unit(generator));
+}
+
+}  // namespace
+
+engine::Routine zipLoader::Load(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey) {
+    loader->working = true;
+    loader->loaded.Clear();
+    loader->errorText.clear();
+    MessageArgs parameters;
+    parameters.Set(StoreParamName::userID, ownerKey);
+    engine::HttpRequest request = engine::HttpClient::Post(
+        address + "?rid=" + RequestMark(), ServerDataTransfer::makeRequest(ServerModeName::FILE, parameters),
+        ServerConfig::RequestOptions());
+    co_await engine::Wait::Until([&] { return request.Done(); });
+    const engine::HttpReply& reply = request.Reply();
+    loader->doneNorm = false;
+    if (!reply.Ok()) {
+        loader->errorText = reply.error;
+        loader->loaded.Clear();
+    } else if (reply.text == "-") {
+        loader->loaded.Clear();
+        loader->doneNorm = true;
+    } else if (reply.text == "+") {
+        co_return;
+    } else {
+        loader->LoadZip(reply.bytes, ownerKey);
+        loader->doneNorm = true;
+    }
+    loader->working = false;
+}
+
+engine::Routine zipLoader::save(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey,
+                                SaveMap map, MessageArgs parameters) {
+    loader->doneNorm = false;
+    loader->errorText.clear();
+    engine::HttpClient::FilePart file;
+    file.field = "file";
+    file.fileName = "file.dat";
+    file.contentType = "application/octet-stream";
+    file.bytes = getZip(ownerKey, map);
+    if (file.bytes.empty()) {
+        loader->errorText = "the archive could not be written";
+        co_return;
+    }
+    engine::HttpRequest request =
+        engine::HttpClient::PostMultipart(address, ServerDataTransfer::makeRequest(ServerModeName::SAVE, parameters),
+                                          file, ServerConfig::RequestOptions());
+    co_await engine::Wait::Until([&] { return request.Done(); });
+    if (request.Reply().Ok())
+        loader->doneNorm = true;
+    else
+        loader->errorText = request.Reply().error;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/routine/Routine.h"
+#include "player/MessageArgs.h"
 #include "player/SaveMap.h"
 
 // Packs a save map into the password-protected save archive and unpacks one. One loader serves one pack or
@@ -61,6 +64,16 @@ public:
     // the text is decoded as standard Base64, else without its padding, and unpacked, with `doneNorm` true.
     // A text that neither decoder takes throws Base64::FormatError to the caller.
     const SaveMap& loadFromPref(const std::string& ownerKey, const std::string& prefKey);
+    // The FILE exchange: posts the signed request for the owner key to the address with a fresh "?rid=" (so no
+    // cache answers it) and unpacks the reply with the owner key. A transport error fills `errorText`; "-" (no
+    // profile) gives an empty map with `doneNorm` true; "+" ends the routine at once with `working` still true.
+    // The routine keeps the loader alive while it runs.
+    static engine::Routine Load(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey);
+    // The SAVE exchange: posts the signed request with the map's archive as the file part "file" ("file.dat",
+    // application/octet-stream). `doneNorm` tells whether the server took it; `errorText` why not.
+    static engine::Routine save(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey,
+                                SaveMap map, MessageArgs parameters);
+
     // Unpacks a standard Base64 text; throws Base64::FormatError for anything else.
     const SaveMap& Decode(const std::string& base64, const std::string& ownerKey);
 };

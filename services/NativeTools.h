@@ -2,7 +2,8 @@
 
 #include <string>
 
-// The bridge to the phone's operating system. Only the device identifier and the opening of links are here yet.
+// The bridge to the phone's operating system. Only the device identifier, the opening of links and
+// leaving the application are here yet.
 class NativeTools {
 public:
     // The device identifier, read once and kept for the run. On Linux it is an id made for this installation
@@ -15,6 +16,10 @@ public:
     // bridge keeps the last one for whoever checks what the game asked for.
     static void OpenURL(const std::string& link) { lastOpenedURL = link; }
     static inline std::string lastOpenedURL;
+
+    // Leaves the application. On this machine the bridge only counts the calls; the game goes on.
+    static void QuitApplication() { ++quitRequests; }
+    static inline int quitRequests = 0;
 
 private:
     static std::string imei;

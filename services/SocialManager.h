@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/Callback.h"
 #include "player/KeepsJson.h"
@@ -31,6 +32,10 @@ public:
     // The user id of the present social-network login, else the own profile's id, else the empty text.
     static const std::string& id();
     static void SetId(std::string _id) { userId = std::move(_id); }
+
+    // Posts a reminder to a friend on the social network. Until the network is here the posts are only recorded.
+    static void FacebookPostFriendReminder(const std::string& friendId) { postedReminders.push_back(friendId); }
+    static inline std::vector<std::string> postedReminders;
 
 private:
     static std::string userId;

@@ -12,6 +12,7 @@
 #include "engine/app/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/reflect/SceneManager.h"
 #include "engine/reflect/StartupHooks.h"
 
@@ -159,6 +160,8 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
         ++result.frames;
     }
     runtime.Quit();
+    // No exchange outlives the run, whoever still holds it.
+    HttpClient::CancelAll();
     if (summaryNote) result.note = summaryNote();
     result.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!backend->Close() && result.exitCode == 0) result.exitCode = 1;

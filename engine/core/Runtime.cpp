@@ -101,6 +101,7 @@ void Runtime::Step(float delta) {
     MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
     time_.BeginFrame(delta);
     GuardedHook("input", inputHook_);
+    GuardedHook("network", networkHook_);
     GuardedHook("scene loads", sceneHook_);
     GuardedHook("pointer events", pointerHook_);
     RunStarts();

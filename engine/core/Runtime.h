@@ -23,6 +23,8 @@ class DataObject;
 // Step(delta) runs one frame in this order, and nothing else ever runs a frame:
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
+//  2n. network: the network hook (the HTTP client moves its exchanges on without waiting and completes those
+//      that ended, so a routine waiting on a reply sees it in this frame's routine pass);
 //  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
 //      whose behaviours start at the start point below);
 //  2b. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
@@ -94,6 +96,9 @@ public:
     bool HasInterfaceHook() const { return static_cast<bool>(interfaceHook_); }
     bool HasPointerEventHook() const { return static_cast<bool>(pointerHook_); }
     void SetSceneHook(std::function<void()> hook) { sceneHook_ = std::move(hook); }
+    // The HTTP client's step (2n); it sets it itself with its first request.
+    void SetNetworkHook(std::function<void()> hook) { networkHook_ = std::move(hook); }
+    bool HasNetworkHook() const { return static_cast<bool>(networkHook_); }
 
     // Root objects in scene order.
     const std::vector<Object*>& Roots() const { return roots_; }
@@ -172,6 +177,7 @@ private:
     std::function<void()> pointerHook_;
     std::function<void()> interfaceHook_;
     std::function<void()> sceneHook_;
+    std::function<void()> networkHook_;
     Runtime* previous_;
     FrameTime* previousTime_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,12 +33,14 @@
 #include "player/Player.h"
 #include "player/PlayerStoredOptional.h"
 #include "player/SaveSettings.h"
+#include "player/ServerConfig.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
 #include "scripting/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/LanguageStart.h"
+#include "tests/support/LoopbackServer.h"
 
 // A stored part for tests: optional, so it joins only the players whose holders carry it. It records its passes
 // and fails on request in any of them.
@@ -94,6 +98,7 @@ protected:
 
     ~PlayerFixture() override {
         runtime.reset();
+        gameServer.reset();
         ResetShared();
         dataScope.reset();
         std::error_code ec;
@@ -113,8 +118,8 @@ protected:
         Player::OnApplicationPaused.Clear();
         ServerDataTransfer::lastUID.clear();
         ServerDataTransfer::lastLoadedData.reset();
-        ServerDataTransfer::serverProfiles.clear();
-        ServerDataTransfer::uploads.clear();
+        ServerDataTransfer::profileURI.clear();
+        NativeTools::quitRequests = 0;
         SocialManager::player.reset();
         SocialManager::SetId("");
         NativeTools::ResetCache();
@@ -146,6 +151,31 @@ protected:
         Player* player = MakePlayer(AllHolders());
         Frames(5);
         return player;
+    }
+
+    // The game server on loopback, with the profile endpoint that ServerConfig now points at.
+    testsupport::LoopbackServer& StartGameServer() {
+        gameServer = std::make_unique<testsupport::LoopbackServer>();
+        gameServer->ServeProfiles("/lantern-vale/profiles/index.php", ServerDataTransfer::kHostName,
+                                  ServerConfig::Get().Sole);
+        gameServer->Start();
+        ServerConfig::Get().uServer = gameServer->Base() + "/lantern-vale/";
+        return *gameServer;
+    }
+    // Puts the map's archive on the game server under the user id, as an upload would.
+    void PutOnServer(const std::string& userId, const SaveMap& map) {
+        const std::vector<uint8_t> bytes = zipLoader::getZip(userId, map);
+        gameServer->SetArchive(userId, std::string(bytes.begin(), bytes.end()));
+    }
+    // Steps frames, letting real time pass, until the condition holds or the seconds are up; false then.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 5.0) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            runtime->Step(0.02f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     void Frames(int count, float delta = 0.02f) {
@@ -205,6 +235,7 @@ protected:
     engine::PreferenceScope prefScope{prefs};
     std::filesystem::path dataPath;
     std::unique_ptr<engine::DataFolderScope> dataScope;
+    std::unique_ptr<testsupport::LoopbackServer> gameServer;
     std::unique_ptr<engine::Runtime> runtime;
     engine::Object* group = nullptr;
 };

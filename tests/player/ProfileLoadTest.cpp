@@ -291,20 +291,21 @@ TEST_F(ProfileLoadTest, ARejectedPartTextGivesThatPartNoneAndTheOthersTheirs) {
 }
 
 TEST_F(ProfileLoadTest, AServerLoadWaitsForItsFetchAndWithoutAProfileCanEndNotLoaded) {
+    StartGameServer();
     Player* own = MakeLoadedPlayer();
     Player* friendPlayer = Player::Create();
     int beforeLoads = 0;
     Player::OnBeforeLoad.Subscribe([&](Player*, bool) { ++beforeLoads; });
-    friendPlayer->Load(std::string("nobody"), false);
-    Frames(5);
+    engine::RoutineHandle missing = friendPlayer->Load(std::string("nobody"), false);
+    ASSERT_TRUE(FramesUntil([&] { return !missing.IsRunning(); }));
     EXPECT_EQ(beforeLoads, 0);
     EXPECT_EQ(friendPlayer->LoadingPhase, Player::LoadPhase::NotLoaded);
     EXPECT_EQ(Player::Active(), own);
 
-    ServerDataTransfer::serverProfiles["friend-9"] = Profile("12", "friend");
-    friendPlayer->Load(std::string("friend-9"), false);
+    PutOnServer("friend-9", Profile("12", "friend"));
+    engine::RoutineHandle found = friendPlayer->Load(std::string("friend-9"), false);
     EXPECT_EQ(beforeLoads, 0) << "the fetch ends on a later frame";
-    Frames(6);
+    ASSERT_TRUE(FramesUntil([&] { return !found.IsRunning(); }));
     EXPECT_EQ(beforeLoads, 1);
     EXPECT_EQ(friendPlayer->LoadingPhase, Player::LoadPhase::Success);
     EXPECT_EQ(friendPlayer->level(), 12);
@@ -315,16 +316,29 @@ TEST_F(ProfileLoadTest, AServerLoadWaitsForItsFetchAndWithoutAProfileCanEndNotLo
 }
 
 TEST_F(ProfileLoadTest, ALoadTakesTheMapItsOwnFetchProducedNotTheSharedCache) {
+    StartGameServer();
     MakeLoadedPlayer();
     Player* friendPlayer = Player::Create();
-    ServerDataTransfer::serverProfiles["friend-1"] = Profile("7", "mine");
-    // Something else reads another profile into the shared cache while the load waits for its next frame.
+    PutOnServer("friend-1", Profile("7", "mine"));
+    PutOnServer("other-2", Profile("99", "intruder"));
+    // Another fetch ends, and takes the shared cache, while the friend's load waits for its next frame.
+    auto other = std::make_shared<SaveMap>();
+    engine::RoutineHandle otherFetch;
     Player::OnBeforeLoad.Subscribe([&](Player*, bool) {
-        ServerDataTransfer::lastUID = "friend-1";
-        ServerDataTransfer::lastLoadedData = Profile("99", "intruder");
+        otherFetch = ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::getDataFromServer("other-2", other));
+        // Its reply is in before the friend's load reads, so the fetch ends in the very next routine pass.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engine::HttpClient::Running() > 0 && std::chrono::steady_clock::now() < end) {
+            engine::HttpClient::Poll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
-    friendPlayer->Load(std::string("friend-1"), false);
-    Frames(6);
+    std::string cacheWhenRead;
+    Player::OnLoaded.Subscribe([&](Player*, bool) { cacheWhenRead = ServerDataTransfer::lastUID; });
+    engine::RoutineHandle load = friendPlayer->Load(std::string("friend-1"), false);
+    ASSERT_TRUE(FramesUntil([&] { return !load.IsRunning(); }));
+    EXPECT_EQ(cacheWhenRead, "other-2") << "the other fetch took the cache before the friend's parts were read";
+    EXPECT_EQ(other->Get("lvl"), "99");
     EXPECT_EQ(friendPlayer->level(), 7);
     EXPECT_EQ(MarkerOf(friendPlayer), Marker("mine"));
 }

@@ -230,15 +230,31 @@ TEST_F(SaveSlotsTest, TheRepairButtonRotatesAndLoadsAgain) {
 }
 
 TEST_F(SaveSlotsTest, TheFirstLoadUploadsTheProfileWhenLoggedIn) {
+    testsupport::LoopbackServer& server = StartGameServer();
     SocialManager::player = std::make_shared<SocialManager::SocialData>();
     SocialManager::player->FaceBookID = "fb-42";
     StoreProfile(0, Profile("8", "zero"));
     MakeLoadedPlayer();
-    ASSERT_EQ(ServerDataTransfer::uploads.size(), 1u);
-    const auto& upload = ServerDataTransfer::uploads[0];
-    EXPECT_EQ(upload.userId, "fb-42");
-    EXPECT_EQ(upload.map.Get("tut"), Marker("zero"));
-    EXPECT_EQ(upload.parameters, (MessageArgs{{StoreParamName::userID, "fb-42"}, {StoreParamName::Level, "8"}}));
+    ASSERT_TRUE(FramesUntil([&] { return server.HasArchive("fb-42"); }));
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].FieldNames(), (std::vector<std::string>{"userID", "Level", "mode", "code"}));
+    EXPECT_EQ(requests[0].Field("mode"), "SAVE");
+    EXPECT_EQ(requests[0].Field("Level"), "8");
+    EXPECT_EQ(requests[0].query, "") << "an upload has no request mark";
+    ASSERT_EQ(requests[0].files.size(), 1u);
+    EXPECT_EQ(requests[0].files[0].name, "file");
+    EXPECT_EQ(requests[0].files[0].fileName, "file.dat");
+    EXPECT_EQ(requests[0].files[0].contentType, "application/octet-stream");
+    EXPECT_EQ(server.BadSignatures(), 0);
+
+    // What went up comes back down by the own id.
+    auto fetched = std::make_shared<SaveMap>();
+    engine::RoutineHandle fetch =
+        ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::getDataFromServer("fb-42", fetched));
+    ASSERT_TRUE(FramesUntil([&] { return !fetch.IsRunning(); }));
+    EXPECT_EQ(fetched->Get("tut"), Marker("zero"));
+    EXPECT_EQ(fetched->Get("lvl"), "8");
 }
 
 TEST_F(SaveSlotsTest, NoLogLineOfASaveAndLoadCycleHoldsASecret) {
