@@ -23,11 +23,11 @@ class DataObject;
 // Step(delta) runs one frame in this order, and nothing else ever runs a frame:
 //   1. frame time: the frame count goes up, delta and the times advance;
 //   2. input: the input hook (the windowed backend's events; nothing when headless);
-//  2n. network: the network hook (the HTTP client moves its exchanges on without waiting and completes those
+//  2a. network: the network hook (the HTTP client moves its exchanges on without waiting and completes those
 //      that ended, so a routine waiting on a reply sees it in this frame's routine pass);
-//  2a. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
+//  2b. scene loads: the scene hook (background scene loads move on, and one that is ready builds its objects,
 //      whose behaviours start at the start point below);
-//  2b. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
+//  2c. pointer events: the interface toolkit's event system turns this frame's pointer state into presses,
 //      clicks, drags and hovers (nothing while no event system is current), so Update already sees a click's
 //      effects;
 //   3. start point: Start of every behaviour that woke and was enabled since the last start point;
@@ -90,13 +90,13 @@ public:
     void SetInputHook(std::function<void()> hook) { inputHook_ = std::move(hook); }
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     void SetFixedStepHook(std::function<void()> hook) { fixedStepHook_ = std::move(hook); }
-    // The interface toolkit's two stages (2a and 9a); it sets them itself when its first component wakes.
+    // The interface toolkit's two stages (2c and 9a); it sets them itself when its first component wakes.
     void SetPointerEventHook(std::function<void()> hook) { pointerHook_ = std::move(hook); }
     void SetInterfaceHook(std::function<void()> hook) { interfaceHook_ = std::move(hook); }
     bool HasInterfaceHook() const { return static_cast<bool>(interfaceHook_); }
     bool HasPointerEventHook() const { return static_cast<bool>(pointerHook_); }
     void SetSceneHook(std::function<void()> hook) { sceneHook_ = std::move(hook); }
-    // The HTTP client's step (2n); it sets it itself with its first request.
+    // The HTTP client's step (2a); it sets it itself with its first request.
     void SetNetworkHook(std::function<void()> hook) { networkHook_ = std::move(hook); }
     bool HasNetworkHook() const { return static_cast<bool>(networkHook_); }
 
