@@ -2,9 +2,78 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+
+#include "engine/reflect/FieldCloner.h"
 
 namespace {
 constexpr std::string_view kClone = "(Clone)";
+
+// One deep copy: the identity map from the objects met (by address) to their copies, fresh for every call.
+class DeepCopier final : public engine::FieldCloner {
+public:
+    std::shared_ptr<void> Shared(const void* source, std::type_index dynamicType, std::type_index base) override {
+        auto found = copies_.find(source);
+        if (found == copies_.end()) {
+            const engine::ClassInfo* type = ClassFor(dynamicType);
+            void* made = type ? type->CreateRaw() : nullptr;
+            if (!made) return nullptr;
+            std::shared_ptr<void> owner(made, [type](void* object) { type->DestroyRaw(object); });
+            // Recorded before its fields are copied, so a field that leads back here closes the cycle.
+            found = copies_.emplace(source, Entry{owner, type}).first;
+            CopyFields(*type, made, source);
+        }
+        void* asBase = found->second.type->Upcast(found->second.copy.get(), base);
+        if (!asBase) return nullptr;
+        return std::shared_ptr<void>(found->second.copy, asBase);
+    }
+
+    void* Owned(const void* source, std::type_index dynamicType, std::type_index base) override {
+        const engine::ClassInfo* type = ClassFor(dynamicType);
+        void* made = type ? type->CreateRaw() : nullptr;
+        if (!made) return nullptr;
+        void* asBase = type->Upcast(made, base);
+        if (!asBase) {
+            type->DestroyRaw(made);
+            return nullptr;
+        }
+        CopyFields(*type, made, source);
+        return asBase;
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<void> copy;
+        const engine::ClassInfo* type = nullptr;
+    };
+
+    static const engine::ClassInfo* ClassFor(std::type_index type) {
+        const engine::ClassInfo* info = engine::ClassRegistry::Global().ClassOf(type);
+        if (!info)
+            engine::Log::Error(std::string("A copy of class ") + type.name() + " cannot be made: not registered");
+        return info;
+    }
+    void CopyFields(const engine::ClassInfo& type, void* to, const void* from) {
+        for (const engine::ClassInfo::FieldRef& ref : type.Fields()) {
+            void* target = type.Upcast(to, ref.owner->Type());
+            const void* source = type.Upcast(const_cast<void*>(from), ref.owner->Type());
+            if (target && source) ref.field->CloneValue(target, source, *this);
+        }
+    }
+
+    std::unordered_map<const void*, Entry> copies_;
+};
+}  // namespace
+
+void* ExtensionsObjects::DeepCloneOwned(const void* source, std::type_index dynamicType, std::type_index base) {
+    DeepCopier copier;
+    return copier.Owned(source, dynamicType, base);
+}
+
+std::shared_ptr<void> ExtensionsObjects::DeepCloneShared(const void* source, std::type_index dynamicType,
+                                                         std::type_index base) {
+    DeepCopier copier;
+    return copier.Shared(source, dynamicType, base);
 }
 
 bool ExtensionsObjects::IsPrimitive(std::type_index type) {

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,28 @@ public:
     // Text and the built-in number, character and truth types; enumerations and composites are not.
     static bool IsPrimitive(std::type_index type);
 
+    // A new object of the object's class filled from its registered fields, as a save and load would: what
+    // they point to is copied too, once for each object met. None, after an error line, when a class reached
+    // is not registered.
+    template <class T>
+    requires std::has_virtual_destructor_v<T>
+    static std::unique_ptr<T> DeepClone(const T& object) {
+        return std::unique_ptr<T>(static_cast<T*>(DeepCloneOwned(MostDerived(&object), typeid(object), typeid(T))));
+    }
+
+    // A deep copy over the registered fields: every object reached through them is copied once, so objects
+    // that two fields share stay shared in the copy and cycles close on the copies. Values, text and scene
+    // references are copied as they are. None when the class is not registered.
+    template <class T>
+    static std::shared_ptr<T> DeepCloneAdvanced(const std::shared_ptr<T>& object) {
+        if (!object) return nullptr;
+        if constexpr (std::is_polymorphic_v<T>)
+            return std::static_pointer_cast<T>(
+                DeepCloneShared(dynamic_cast<const void*>(object.get()), typeid(*object), typeid(T)));
+        else
+            return std::static_pointer_cast<T>(DeepCloneShared(object.get(), typeid(T), typeid(T)));
+    }
+
     // Copies every registered field of `other` into `component` and gives `component`; none, changing
     // nothing, when the two are of different classes or the class is not registered.
     static engine::Behaviour* GetCopyOf(engine::Behaviour* component, const engine::Behaviour* other);
@@ -127,6 +150,8 @@ public:
     static bool CheckFlag(E value, E flag) { return (static_cast<int32_t>(value) & static_cast<int32_t>(flag)) > 0; }
 
 private:
+    static void* DeepCloneOwned(const void* source, std::type_index dynamicType, std::type_index base);
+    static std::shared_ptr<void> DeepCloneShared(const void* source, std::type_index dynamicType, std::type_index base);
     static void CheckName(const char* name, const char* param, const char* emptyMessage) {
         if (!name) throw ArgumentError(param, "Value cannot be null.");
         if (*name == '\0') throw ArgumentError(param, emptyMessage);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/reflect/FieldCloner.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/FieldTable.h"
@@ -32,6 +33,60 @@ template <class E, class A>
 struct CopyAssignable<std::vector<E, A>> : CopyAssignable<E> {};
 template <class E, class D>
 struct CopyAssignable<std::unique_ptr<E, D>> : std::false_type {};
+
+// A deep copy of one member: what it points to is copied through the cloner, the rest as it is.
+template <class M>
+struct DeepCopy {
+    static void Copy(M& to, const M& from, FieldCloner&) {
+        if constexpr (std::is_copy_assignable_v<M>) to = from;
+    }
+};
+template <class B>
+struct DeepCopy<std::shared_ptr<B>> {
+    static void Copy(std::shared_ptr<B>& to, const std::shared_ptr<B>& from, FieldCloner& cloner) {
+        if (!from) {
+            to.reset();
+            return;
+        }
+        if constexpr (std::is_polymorphic_v<B>)
+            to = std::static_pointer_cast<B>(
+                cloner.Shared(dynamic_cast<const void*>(from.get()), typeid(*from), typeid(B)));
+        else
+            to = std::static_pointer_cast<B>(cloner.Shared(from.get(), typeid(B), typeid(B)));
+    }
+};
+template <class B, class D>
+struct DeepCopy<std::unique_ptr<B, D>> {
+    static void Copy(std::unique_ptr<B, D>& to, const std::unique_ptr<B, D>& from, FieldCloner& cloner) {
+        to.reset();
+        if (!from) return;
+        if constexpr (std::is_polymorphic_v<B>)
+            to.reset(static_cast<B*>(cloner.Owned(dynamic_cast<const void*>(from.get()), typeid(*from), typeid(B))));
+        else
+            to.reset(static_cast<B*>(cloner.Owned(from.get(), typeid(B), typeid(B))));
+    }
+};
+template <class E, class A>
+struct DeepCopy<std::vector<E, A>> {
+    static void Copy(std::vector<E, A>& to, const std::vector<E, A>& from, FieldCloner& cloner) {
+        if constexpr (std::is_same_v<E, bool>) {
+            to = from;
+        } else {
+            to.clear();
+            to.resize(from.size());
+            for (size_t i = 0; i < from.size(); ++i)
+                DeepCopy<E>::Copy(to[i], from[i], cloner);
+        }
+    }
+};
+template <class R>
+requires(std::is_class_v<R>&& Describable<R>) struct DeepCopy<R> {
+    static void Copy(R& to, const R& from, FieldCloner& cloner) {
+        if constexpr (std::is_copy_assignable_v<R>) to = from;
+        for (const auto& field : TableOf<R>().Fields())
+            field->CloneValue(&to, &from, cloner);
+    }
+};
 }  // namespace detail
 
 template <class T>
@@ -118,6 +173,9 @@ private:
             } else {
                 return false;
             }
+        }
+        void CloneValue(void* to, const void* from, FieldCloner& cloner) const override {
+            detail::DeepCopy<M>::Copy(static_cast<T*>(to)->*member_, static_cast<const T*>(from)->*member_, cloner);
         }
 
     private:

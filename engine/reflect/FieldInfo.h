@@ -8,6 +8,7 @@
 namespace engine {
 
 class DataValue;
+class FieldCloner;
 class FillContext;
 
 // What an authored field holds, for tools and for code that lists a class's fields.
@@ -46,6 +47,9 @@ public:
     // Assigns the field of `from` to the field of `to` (both of the declaring class); false for a member that
     // cannot be assigned, which stays as it was.
     virtual bool CopyValue(void* to, const void* from) const = 0;
+    // Makes the field of `to` a deep copy of the field of `from`: objects it points to (alone, in lists or in
+    // nested records) are copied through `cloner`; values and scene references are copied as they are.
+    virtual void CloneValue(void* to, const void* from, FieldCloner& cloner) const = 0;
 
     // The member itself when it is of type M, else nullptr.
     template <class M>
