@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/DataObject.h"
@@ -13,6 +14,7 @@
 #include "foundation/EntityData.h"
 #include "foundation/EntityDatabase.h"
 #include "foundation/JsonObject.h"
+#include "fuzz/SavedPartInput.h"
 
 namespace {
 
@@ -49,12 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::LogCapture quiet;
     static EntitiesController* town = MakeTown();
     quiet.Clear();
-    JsonObjectPtr saved;
-    try {
-        saved = JsonObject::FromJson(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const std::optional<JsonObjectPtr> read = ReadSavedPart(data, size);
+    if (!read) return 0;
+    const JsonObjectPtr& saved = *read;
     if (!Load(*town, saved)) return 0;
     // The first save may still differ from the text (duplicates a later version kept, numbers it raised).
     const JsonObjectPtr first = town->Serialize();

@@ -2,6 +2,7 @@
 // what loads must save and load again.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/DataObject.h"
@@ -11,6 +12,7 @@
 #include "foundation/ItemData.h"
 #include "foundation/ItemDatabase.h"
 #include "foundation/JsonObject.h"
+#include "fuzz/SavedPartInput.h"
 #include "player/PlayerItems.h"
 
 namespace {
@@ -52,12 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static engine::LogCapture quiet;
     static PlayerItems* items = MakeItems();
     quiet.Clear();
-    JsonObjectPtr saved;
-    try {
-        saved = JsonObject::FromJson(std::string_view(reinterpret_cast<const char*>(data), size));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    const std::optional<JsonObjectPtr> read = ReadSavedPart(data, size);
+    if (!read) return 0;
+    const JsonObjectPtr& saved = *read;
     items->BeforeDeserialize(saved);
     items->Deserialize(saved);
     items->AddItem(3, 4);
