@@ -1,8 +1,7 @@
 #include "entities/ResetEntities.h"
 
 #include "engine/reflect/ClassRegistry.h"
-#include "entities/EntitiesController.h"
-#include "entities/EntityBase.h"
+#include "entities/buildings/VCResetEntities.h"
 #include "foundation/EntityData.h"
 #include "player/Player.h"
 
@@ -21,13 +20,5 @@ void ResetEntities::OnDestroy() {
 }
 
 void ResetEntities::OnLoaded(Player* player) {
-    EntitiesController* registry = player ? player->Entities.Get() : nullptr;
-    if (!registry) return;
-    for (const engine::Ref<EntityData>& definition : Entities) {
-        for (const engine::Ref<EntityBase>& entity : registry->GetEntities(definition.Get())) {
-            EntityBase* live = entity.Get();
-            if (!live || !live->IsDefault()) continue;
-            if (auto position = EntitiesController::GetDefaultPosition(live->ID())) live->ViewObjectPosition(*position);
-        }
-    }
+    VCResetEntities::ResetEnts(player, Entities);
 }

@@ -26,6 +26,8 @@ public:
 
     // The own social profile, or none.
     static inline std::shared_ptr<SocialData> player;
+    // The player's social friends; empty until the social network fills it.
+    static inline std::vector<std::shared_ptr<SocialData>> friends;
     // Raised when a login attempt ends, with whether it logged in.
     static inline Callback<void(bool)> OnLogin;
 

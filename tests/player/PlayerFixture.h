@@ -121,6 +121,7 @@ protected:
         ServerDataTransfer::profileURI.clear();
         NativeTools::quitRequests = 0;
         SocialManager::player.reset();
+        SocialManager::friends.clear();
         SocialManager::SetId("");
         NativeTools::ResetCache();
         NativeTools::lastOpenedURL.clear();
