@@ -1,5 +1,7 @@
 #include "world/MapObject.h"
 
+#include <utility>
+
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/components/ComponentMapObjectData.h"
 
@@ -28,4 +30,10 @@ void MapObject::StartSquash(engine::Object* target) {
 
 void MapObject::StopSquash(engine::Object* /*target*/) {
     squashing_ = nullptr;
+}
+
+void MapObject::StartDrag(std::function<void()> onConfirm, std::function<void()> onCancel) {
+    dragged_ = true;
+    dragConfirm_ = std::move(onConfirm);
+    dragCancel_ = std::move(onCancel);
 }

@@ -54,6 +54,12 @@ public:
     void Select() { selected_ = true; }
     void SelectSkipToEnd() { selected_ = true; }
     void Deselect() { selected_ = false; }
+    // Starts dragging the object through the map. The map controller ends the drag and runs the matching
+    // action; until it comes the actions are only kept.
+    void StartDrag(std::function<void()> onConfirm, std::function<void()> onCancel);
+    const std::function<void()>& DragConfirmAction() const { return dragConfirm_; }
+    const std::function<void()>& DragCancelAction() const { return dragCancel_; }
+    bool IsDragged() const { return dragged_; }
 
     int PumpCount() const { return pumpCount_; }
     bool IsSquashing() const { return squashing_ != nullptr; }
@@ -67,6 +73,9 @@ private:
     bool isFlipped_ = false;
     bool flipAppliedToMap_ = false;
     bool selected_ = false;
+    bool dragged_ = false;
+    std::function<void()> dragConfirm_;
+    std::function<void()> dragCancel_;
     int initCount_ = 0;
     int pumpCount_ = 0;
     engine::Ref<engine::Object> squashing_;

@@ -1,0 +1,5 @@
+#include "world/GameCamera.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(GameCamera, engine::Behaviour)
