@@ -40,6 +40,20 @@ double Expression::Evaluate(std::initializer_list<const ArgList*> lists) {
     });
 }
 
+std::optional<double> Expression::TryEvaluate(std::span<const Arg> args) {
+    if (formula.empty()) return 0.0;
+    if (!exp && !TryParse()) return std::nullopt;
+    try {
+        BeforeEvaluation();
+        if (formula.empty()) return 0.0;
+        if (!exp && !TryParse()) return std::nullopt;
+        Bind(args);
+        return exp->Evaluate();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 template <class Apply>
 double Expression::EvaluateWith(const Apply& apply) {
     if (formula.empty()) return 0.0;

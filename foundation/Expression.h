@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
     double Evaluate(std::initializer_list<Arg> args) { return Evaluate(std::span<const Arg>(args)); }
     // Applies each list in turn; a null list is skipped.
     double Evaluate(std::initializer_list<const ArgList*> lists);
+    // Tells a failure apart from a result: no value when the text does not parse or the evaluation fails,
+    // where Evaluate gives 0. An empty formula gives 0. Nothing is reported: the caller knows what the formula
+    // is for and says so.
+    std::optional<double> TryEvaluate(std::span<const Arg> args = {});
 
     // Rounded to the nearest integer, halves to even, after narrowing to single precision. A value that is no
     // 32-bit integer (not a number, infinite, out of range) gives 0 and is reported once per formula.

@@ -20,7 +20,7 @@ namespace {
 // 200 + 50 * L coins) and a default list of seven.
 class EntityDailyTest : public TownFixture {
 protected:
-    static constexpr uint16_t kDaily = 29;
+    static constexpr uint16_t kDaily = 35;
 
     EntityDailyTest() {
         SetLocalNow(Local(2026, 3, 1, 10));
@@ -135,17 +135,17 @@ TEST_F(EntityDailyTest, ADayChangeAtLoadMovesOnFromACollectedReward) {
     const int64_t first = Local(2026, 3, 1, 0);
     const std::string dt = Ticks(first);
     const std::vector<Case> cases = {
-        {"collected on day 1, back on day 3", R"({"eId":29,"cl":true,"b":0,"in":true,"dt":)" + dt + "}",
+        {"collected on day 1, back on day 3", R"({"eId":35,"cl":true,"b":0,"in":true,"dt":)" + dt + "}",
          Local(2026, 3, 3, 10), 1, true, false},
-        {"seven days on the 8th at midnight", R"({"eId":29,"cl":true,"b":3,"dt":)" + dt + "}", Local(2026, 3, 8, 0), 4,
+        {"seven days on the 8th at midnight", R"({"eId":35,"cl":true,"b":3,"dt":)" + dt + "}", Local(2026, 3, 8, 0), 4,
          false, false},
-        {"expired just after", R"({"eId":29,"cl":true,"b":3,"dt":)" + dt + "}", Local(2026, 3, 8, 0) + 1, 0, false,
+        {"expired just after", R"({"eId":35,"cl":true,"b":3,"dt":)" + dt + "}", Local(2026, 3, 8, 0) + 1, 0, false,
          false},
-        {"the last position collected", R"({"eId":29,"cl":true,"b":2,"in":true,"dt":)" + dt + "}",
+        {"the last position collected", R"({"eId":35,"cl":true,"b":2,"in":true,"dt":)" + dt + "}",
          Local(2026, 3, 2, 10), 0, false, false},
-        {"not collected", R"({"eId":29,"cl":false,"b":1,"in":true,"dt":)" + dt + "}", Local(2026, 3, 2, 10), 1, true,
+        {"not collected", R"({"eId":35,"cl":false,"b":1,"in":true,"dt":)" + dt + "}", Local(2026, 3, 2, 10), 1, true,
          false},
-        {"no data", R"({"eId":29})", Local(2026, 3, 2, 10), 0, false, false},
+        {"no data", R"({"eId":35})", Local(2026, 3, 2, 10), 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST_F(EntityDailyTest, ADayChangeAtLoadMovesOnFromACollectedReward) {
 }
 
 TEST_F(EntityDailyTest, ADayChangeWithTheRewardWaitingChangesNothing) {
-    StoreDaily(R"({"eId":29,"cl":false,"b":1,"in":true,"dt":)" + Ticks(Local(2026, 2, 28, 0)) + "}");
+    StoreDaily(R"({"eId":35,"cl":false,"b":1,"in":true,"dt":)" + Ticks(Local(2026, 2, 28, 0)) + "}");
     Town();
     EntityDaily* daily = Daily();
     EXPECT_EQ(ReadyIcons(daily), (std::vector<std::string>{"art/icons/gem"}));
@@ -206,7 +206,7 @@ TEST_F(EntityDailyTest, ThePositionAndDateAreSavedAndReadBack) {
     EntityDaily* daily = Daily();
     daily->DoCollect();
     const std::string saved = Saved(daily);
-    EXPECT_EQ(saved, R"({"eId":29,"cl":true,"b":0,"dt":)" + Ticks(Local(2026, 3, 1, 0)) + R"(,"in":true})");
+    EXPECT_EQ(saved, R"({"eId":35,"cl":true,"b":0,"dt":)" + Ticks(Local(2026, 3, 1, 0)) + R"(,"in":true})");
     Player::Current()->Save(true);
     EndRun();
     Town();
@@ -235,7 +235,7 @@ TEST_F(EntityDailyTest, ARunningTownMovesOnWithItsFirstSaveOfTheNewDay) {
 }
 
 TEST_F(EntityDailyTest, APositionPastTheListGrantsNothingAndTheNextDayEndsTheCycle) {
-    StoreDaily(R"({"eId":29,"cl":false,"b":5,"in":true,"dt":)" + Ticks(Local(2026, 2, 27, 0)) + "}", Now());
+    StoreDaily(R"({"eId":35,"cl":false,"b":5,"in":true,"dt":)" + Ticks(Local(2026, 2, 27, 0)) + "}", Now());
     Town();
     EntityDaily* daily = Daily();
     ASSERT_EQ(daily->BonusPosition(), 5);
@@ -256,7 +256,7 @@ TEST_F(EntityDailyTest, APositionPastTheListGrantsNothingAndTheNextDayEndsTheCyc
 }
 
 TEST_F(EntityDailyTest, AnOlderProfileMarkedHiddenLoadsTheBuildingHidden) {
-    StoreDaily(R"({"eId":29,"h":true})", Now());
+    StoreDaily(R"({"eId":35,"h":true})", Now());
     Town();
     EntityDaily* daily = Daily();
     EXPECT_TRUE(daily->IsForcedHidden());
@@ -283,7 +283,7 @@ TEST_F(EntityDailyTest, AWaitingRewardSelectsTheBuildingTwoSecondsAfterTheTownIs
 }
 
 TEST_F(EntityDailyTest, ACollectedRewardOrAFriendsTownSelectsNothing) {
-    StoreDaily(R"({"eId":29,"cl":true,"b":0,"in":true,"dt":)" + Ticks(Local(2026, 3, 1, 0)) + "}", Now());
+    StoreDaily(R"({"eId":35,"cl":true,"b":0,"in":true,"dt":)" + Ticks(Local(2026, 3, 1, 0)) + "}", Now());
     LoadMainScene();
     CountSelections(Daily());
     Player* visited = Player::Create();
