@@ -1,10 +1,13 @@
 #include "gui/GUIManager.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "gui/UIDialog.h"
+#include "world/GameCamera.h"
+#include "world/views/EntityFarmView.h"
 
 REGISTER_CLASS(GUIManager, engine::Behaviour)
 
@@ -14,7 +17,11 @@ void GUIManager::CallInQueue(std::function<void()> action, bool ignoreDrag, bool
                       ignoreRestrictions});
 }
 
-bool GUIManager::AnyWindowsOpened() {
+bool GUIManager::AnyWindowsOpened(bool /*ignorePopups*/, bool ignoreDrag, bool ignoreRestrictions) {
+    if (!ignoreRestrictions && GameCamera::Has(GameCamera::currentRestrictions, GameCamera::Restrictions::UI))
+        return true;
+    if (!ignoreDrag && EntityFarmView::CurrentMode != EntityFarmView::Mode::Normal) return true;
+    // The dialog is neither a popup nor secondary, so it counts whatever the flags.
     return UIDialog::Open() != nullptr;
 }
 
@@ -29,9 +36,15 @@ void GUIManager::OnDestroy() {
 
 void GUIManager::Update() {
     const int64_t frame = engine::Runtime::Current().Time().FrameCount();
-    while (!queue_.empty() && queue_.front().frame < frame && !AnyWindowsOpened()) {
-        std::function<void()> action = std::move(queue_.front().action);
-        queue_.pop_front();
+    // The length is read again at every step: an action may queue others, and they are tried in the same walk.
+    for (size_t i = 0; i < queue_.size();) {
+        const Queued& entry = queue_[i];
+        if (entry.frame >= frame || AnyWindowsOpened(entry.ignorePopup, entry.ignoreDrag, entry.ignoreRestrictions)) {
+            ++i;
+            continue;
+        }
+        std::function<void()> action = std::move(queue_[i].action);
+        queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
         action();
     }
 }

@@ -10,13 +10,14 @@
 class EntityBase;
 
 // The window manager. Until the windows arrive it runs the queue of deferred actions: each runs on a later
-// frame than the one that queued it, once no window is open (the dialog is the only window so far).
+// frame than the one that queued it, once nothing it does not ignore blocks it (the dialog is the only window so
+// far). A blocked action does not hold back a later one that may run.
 class GUIManager : public engine::Behaviour {
 public:
     static GUIManager* instance() { return instance_.Get(); }
 
-    // The flags name blockers the action may pass over: a drag, open popups, input restrictions. They are kept
-    // with the action; the queue does not yet tell the blockers apart.
+    // The flags name blockers the action may pass over: a farm-view mode other than Normal, open popups, the
+    // camera's interface restriction.
     static void CallInQueue(std::function<void()> action, bool ignoreDrag = false, bool ignorePopup = false,
                             bool ignoreRestrictions = false);
     // Takes the window of class T now and queues its opening for the entity; answers the window. The entity may
@@ -30,7 +31,9 @@ public:
         CallInQueue([window, target] { window->Open(target.Get()); }, ignoreDrag, ignorePopup, ignoreRestrictions);
         return window;
     }
-    static bool AnyWindowsOpened();
+    // Whether the player is busy: the camera restricts the interface, the farm view is in a mode other than
+    // Normal, or a window that is not secondary is open. Each flag leaves its blocker out.
+    static bool AnyWindowsOpened(bool ignorePopups = false, bool ignoreDrag = false, bool ignoreRestrictions = false);
     // Actions waiting in the queue.
     static size_t QueuedCount() { return queue_.size(); }
 
