@@ -54,6 +54,16 @@ TEST_F(EntityProducerTest, TheSawmillIsAProducerBoundToItsOwnData) {
     EXPECT_TRUE(mill->IsIdle());
 }
 
+TEST_F(EntityProducerTest, ADefinitionMayTurnTheAnimatorOff) {
+    EntityData* mill = Named("sawmill");
+    const std::string before = mill->JSON;
+    mill->JSON = R"({"UseAnimator": false})";
+    EntityProducer* quiet = Producer();
+    mill->JSON = before;
+    EXPECT_FALSE(quiet->UseAnimator);
+    EXPECT_TRUE(Producer()->UseAnimator);
+}
+
 TEST_F(EntityProducerTest, TheCollectVetoAllowsWithoutHandlersOrWhenAnyHandlerSaysYes) {
     struct Case {
         std::vector<bool> answers;
