@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "JobQueueFixture.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +15,7 @@
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
+#include "gui/UIDialog.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -132,6 +136,36 @@ TEST_F(EntityProducerTest, StartingAJobTakesTheComponentsBouncesAndQueuesIt) {
     EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
     EXPECT_FALSE(producer->CanStart(&producer->jobs->Settings()->RecipeList[0])) << "no seed left";
     EXPECT_FALSE(producer->CanStart(nullptr));
+}
+
+TEST_F(EntityProducerTest, AShortageGoesToThePaymentWhoseAcceptQueuesTheJobAndPlaysPop) {
+    engine::Object* audio = engine::Object::Create("Audio");
+    audio->SetActive(false);
+    auto* library = audio->AddComponent<engine::AudioLibrary>();
+    library->categories = {{"SFX", 1.0f, {{"pop", engine::ResourceLoader::Current().Load("audio/pop.wav")}}}};
+    audio->SetActive(true);
+    engine::AudioSystem::Main().ClearRecord();
+    EntityProducer* producer = Producer();
+    Frames(2);
+    OwnItems().AddItem(kGem, 1);
+
+    EXPECT_FALSE(producer->StartJob()) << "the apple seed is missing";
+    EXPECT_FALSE(producer->IsWorking());
+    ASSERT_NE(UIDialog::Open(), nullptr);
+    UIDialog::Press(0);
+    ASSERT_TRUE(producer->IsWorking());
+    EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
+    EXPECT_EQ((std::vector<double>{Owned(kGem), Owned(kCoin)}), (std::vector<double>{0, 990}));
+    EXPECT_EQ(Pumps(producer), 0) << "no bounce on a paid start";
+    const auto& played = engine::AudioSystem::Main().Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].item, "pop");
+    EXPECT_EQ(played[0].category, "SFX");
+
+    EXPECT_FALSE(producer->StartJob());
+    UIDialog::Close();
+    EXPECT_EQ(producer->jobs->GetJobs()->size(), 1u) << "declining queues nothing";
+    EXPECT_EQ(played.size(), 1u);
 }
 
 TEST_F(EntityProducerTest, StartingWithoutARecipeOrAnItemIsLoggedAndPaysNothing) {
