@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "JobQueueFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
@@ -13,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "entities/buildings/ComponentJobQueueDataHelper.h"
 #include "entities/buildings/EntityProducer.h"
+#include "entities/components/ComponentAnimatorData.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
 #include "gui/UIDialog.h"
@@ -56,6 +59,36 @@ TEST_F(EntityProducerTest, TheSawmillIsAProducerBoundToItsOwnData) {
     EXPECT_NE(mill->map, nullptr);
     EXPECT_NE(mill->anim, nullptr);
     EXPECT_TRUE(mill->IsIdle());
+}
+
+TEST_F(EntityProducerTest, TheAnimatorShowsStartWhileJobsRunAndEndAfterTheLastBeforeTheEventsAreHeard) {
+    EntityProducer* producer = Producer();
+    Frames(2);
+    auto* controller = engine::DataObject::Create<engine::AnimatorController>("mill");
+    engine::AnimatorController::Layer layer;
+    layer.name = "Base";
+    layer.defaultState = "end";
+    layer.states.resize(2);
+    layer.states[0].name = "end";
+    layer.states[1].name = "start";
+    controller->layers.push_back(std::move(layer));
+    controller->Prepare();
+    auto* animator = producer->ViewGameObject()->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    producer->anim->animator = animator;
+    std::vector<std::string> seen;
+    auto look = [&](const char* event) {
+        seen.push_back(std::string(event) + (animator->CurrentState(0).IsName("start") ? " start" : " end"));
+    };
+    EntityProducer::OnStart.Subscribe([&](EntityProducer*) { look("start"); });
+    EntityProducer::OnReady.Subscribe([&](EntityProducer*) { look("ready"); });
+    producer->jobs->SetSlotCount(2);
+    producer->jobs->AddJob(60, kPlank, 1);
+    producer->jobs->AddJob(60, kPlank, 1);
+    Pass(60);
+    Pass(60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start start", "ready start", "start start", "ready end"}));
+    engine::DestroyNow(controller);
 }
 
 TEST_F(EntityProducerTest, ADefinitionMayTurnTheAnimatorOff) {
