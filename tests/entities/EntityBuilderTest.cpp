@@ -286,3 +286,36 @@ TEST_F(EntityBuilderTest, ConfirmingTwiceWarnsAndAnUnassignedSiteGoesWithItsErro
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntityBuilderTest, AMissingPackIsLookedUpAgainAsTheBuildingIsMadeAndAMissingBuildingIsReported) {
+    {
+        engine::LogCapture log;
+        ConfirmDrag(EntityBuilder::CreateDraggable(Named("townsman"), true));
+        EXPECT_EQ(log.Errors(), (Strings{"Object construction_site does not have a shop pack, yet was created!",
+                                         "ShopPack for townsman is Null. No other pack found"}));
+    }
+    {
+        // The building made first counts: the pack needs room for a second one.
+        WorkshopPack().maxSelfCount = 2;
+        engine::LogCapture log;
+        EntityBuilder* site = EntityBuilder::CreateDraggable(Workshop(), true);
+        site->Pack = nullptr;
+        ConfirmDrag(site);
+        EXPECT_EQ(log.Errors(), Strings{"ShopPack for workshop is Null. Fixed."});
+        EXPECT_EQ(Workshops().size(), 1u);
+        Workshops().front()->Destroy(false, true);
+    }
+
+    engine::LogCapture log;
+    EntityBuilder* site = EntityBuilder::CreateStatic(Workshop(), {}, false);
+    engine::Ref<EntityBuilder> ref = site;
+    site->EntityID = 99;
+    site->BuiltEntity(false, true);
+    EXPECT_EQ(log.Errors(), Strings{"Entity with ID 99 does not exists. Can't build it"});
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_TRUE(Workshops().empty());
+}
+
+}  // namespace
