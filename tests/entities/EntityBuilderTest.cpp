@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "BuilderFixture.h"
@@ -186,7 +187,22 @@ TEST_F(EntityBuilderTest, AFinishingPriceShowsTheBubbleAndPayingForItUnpacks) {
     EXPECT_EQ(wip->bubbles[0]->kind, Bubbles::Bubble::Kind::Icon);
 
     Tap(site);
-    ASSERT_NE(UIDialog::Open(), nullptr);
+    const UIDialog::Content* dialog = UIDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, "Finish the building");
+    ASSERT_EQ(dialog->elements.size(), 3u);
+    const auto* list = std::get_if<UIDialog::ItemListBuy>(&dialog->elements[0]);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items, WorkshopPack().FinalizePrice);
+    EXPECT_EQ(list->message, "The building is ready. Pay the finishing price to open it.");
+    const auto* video = std::get_if<UIDialog::VideoButton>(&dialog->elements[1]);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->item.id(), kPlank) << "the short good, never the short coins";
+    EXPECT_EQ(video->item.Count(), 1);
+    EXPECT_EQ(video->placement, "build");
+    const auto* complete = std::get_if<UIDialog::Button>(&dialog->elements[2]);
+    ASSERT_NE(complete, nullptr);
+    EXPECT_EQ(complete->label, "Complete");
     EXPECT_FALSE(site->tentView->IsOpening()) << "nothing opens before the price is paid";
     Give(kCoin, 20);
     Give(kPlank, 2);
@@ -316,6 +332,25 @@ TEST_F(EntityBuilderTest, AMissingPackIsLookedUpAgainAsTheBuildingIsMadeAndAMiss
     EXPECT_EQ(log.Errors(), Strings{"Entity with ID 99 does not exists. Can't build it"});
     EXPECT_EQ(ref, nullptr);
     EXPECT_TRUE(Workshops().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntityBuilderTest, WithOnlyCoinsShortTheDialogOffersNoVideo) {
+    WorkshopPack().time = 60;
+    Give(kCoin, 250);
+    EntityBuilder* site = EntityBuilder::CreateDraggable(Workshop(), true);
+    ConfirmDrag(site);
+    Pass(60);
+    Give(kPlank, 2);
+    Tap(site);
+    const UIDialog::Content* dialog = UIDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->elements.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<UIDialog::ItemListBuy>(dialog->elements[0]));
+    EXPECT_TRUE(std::holds_alternative<UIDialog::Button>(dialog->elements[1]));
 }
 
 }  // namespace
