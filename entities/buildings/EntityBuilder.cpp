@@ -338,10 +338,11 @@ void EntityBuilder::ShowBubbles() {
 
 void EntityBuilder::ShowFinishDialog(const std::vector<::Item>& price, const ::Item* shortGood,
                                      std::function<void()> pay) {
-    (void)price;
-    (void)shortGood;
-    UIDialog::Show(ExtensionsText::Localize("build_title"), ExtensionsText::Localize("build_text"),
-                   {UIDialog::ButtonDefault(ExtensionsText::Localize("complete"), std::move(pay))});
+    std::vector<UIDialog::Element> elements;
+    elements.emplace_back(UIDialog::ItemListBuy{price, ExtensionsText::Localize("build_text")});
+    if (shortGood) elements.emplace_back(UIDialog::VideoButton{::Item(shortGood->id(), 1.0), "build", {}});
+    elements.emplace_back(UIDialog::ButtonDefault(ExtensionsText::Localize("complete"), std::move(pay)));
+    UIDialog::Show(ExtensionsText::Localize("build_title"), nullptr, std::move(elements));
 }
 
 bool EntityBuilder::OnSelect(bool isCurrentPlayer) {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "../support/LanguageStart.h"
+#include "JobQueueFixture.h"
+#include "entities/buildings/EntityBuilder.h"
+#include "entities/components/ComponentMapObjectData.h"
+#include "foundation/EntityBuildData.h"
+#include "gui/Bubbles.h"
+#include "gui/UIDialog.h"
+#include "visuals/TentGenerator.h"
+#include "world/GameCamera.h"
+#include "world/Map.h"
+#include "world/MapObject.h"
+
+// Construction sites in the placements town, for a level 5 player with taps allowed. The workshop (2 x 2 cells)
+// is the building: its pack costs 250 coins, takes 120 s and finishes for 20 coins and 2 planks; tests change
+// the pack to the case they need.
+class BuilderFixture : public JobQueueFixture {
+protected:
+    BuilderFixture() {
+        ResetSiteShared();
+        testsupport::StartLanguage();
+        Player::Current()->level(5);
+        // The starting coins go, so every test gives what it pays.
+        OwnItems().RemoveItem(kCoin, Owned(kCoin), nullptr, DisplayType::Hidden);
+        MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
+        EntityBuilder::OnGlobalConfirm.Subscribe(
+            [this](EntityBuilder*, bool confirmed) { events.push_back(confirmed ? "confirm" : "decline"); });
+        EntityBuilder::OnGlobalBuilt.Subscribe([this](EntityBase* entity, bool built) {
+            events.push_back((built ? "built " : "not built ") + entity->name());
+        });
+        EntityBuilder::OnGlobalUnpack.Subscribe([this](EntityBuilder*) { events.push_back("unpack"); });
+    }
+    ~BuilderFixture() override { ResetSiteShared(); }
+
+    static void ResetSiteShared() {
+        EntityBuilder::OnGlobalPlaced.Clear();
+        EntityBuilder::OnGlobalConfirm.Clear();
+        EntityBuilder::OnGlobalBuilt.Clear();
+        EntityBuilder::OnGlobalUnpack.Clear();
+        Map::BeforeDragCancel.Clear();
+        Map::BeforeDragEnd.Clear();
+        MapObject::onMapObjectSelect.Clear();
+        GameCamera::currentRestrictions = GameCamera::Restrictions::None;
+        GameCamera::PointMouse({});
+        Bubbles::ClearRecords();
+        UIDialog::Close();
+    }
+
+    static EntityData* Workshop() { return Named("workshop"); }
+    static EntityBuildData& WorkshopPack() { return Workshop()->shopPacks.front(); }
+    static void Give(int32_t id, double count) {
+        OwnItems().AddItem(id, count, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
+    }
+    static void Tap(EntityBuilder* site) {
+        ASSERT_NE(site->MapObject(), nullptr);
+        site->MapObject()->OnTap();
+    }
+    // The drag's stored confirm and cancel actions, as the map controller runs them.
+    static void ConfirmDrag(EntityBuilder* site) { site->MapObject()->DragConfirmAction()(); }
+    static void CancelDrag(EntityBuilder* site) { site->MapObject()->DragCancelAction()(); }
+    // A dragged workshop site, paid for and confirmed, with a pack of `time` seconds and no finishing price.
+    EntityBuilder* Confirmed(int32_t time) {
+        WorkshopPack().time = time;
+        WorkshopPack().FinalizePrice.clear();
+        Give(kCoin, 250);
+        EntityBuilder* site = EntityBuilder::CreateDraggable(Workshop(), true);
+        ConfirmDrag(site);
+        return site;
+    }
+    // The site's building time passes.
+    EntityBuilder* Completed(int32_t time = 60) {
+        EntityBuilder* site = Confirmed(time);
+        Pass(time);
+        return site;
+    }
+    static std::vector<EntityBase*> Workshops() {
+        std::vector<EntityBase*> found;
+        for (const auto& entity : Own().GetEntities()) {
+            if (entity && entity->EntityDataActual() == Workshop()) found.push_back(entity.Get());
+        }
+        return found;
+    }
+    static std::vector<EntityBuilder*> Sites() { return Own().GetEntities<EntityBuilder>(); }
+
+    std::vector<std::string> events;
+};
