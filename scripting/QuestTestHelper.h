@@ -1,0 +1,16 @@
+#pragma once
+
+class CBQuestManager;
+class QuestData;
+
+// Moves a player's quests the way the quest scripts will, for tests: the quest state changes in the story list and
+// the quest events are raised as the quest manager raises them. Quest orders do not exist yet, so the events carry
+// none.
+class QuestTestHelper {
+public:
+    // The quest runs; `isNew` false stands for progress resumed from a save.
+    static void Begin(CBQuestManager& quests, const QuestData* quest, bool isNew = true);
+    static void Resume(CBQuestManager& quests, const QuestData* quest) { Begin(quests, quest, false); }
+    // The quest stops running and counts as complete.
+    static void Complete(CBQuestManager& quests, const QuestData* quest);
+};
