@@ -163,7 +163,16 @@ TEST_F(FarmOffersTest, TheVideoOfferWaitsForTheCoinsItCannotPayAndForTheInterval
                       List("gems", 0, {Step(0, BonusType::Time, "1", "0.9")}),
                       List("cheap", 0, {Step(0, BonusType::Time, "1", "0.9")})};
         r.Upgrades[1].Currency = kGem;
+        r.Conditions.RequiredLevel = 2;
     });
+    // The gate was started for the own player, and while it is closed no offer is the video offer.
+    EXPECT_EQ(rules->Conditions.Owner.Get(), Player::Current());
+    EXPECT_EQ(rules->SeedUpgradeConditions.Owner.Get(), Player::Current());
+    EXPECT_FALSE(rules->CanShowVideo(S::GetNextUpgrade("speed", 0)));
+    EXPECT_EQ(rules->_currentUpgrade, nullptr);
+    rules->Conditions.RequiredLevel = 1;
+    ASSERT_TRUE(rules->Conditions.Init(Player::Current()));
+
     EXPECT_FALSE(rules->CanShowVideo(S::GetNextUpgrade("gems", 0)));
     EXPECT_FALSE(rules->CanShowVideo(S::GetNextUpgrade("cheap", 0)));
 
