@@ -5,6 +5,9 @@
 
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "entities/EntityBase.h"
+#include "entities/components/ComponentJobQueueSettings.h"
+#include "entities/components/iComponentData.h"
 #include "foundation/EntityData.h"
 #include "foundation/EntityDatabase.h"
 #include "gui/Language.h"
@@ -159,6 +162,19 @@ int32_t ItemData::HardPrice() const {
         return 0;
     }
     return static_cast<int32_t>(price);
+}
+
+const ItemCraftData* ItemData::GetRecipe(const EntityData* entity) const {
+    const auto* jobs = entity ? entity->GetSettings<ComponentJobQueueSettings>() : nullptr;
+    return jobs ? jobs->GetRecipe(this) : nullptr;
+}
+
+const ItemCraftData* ItemData::GetRecipe(const EntityBase* entity) const {
+    return entity ? GetRecipe(entity->GetEntityData()) : nullptr;
+}
+
+const ItemCraftData* ItemData::GetRecipe(const iComponentData* data) const {
+    return data ? GetRecipe(data->Entity()) : nullptr;
 }
 
 bool ItemData::GotTag(std::string_view tag) const {

@@ -13,7 +13,11 @@
 #include "foundation/ItemDescription.h"
 #include "scripting/QuestData.h"
 
+class EntityBase;
+class EntityData;
+class ItemCraftData;
 class Player;
+class iComponentData;
 
 // An item definition: coins, gems, seeds, goods, boosters. Per-player state stores only its id and a count.
 class ItemData : public DatabaseEntry<ItemDatabase, ItemCategorySettings> {
@@ -54,6 +58,12 @@ public:
     bool CanBeProduced(const Player* player) const;
     // The price in bank currency, rounded up; 0 with an error line without a usable bank currency.
     int32_t HardPrice() const;
+
+    // The first recipe of the definition's job-queue settings that makes this item; none without such settings.
+    const ItemCraftData* GetRecipe(const EntityData* entity) const;
+    // The same through the entity's shown definition.
+    const ItemCraftData* GetRecipe(const EntityBase* entity) const;
+    const ItemCraftData* GetRecipe(const iComponentData* data) const;
 
     bool GotTag(std::string_view tag) const;
     // The names of its tags, in tag order.

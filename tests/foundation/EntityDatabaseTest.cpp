@@ -11,6 +11,7 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueSettings.h"
 #include "entities/components/iComponentData.h"
 #include "foundation/ContentLoader.h"
@@ -74,7 +75,7 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     const auto& registry = engine::ClassRegistry::Global();
     EXPECT_EQ(Named("mayor")->GetBehaviour(), registry.ClassOf<EntityDefault>());
     EXPECT_EQ(Named("townsman")->GetBehaviour(), registry.ClassOf<EntityCrooner>());
-    EXPECT_EQ(Named("sawmill")->GetBehaviour(), registry.ClassOf<EntityDefault>());
+    EXPECT_EQ(Named("sawmill")->GetBehaviour(), registry.ClassOf<EntityProducer>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityCrooner>()), std::vector<std::string>{"townsman"});
     EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 6u);
 }

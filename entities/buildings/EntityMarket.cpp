@@ -1,0 +1,31 @@
+#include "entities/buildings/EntityMarket.h"
+
+#include <cmath>
+
+#include "engine/reflect/ClassRegistry.h"
+#include "entities/EntitiesController.h"
+#include "entities/farms/EntityFarm.h"
+#include "entities/farms/EntityFarmSettings.h"
+#include "player/Player.h"
+
+REGISTER_CLASS(EntityMarket, EntityBase)
+
+void EntityMarket::Describe(engine::ClassBuilder<EntityMarket>& c) {
+    c.Field("CoinsToCandies", &EntityMarket::CoinsToCandies)
+        .Field("convertUpgradeName", &EntityMarket::convertUpgradeName);
+}
+
+EntityMarket* EntityMarket::Instance() {
+    if (EntityMarket* kept = instance.Get(); kept && !kept->IsDestroyed()) return kept;
+    ::Player* current = ::Player::Current();
+    EntitiesController* registry = current ? current->Entities.Get() : nullptr;
+    instance = registry ? registry->GetEntity<EntityMarket>() : nullptr;
+    return instance.Get();
+}
+
+double EntityMarket::CandiesCount(const EntityFarm* farm) {
+    EntityMarket* market = Instance();
+    if (!market || !farm) return 0.0;
+    const double candies = market->CoinsToCandies.Evaluate({Expression::Arg("C", farm->CoinsStored)});
+    return candies * std::pow(2.0, EntityFarmSettings::GetUpgradeLevel(market->convertUpgradeName));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/reflect/ClassBuilder.h"
+#include "entities/EntityBase.h"
+#include "foundation/Expression.h"
+
+class EntityFarm;
+
+// The market, where grown farms are traded for candies. Until the harvest arrives it only values a farm's
+// stored coins in candies.
+class EntityMarket : public EntityBase {
+public:
+    // Candies for coins, with "C" the coins.
+    Expression CoinsToCandies{"C"};
+    // The global farm upgrade whose every level doubles the candies.
+    std::string convertUpgradeName;
+
+    // The current player's market, found once and kept while it lives; none without one.
+    static EntityMarket* Instance();
+    // The candies the farm's stored coins are worth; 0 without a market.
+    static double CandiesCount(const EntityFarm* farm);
+
+    static void Describe(engine::ClassBuilder<EntityMarket>& c);
+
+private:
+    static inline engine::Ref<EntityMarket> instance;
+};
