@@ -11,6 +11,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
+#include "entities/farms/EntityFarm.h"
 #include "foundation/Clocks.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ItemData.h"
@@ -764,6 +765,12 @@ BonusTimetable EntityFarmSettings::SinglePeriod(IBonus* bonus) {
 
 bool EntityFarmSettings::IsSeedUnlocked(const ItemData* item) {
     return item && seedLevels.contains(item->id);
+}
+
+bool EntityFarmSettings::IsSeedUnlocked(const ItemData* item, const EntityFarm* farm) {
+    // A farm's default seed is always available to it.
+    if (item && farm && farm->ItemDefault() == item) return true;
+    return IsSeedUnlocked(item);
 }
 
 void EntityFarmSettings::SetSeedUnlocked(const ItemData* item) {

@@ -18,6 +18,32 @@
 #include "foundation/InvariantNumber.h"
 #include "foundation/ItemData.h"
 
+// The farm rules' class-wide state as a run starts.
+inline void ResetFarmRules() {
+    using S = EntityFarmSettings;
+    S::instance = nullptr;
+    S::UpgradeLevels.clear();
+    S::UpgradeablesList.clear();
+    S::GlobalTimeMultiplier = 1.0f;
+    S::GlobalDropMultiplier = 1.0f;
+    S::GlobalSeedBonus = 0.0f;
+    S::CurrentSeedCount = 0.0;
+    S::GlobalBonusHash.clear();
+    S::ActiveGlobalBonuses.clear();
+    S::ActiveGlobalTimedBonuses.clear();
+    S::seedLevels.clear();
+    S::AllSeeds.clear();
+    S::OnBonusApplied.Clear();
+    S::OnBonusRemoved.Clear();
+    S::OnGlobalTimeMultiplierChanged.Clear();
+    S::OnGlobalDropMultiplierChanged.Clear();
+    S::OnGlobalSeedBonusChanged.Clear();
+    S::OnGlobalSeedMultiplierChanged.Clear();
+    S::OnUpgradeApplied.Clear();
+    S::OnSeedUnlocked.Clear();
+    S::OnSeedLevelChanged.Clear();
+}
+
 // A farm as the farm rules see it, writing down every call they make.
 class ProbeFarm : public IUpgradeable {
 public:
@@ -84,30 +110,7 @@ protected:
         ResetRules();
     }
 
-    static void ResetRules() {
-        using S = EntityFarmSettings;
-        S::instance = nullptr;
-        S::UpgradeLevels.clear();
-        S::UpgradeablesList.clear();
-        S::GlobalTimeMultiplier = 1.0f;
-        S::GlobalDropMultiplier = 1.0f;
-        S::GlobalSeedBonus = 0.0f;
-        S::CurrentSeedCount = 0.0;
-        S::GlobalBonusHash.clear();
-        S::ActiveGlobalBonuses.clear();
-        S::ActiveGlobalTimedBonuses.clear();
-        S::seedLevels.clear();
-        S::AllSeeds.clear();
-        S::OnBonusApplied.Clear();
-        S::OnBonusRemoved.Clear();
-        S::OnGlobalTimeMultiplierChanged.Clear();
-        S::OnGlobalDropMultiplierChanged.Clear();
-        S::OnGlobalSeedBonusChanged.Clear();
-        S::OnGlobalSeedMultiplierChanged.Clear();
-        S::OnUpgradeApplied.Clear();
-        S::OnSeedUnlocked.Clear();
-        S::OnSeedLevelChanged.Clear();
-    }
+    static void ResetRules() { ResetFarmRules(); }
 
     // The own player, loaded, with room for every item.
     Player* MakeOwnPlayer(std::vector<Item> defaults = {Item(kCoin, 100.0)}) {
