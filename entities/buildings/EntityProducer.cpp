@@ -35,10 +35,8 @@ void EntityProducer::Init() {
     if (settings && settings->UseBonusTime) {
         jobs->OnBonusEnd.Subscribe([this] { Extensions::Execute(OnBonusEnd, this); });
     }
-    jobs->OnProduceBegin.Subscribe(
-        [this](ComponentJobQueueData*, EntityJob*) { Extensions::Execute(OnStart, this); });
-    jobs->OnProduceFinish.Subscribe(
-        [this](ComponentJobQueueData*, EntityJob*) { Extensions::Execute(OnReady, this); });
+    jobs->OnProduceBegin.Subscribe([this](ComponentJobQueueData*, EntityJob*) { Extensions::Execute(OnStart, this); });
+    jobs->OnProduceFinish.Subscribe([this](ComponentJobQueueData*, EntityJob*) { Extensions::Execute(OnReady, this); });
 }
 
 void EntityProducer::OnViewEnable() {
@@ -136,7 +134,7 @@ engine::Routine EntityProducer::WaitAndDrop(PlayerItems::EffectStackPtr stack) {
     if (!stack) co_return;
     EntityProducer* producer = self.Get();
     if (engine::Object* node = producer ? producer->BubbleNode() : nullptr) PointAtBubbles(*stack, *node);
-    Player* current = Player::Current();
+    ::Player* current = ::Player::Current();
     if (PlayerItems* items = current ? current->Items.Get() : nullptr) items->EffectDelayExecute(stack);
 }
 

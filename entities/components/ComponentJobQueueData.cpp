@@ -407,7 +407,8 @@ void ComponentJobQueueData::Deserialize(const JsonObjectPtr& data) {
         drop.emplace();
         bonusDrops_.clear();
         for (const AnyValue& element : *saved) {
-            if (JsonObjectPtr record = element.RefAs<JsonObject>()) drop->push_back(std::make_shared<EntityDrop>(record));
+            if (JsonObjectPtr record = element.RefAs<JsonObject>())
+                drop->push_back(std::make_shared<EntityDrop>(record));
         }
     }
     const ComponentJobQueueSettings* table = Settings();

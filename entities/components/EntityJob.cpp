@@ -40,6 +40,7 @@ JsonObjectPtr EntityJob::Serialize() {
 
 void EntityJob::Deserialize(const JsonObjectPtr& data) {
     EntityProduction::Deserialize(data);
-    endingTime = JSONHelper::Get<int64_t>(data, "t", Clocks::time);
+    const int64_t now = Clocks::time;
+    endingTime = JSONHelper::Get<int64_t>(data, "t", now);
     Length = JSONHelper::Get<int32_t>(data, "l", -1);
 }

@@ -4,11 +4,11 @@
 
 #include "engine/core/Ref.h"
 #include "foundation/ISerializable.h"
+#include "foundation/ItemData.h"
 #include "foundation/JsonObject.h"
 #include "player/Item.h"
 
 class ItemCraftData;
-class ItemData;
 
 // What a job makes or a drop holds: an item and a count, saved as {"i": id, "c": count}. A count of 0 or less is
 // written without "c" and so reads back as 1.

@@ -93,6 +93,7 @@ TEST_F(JobQueueTest, JobsThatFellDueMeanwhileAllFinishInOneUpdateInQueueOrder) {
 TEST_F(JobQueueTest, TheStateIsProduceFromTheFirstJobAndNoneAfterTheLast) {
     EntityBase* mill = Made("sawmill");
     ComponentJobQueueData* queue = QueueOf(mill);
+    Frames(2);
     std::vector<std::string> events;
     queue->OnProduceEnqueue.Subscribe([&](ComponentJobQueueData*, EntityJob*) { events.push_back("enqueue"); });
     queue->OnProduceBegin.Subscribe([&](ComponentJobQueueData*, EntityJob*) { events.push_back("begin"); });
@@ -121,8 +122,25 @@ TEST_F(JobQueueTest, AMissingRecipeIsLoggedAndQueuesNothing) {
 
 // ---- drops ----
 
+TEST_F(JobQueueTest, AViewBuiltWhileJobsWaitRaisesTheBeginEventsAgain) {
+    EntityBase* mill = Made("sawmill");
+    ComponentJobQueueData* queue = QueueOf(mill);
+    std::vector<EntityJob*> begun;
+    ComponentJobQueueData::OnGlobalProduceBegin.Subscribe(
+        [&](ComponentJobQueueData*, EntityJob* job) { begun.push_back(job); });
+    queue->AddJob(Def(kPlank));
+    Frames(2);
+    ASSERT_NE(mill->ViewObject, nullptr);
+    EXPECT_EQ(begun, (std::vector<EntityJob*>{queue->GetCurrentJob(), queue->GetCurrentJob()}));
+    queue->ClearJobs();
+    mill->ViewObjectDestroy();
+    mill->ViewObjectCreate();
+    EXPECT_EQ(begun.size(), 2u) << "nothing waits";
+}
+
 TEST_F(JobQueueTest, ATimerJobRaisesOnlyTheBeginEventsAndLeavesNoDrop) {
     ComponentJobQueueData* queue = NewQueue();
+    Frames(2);
     int enqueued = 0, begun = 0, finished = 0;
     queue->OnProduceEnqueue.Subscribe([&](ComponentJobQueueData*, EntityJob*) { ++enqueued; });
     queue->OnProduceBegin.Subscribe([&](ComponentJobQueueData*, EntityJob*) { ++begun; });
@@ -296,8 +314,8 @@ TEST_F(JobQueueTest, TheQueueSavesOnlyWhatItHolds) {
     EXPECT_EQ(queue->Serialize(), nullptr);
     queue->AddJob(Def(kPlank));
     queue->AddJob(60, kPlank, 0);
-    const std::string ends = std::to_string(Clocks::time + 60) + ",\"l\":60},{\"i\":7,\"t\":" +
-                             std::to_string(Clocks::time + 120) + ",\"l\":120}";
+    const std::string ends = std::to_string(Clocks::time + 60) +
+                             ",\"l\":60},{\"i\":7,\"t\":" + std::to_string(Clocks::time + 120) + ",\"l\":120}";
     EXPECT_EQ(queue->Serialize()->ToJson(), "{\"jb\":[{\"i\":7,\"c\":1,\"t\":" + ends + "]}");
     queue->ClearJobs();
     queue->SetSlotCount(3);
@@ -324,8 +342,9 @@ TEST_F(JobQueueTest, LoadingRebuildsTheQueueKeepsDropsWithoutDrAndReadsMissingMe
                                             R"({"i":7,"c":2.5},{}],"s":9})"));
     ASSERT_TRUE(queue->GotJob());
     const EntityJob* first = queue->GetCurrentJob();
-    EXPECT_EQ((std::vector<double>{double(first->ID()), first->Count, double(first->endingTime), double(first->Length)}),
-              (std::vector<double>{-1, 1, double(Clocks::time), -1}));
+    EXPECT_EQ(
+        (std::vector<double>{double(first->ID()), first->Count, double(first->endingTime), double(first->Length)}),
+        (std::vector<double>{-1, 1, double(Clocks::time), -1}));
     EXPECT_EQ(queue->lastAddedJob->endingTime, 5);
     EXPECT_EQ(Drops(queue), (std::vector<std::string>{"7 x1", "7 x1", "7 x2", "-1 x1"}));
     EXPECT_EQ(queue->GetQueueSlots(), 4) << "clamped to the maximum";
