@@ -8,9 +8,10 @@
 
 REGISTER_CLASS(GUIManager, engine::Behaviour)
 
-void GUIManager::CallInQueue(std::function<void()> action) {
+void GUIManager::CallInQueue(std::function<void()> action, bool ignoreDrag, bool ignorePopup, bool ignoreRestrictions) {
     if (!action) return;
-    queue_.push_back({engine::Runtime::Current().Time().FrameCount(), std::move(action)});
+    queue_.push_back({engine::Runtime::Current().Time().FrameCount(), std::move(action), ignoreDrag, ignorePopup,
+                      ignoreRestrictions});
 }
 
 bool GUIManager::AnyWindowsOpened() {

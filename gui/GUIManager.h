@@ -7,13 +7,29 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 
+class EntityBase;
+
 // The window manager. Until the windows arrive it runs the queue of deferred actions: each runs on a later
 // frame than the one that queued it, once no window is open (the dialog is the only window so far).
 class GUIManager : public engine::Behaviour {
 public:
     static GUIManager* instance() { return instance_.Get(); }
 
-    static void CallInQueue(std::function<void()> action);
+    // The flags name blockers the action may pass over: a drag, open popups, input restrictions. They are kept
+    // with the action; the queue does not yet tell the blockers apart.
+    static void CallInQueue(std::function<void()> action, bool ignoreDrag = false, bool ignorePopup = false,
+                            bool ignoreRestrictions = false);
+    // Takes the window of class T now and queues its opening for the entity; answers the window. The entity may
+    // be gone when the turn comes: the window then opens for none.
+    template <class T>
+    static T* OpenWindowQueued(EntityBase* entity, bool ignoreDrag = false, bool ignorePopup = false,
+                               bool ignoreRestrictions = false) {
+        T* window = T::instance();
+        if (!window) return nullptr;
+        engine::Ref<EntityBase> target(entity);
+        CallInQueue([window, target] { window->Open(target.Get()); }, ignoreDrag, ignorePopup, ignoreRestrictions);
+        return window;
+    }
     static bool AnyWindowsOpened();
     // Actions waiting in the queue.
     static size_t QueuedCount() { return queue_.size(); }
@@ -27,6 +43,9 @@ private:
     struct Queued {
         int64_t frame;
         std::function<void()> action;
+        bool ignoreDrag = false;
+        bool ignorePopup = false;
+        bool ignoreRestrictions = false;
     };
     static inline engine::Ref<GUIManager> instance_;
     static inline std::deque<Queued> queue_;
