@@ -547,6 +547,26 @@ TEST_F(FarmSaveTest, ALoadCatchesUpAnAutomatedFarmSinceItsCycleBegan) {
     EXPECT_EQ(farm->Timer(), 5);
 }
 
-// ---- statistics ----
+TEST_F(FarmSaveTest, ASavedFarmComesBackInTheNextRunWithItsSeedLevelAndStore) {
+    rules->FarmBonusLevels = {5};
+    rules->DefaultMaxFarmLevelIndex = 0;
+    EntityFarm* farm = SeededFarm("farm_orchard");
+    farm->SetRecipe(kPear);
+    farm->LevelUp(true, 1);
+    farm->AddIncome(70);
+    const uint16_t id = farm->ID();
+    Player::Current()->Save(true);
+    const std::string saved = FarmMembers(farm);
+
+    EndRun();
+    Rules::ResetRules();
+    LoadFixtureScene();
+    auto* loaded = dynamic_cast<EntityFarm*>(Own().GetEntityByID(id));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FarmMembers(loaded), saved);
+    EXPECT_EQ(loaded->ActiveRecipe()->Production, kPear);
+    EXPECT_EQ(EntityFarmSettings::FindUpgradeableData(loaded)->Target, loaded) << "registered again";
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 1);
+}
 
 }  // namespace
