@@ -1,5 +1,6 @@
 #include "gui/GUIManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Runtime.h"
@@ -16,6 +17,21 @@ void GUIManager::CallInQueue(std::function<void()> action, bool ignoreDrag, bool
 
 bool GUIManager::AnyWindowsOpened() {
     return UIDialog::Open() != nullptr;
+}
+
+void GUIManager::CloseAllWindows(bool /*forced*/) {
+    // The dialog is the one window that opens so far, and it closes without being asked to by hand.
+    UIDialog::Close();
+}
+
+void GUIManager::RegisterWindow(engine::Behaviour* window) {
+    std::erase_if(windows_, [](const engine::Ref<engine::Behaviour>& w) { return !w; });
+    if (window && std::none_of(windows_.begin(), windows_.end(), [window](const auto& w) { return w == window; }))
+        windows_.emplace_back(window);
+}
+
+void GUIManager::UnregisterWindow(engine::Behaviour* window) {
+    std::erase_if(windows_, [window](const engine::Ref<engine::Behaviour>& w) { return !w || w == window; });
 }
 
 void GUIManager::Awake() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -10,7 +11,8 @@
 class EntityBase;
 
 // The window manager. Until the windows arrive it runs the queue of deferred actions: each runs on a later
-// frame than the one that queued it, once no window is open (the dialog is the only window so far).
+// frame than the one that queued it, once no window is open (the dialog is the only window that opens so far),
+// and it knows the windows that registered with it when they woke.
 class GUIManager : public engine::Behaviour {
 public:
     static GUIManager* instance() { return instance_.Get(); }
@@ -33,6 +35,20 @@ public:
     static bool AnyWindowsOpened();
     // Actions waiting in the queue.
     static size_t QueuedCount() { return queue_.size(); }
+    // Closes the open windows, last opened first; without `forced` the windows that only close by hand stay.
+    static void CloseAllWindows(bool forced);
+
+    // A window joins when it wakes and leaves when it is destroyed.
+    static void RegisterWindow(engine::Behaviour* window);
+    static void UnregisterWindow(engine::Behaviour* window);
+    // The registered windows of that class or implementing that interface, in registration order.
+    template <class T>
+    static std::vector<T*> GetWindows() {
+        std::vector<T*> found;
+        for (const engine::Ref<engine::Behaviour>& window : windows_)
+            if (T* match = dynamic_cast<T*>(window.Get())) found.push_back(match);
+        return found;
+    }
 
 protected:
     void Awake() override;
@@ -49,4 +65,5 @@ private:
     };
     static inline engine::Ref<GUIManager> instance_;
     static inline std::deque<Queued> queue_;
+    static inline std::vector<engine::Ref<engine::Behaviour>> windows_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "player/Item.h"
 
@@ -58,6 +59,7 @@ public:
 
 private:
     static constexpr float DidPaidSeconds = 0.5f;
+    static engine::Routine ClearDidPaid();
 
     static bool didPaid_;
     static engine::RoutineHandle didPaidRoutine_;

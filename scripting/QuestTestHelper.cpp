@@ -9,19 +9,19 @@ namespace {
 
 using QuestRefs = std::vector<engine::Ref<QuestData>>;
 
-void Insert(QuestRefs& list, const QuestData* quest) {
+void Insert(QuestRefs& list, QuestData* quest) {
     if (std::none_of(list.begin(), list.end(), [quest](const auto& q) { return q.Get() == quest; }))
-        list.emplace_back(const_cast<QuestData*>(quest));
+        list.emplace_back(quest);
 }
 
 }  // namespace
 
-void QuestTestHelper::Begin(CBQuestManager& quests, const QuestData* quest, bool isNew) {
+void QuestTestHelper::Begin(CBQuestManager& quests, QuestData* quest, bool isNew) {
     if (quest) Insert(quests.QuestsStory.running, quest);
     Extensions::Execute(CBQuestManager::OnQuestBegin, nullptr, isNew);
 }
 
-void QuestTestHelper::Complete(CBQuestManager& quests, const QuestData* quest) {
+void QuestTestHelper::Complete(CBQuestManager& quests, QuestData* quest) {
     if (quest) {
         QuestRefs& running = quests.QuestsStory.running;
         std::erase_if(running, [quest](const auto& q) { return q.Get() == quest; });

@@ -9,8 +9,8 @@ class QuestData;
 class QuestTestHelper {
 public:
     // The quest runs; `isNew` false stands for progress resumed from a save.
-    static void Begin(CBQuestManager& quests, const QuestData* quest, bool isNew = true);
-    static void Resume(CBQuestManager& quests, const QuestData* quest) { Begin(quests, quest, false); }
+    static void Begin(CBQuestManager& quests, QuestData* quest, bool isNew = true);
+    static void Resume(CBQuestManager& quests, QuestData* quest) { Begin(quests, quest, false); }
     // The quest stops running and counts as complete.
-    static void Complete(CBQuestManager& quests, const QuestData* quest);
+    static void Complete(CBQuestManager& quests, QuestData* quest);
 };

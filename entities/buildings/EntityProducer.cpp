@@ -110,7 +110,7 @@ bool EntityProducer::StartJob(const ItemCraftData* recipe) {
 bool EntityProducer::DropIsFull() {
     if (!IsReady()) return false;
     const size_t queued = jobs->GetJobs() ? jobs->GetJobs()->size() : 0;
-    return queued + jobs->GetDrop().size() >= jobs->GetQueueSlots();
+    return queued + jobs->drop->size() >= jobs->GetQueueSlots();
 }
 
 bool EntityProducer::TryCollect(EntityDrop* drop) {

@@ -4,14 +4,21 @@
 #include <vector>
 
 #include "JobQueueFixture.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "entities/buildings/ComponentJobQueueDataHelper.h"
 #include "entities/buildings/EntityProducer.h"
+#include "entities/components/ComponentAnimatorData.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
+#include "gui/UIDialog.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -52,6 +59,36 @@ TEST_F(EntityProducerTest, TheSawmillIsAProducerBoundToItsOwnData) {
     EXPECT_NE(mill->map, nullptr);
     EXPECT_NE(mill->anim, nullptr);
     EXPECT_TRUE(mill->IsIdle());
+}
+
+TEST_F(EntityProducerTest, TheAnimatorShowsStartWhileJobsRunAndEndAfterTheLastBeforeTheEventsAreHeard) {
+    EntityProducer* producer = Producer();
+    Frames(2);
+    auto* controller = engine::DataObject::Create<engine::AnimatorController>("mill");
+    engine::AnimatorController::Layer layer;
+    layer.name = "Base";
+    layer.defaultState = "end";
+    layer.states.resize(2);
+    layer.states[0].name = "end";
+    layer.states[1].name = "start";
+    controller->layers.push_back(std::move(layer));
+    controller->Prepare();
+    auto* animator = producer->ViewGameObject()->AddComponent<engine::Animator>();
+    animator->SetController(controller);
+    producer->anim->animator = animator;
+    std::vector<std::string> seen;
+    auto look = [&](const char* event) {
+        seen.push_back(std::string(event) + (animator->CurrentState(0).IsName("start") ? " start" : " end"));
+    };
+    EntityProducer::OnStart.Subscribe([&](EntityProducer*) { look("start"); });
+    EntityProducer::OnReady.Subscribe([&](EntityProducer*) { look("ready"); });
+    producer->jobs->SetSlotCount(2);
+    producer->jobs->AddJob(60, kPlank, 1);
+    producer->jobs->AddJob(60, kPlank, 1);
+    Pass(60);
+    Pass(60);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start start", "ready start", "start start", "ready end"}));
+    engine::DestroyNow(controller);
 }
 
 TEST_F(EntityProducerTest, ADefinitionMayTurnTheAnimatorOff) {
@@ -132,6 +169,36 @@ TEST_F(EntityProducerTest, StartingAJobTakesTheComponentsBouncesAndQueuesIt) {
     EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
     EXPECT_FALSE(producer->CanStart(&producer->jobs->Settings()->RecipeList[0])) << "no seed left";
     EXPECT_FALSE(producer->CanStart(nullptr));
+}
+
+TEST_F(EntityProducerTest, AShortageGoesToThePaymentWhoseAcceptQueuesTheJobAndPlaysPop) {
+    engine::Object* audio = engine::Object::Create("Audio");
+    audio->SetActive(false);
+    auto* library = audio->AddComponent<engine::AudioLibrary>();
+    library->categories = {{"SFX", 1.0f, {{"pop", engine::ResourceLoader::Current().Load("audio/pop.wav")}}}};
+    audio->SetActive(true);
+    engine::AudioSystem::Main().ClearRecord();
+    EntityProducer* producer = Producer();
+    Frames(2);
+    OwnItems().AddItem(kGem, 1);
+
+    EXPECT_FALSE(producer->StartJob()) << "the apple seed is missing";
+    EXPECT_FALSE(producer->IsWorking());
+    ASSERT_NE(UIDialog::Open(), nullptr);
+    UIDialog::Press(0);
+    ASSERT_TRUE(producer->IsWorking());
+    EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
+    EXPECT_EQ((std::vector<double>{Owned(kGem), Owned(kCoin)}), (std::vector<double>{0, 990}));
+    EXPECT_EQ(Pumps(producer), 0) << "no bounce on a paid start";
+    const auto& played = engine::AudioSystem::Main().Played();
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].item, "pop");
+    EXPECT_EQ(played[0].category, "SFX");
+
+    EXPECT_FALSE(producer->StartJob());
+    UIDialog::Close();
+    EXPECT_EQ(producer->jobs->GetJobs()->size(), 1u) << "declining queues nothing";
+    EXPECT_EQ(played.size(), 1u);
 }
 
 TEST_F(EntityProducerTest, StartingWithoutARecipeOrAnItemIsLoggedAndPaysNothing) {

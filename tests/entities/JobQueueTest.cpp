@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "JobQueueFixture.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
+#include "engine/render/RenderAssets.h"
 #include "entities/EntityState.h"
+#include "gui/Bubbles.h"
+#include "gui/Icons.h"
 
 namespace {
 
@@ -19,7 +23,7 @@ TEST_F(JobQueueTest, AThirdJobIsRefusedWithOneSlotUntilTheSlotIsBoughtForGems) {
     ASSERT_NE(queue->AddJob(Def(kPlank)), nullptr);
     engine::LogCapture log;
     EXPECT_EQ(queue->AddJob(Def(kPlank)), nullptr);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{FullLine(queue)});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Jobs queue for JOB is full!"}) << "the kind's name";
     EXPECT_FALSE(queue->SlotPurchase()) << "no gems";
     EXPECT_EQ(queue->GetQueueSlots(), 1);
 
@@ -399,6 +403,18 @@ TEST_F(JobQueueTest, ARecipeIsFoundByItsFirstComponentAndNeverWithoutComponents)
     settings->RecipeList[1].Components = {::Item(kPlank, 2)};
     EXPECT_EQ(settings->GetRecipeByComponent(kPlank), &settings->RecipeList[1]);
     EXPECT_EQ(settings->GetRecipeByComponent(0), nullptr);
+    engine::DestroyNow(settings);
+}
+
+TEST_F(JobQueueTest, TheCollectorIsTheCustomPictureElseTheBubblesBasket) {
+    auto* bubbles = engine::Object::Create("Bubbles")->AddComponent<Bubbles>();
+    bubbles->Icons.resize(5);
+    bubbles->Icons[4] = engine::ResourceLoader::Current().Load("art/icons/bubble_basket.png");
+    auto* settings = engine::DataObject::Create<ComponentJobQueueSettings>();
+    ASSERT_NE(settings->CollectorImage(), nullptr);
+    EXPECT_EQ(settings->CollectorImage(), Bubbles::GetSprite(Icons::basket_start));
+    settings->CustomCollector = engine::ResourceLoader::Current().Load("art/icons/plank.png");
+    EXPECT_EQ(settings->CollectorImage(), engine::RenderAssets::SpriteAt("art/icons/plank.png"));
     engine::DestroyNow(settings);
 }
 

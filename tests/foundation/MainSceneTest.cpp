@@ -9,8 +9,9 @@
 #include "foundation/Clocks.h"
 #include "foundation/CurrentBundle.h"
 #include "foundation/Delay.h"
+#include "player/GamePricing.h"
 
-// The shipped main scene brings the clock, the dispatcher and the build settings of the Linux build.
+// The shipped main scene brings the clock, the dispatcher, the build settings of the Linux build and the gem prices.
 TEST(MainSceneTest, HoldsTheClockTheDispatcherAndTheLinuxBuild) {
     engine::FakeDeviceFacts facts;
     facts.application = engine::SystemDeviceFacts().Application();
@@ -40,6 +41,16 @@ TEST(MainSceneTest, HoldsTheClockTheDispatcherAndTheLinuxBuild) {
     ASSERT_NE(BundleManager::adsFullInfo(), nullptr);
     EXPECT_EQ(BundleManager::adsFullInfo()->size(), 1u);
     EXPECT_FALSE(BundleManager::HelpEmail().empty());
+
+    // The gem prices of the sample town.
+    ASSERT_NE(GamePricing::instance(), nullptr);
+    EXPECT_EQ(GamePricing::instance()->MassDiscountDefault.Formula(), "0.2");
+    EXPECT_DOUBLE_EQ(GamePricing::SpeedUpPrice(30), 1.0);
+    EXPECT_DOUBLE_EQ(GamePricing::SpeedUpPrice(1800), 10.0);
+    EXPECT_DOUBLE_EQ(GamePricing::SpeedUpPrice(36000), 10.0);
+    EXPECT_DOUBLE_EQ(GamePricing::SpeedUpPrice(36000, QuestType::Lootbox), 5.0);
+    EXPECT_DOUBLE_EQ(GamePricing::SpeedUpPrice(36000, QuestType::None), 10.0);
+    EXPECT_DOUBLE_EQ(GamePricing::CoinPrice(5000), 50.0);
 
     CurrentBundle::ResetCache();
     Clocks::Reset();

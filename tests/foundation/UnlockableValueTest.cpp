@@ -41,7 +41,7 @@ protected:
         player->_level = level;
         return player;
     }
-    static const QuestData* Quest(int32_t id) { return (*QuestDatabase::Instance())[id]; }
+    static QuestData* Quest(int32_t id) { return (*QuestDatabase::Instance())[id]; }
     void Reload(Player* player) {
         player->Load(std::nullopt, true);
         Frames(8);

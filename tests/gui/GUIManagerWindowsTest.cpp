@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "gui/GUIManager.h"
+#include "gui/UIDialog.h"
+#include "screens/UIBoosterShop.h"
+
+namespace {
+
+// A bank window of a second class, to tell the registration order from the class.
+class SecondBank : public UIBoosterShop {};
+
+class GUIManagerWindowsTest : public ::testing::Test {
+protected:
+    ~GUIManagerWindowsTest() override { UIDialog::Close(); }
+
+    engine::Runtime runtime;
+};
+
+TEST_F(GUIManagerWindowsTest, WindowsAreFoundByInterfaceInTheOrderTheyWoke) {
+    auto* second = engine::Object::Create("Second")->AddComponent<SecondBank>();
+    auto* first = engine::Object::Create("First")->AddComponent<UIBoosterShop>();
+    EXPECT_EQ(GUIManager::GetWindows<IBank>(), (std::vector<IBank*>{second, first}));
+    EXPECT_EQ(GUIManager::GetWindows<SecondBank>(), std::vector<SecondBank*>{second});
+    engine::DestroyNow(&second->Owner());
+    EXPECT_EQ(GUIManager::GetWindows<IBank>(), std::vector<IBank*>{first});
+}
+
+TEST_F(GUIManagerWindowsTest, ClosingAllWindowsCancelsTheOpenDialog) {
+    std::vector<std::string> calls;
+    UIDialog::Show("title", [&] { calls.push_back("cancel"); },
+                   {UIDialog::Label{"text"}, UIDialog::ButtonDefault("ok", [&] { calls.push_back("ok"); }),
+                    UIDialog::ButtonRed(
+                        "no", [&] { calls.push_back("no"); }, true)});
+    ASSERT_NE(UIDialog::Open(), nullptr);
+    EXPECT_EQ(UIDialog::Open()->elements.size(), 3u);
+    EXPECT_EQ(UIDialog::Open()->buttons.size(), 2u);
+    GUIManager::CloseAllWindows(false);
+    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"no", "cancel"})) << "the close actions, then the cancel action";
+
+    calls.clear();
+    UIDialog::Show("title", [&] { calls.push_back("cancel"); },
+                   {UIDialog::ButtonDefault("ok", [&] { calls.push_back("ok"); })});
+    UIDialog::Press(0);
+    EXPECT_EQ(calls, std::vector<std::string>{"ok"}) << "a choice is no cancel";
+}
+
+}  // namespace

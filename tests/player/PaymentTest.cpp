@@ -1,0 +1,290 @@
+#include "player/Payment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "ItemsFixture.h"
+#include "foundation/UpgradeableValue.h"
+#include "gui/GUIManager.h"
+#include "gui/UIDialog.h"
+#include "player/BankBundles.h"
+#include "player/GamePricing.h"
+#include "player/SpecialOffers.h"
+#include "screens/UIBoosterShop.h"
+#include "screens/UISuperOfferInterface.h"
+
+namespace {
+
+// The own player starts with 100 coins, 10 gems and 2 planks; a plank is worth one gem. The bank window woke
+// with the scene.
+class PaymentTest : public ItemsFixture {
+protected:
+    PaymentTest() {
+        engine::Object* object = engine::Object::Create("Pricing");
+        object->SetActive(false);
+        GamePricing* pricing = object->AddComponent<GamePricing>();
+        GamePricing::ValuePrice row;
+        row.Value = 100;
+        row.Price = 1;
+        pricing->CoinToGems = {row};
+        object->SetActive(true);
+        bank = engine::Object::Create("Bank")->AddComponent<UIBoosterShop>();
+        player = MakeItemsPlayer(GoodsAndMain(99), {{kCoin, 100}, {kGem, 10}, {kPlank, 2}});
+        items = player->Items.Get();
+        UISuperOfferInterface::ResetOpenCount();
+        SpecialOffers::Offer.reset();
+    }
+    ~PaymentTest() override {
+        SpecialOffers::Offer.reset();
+        Payment::DidPaid(false);
+    }
+
+    // Pays and writes down which of the two answers came.
+    void Pay(std::vector<Item> price, bool showDialog = true) {
+        Payment::Pay(&price, Note("accepted"), Note("declined"), itemsHolder, showDialog);
+    }
+    Payment::Action Note(std::string what) {
+        return [this, what] { answers.push_back(what); };
+    }
+    std::vector<double> Owned() { return {items->ItemCount(kCoin), items->ItemCount(kGem), items->ItemCount(kPlank)}; }
+
+    UIBoosterShop* bank = nullptr;
+    Player* player = nullptr;
+    PlayerItems* items = nullptr;
+    std::vector<std::string> answers;
+};
+
+TEST_F(PaymentTest, OwnedItemsAreTakenAtOnce) {
+    Pay({{kCoin, 30}, {kPlank, 2}});
+    EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
+    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(Owned(), (std::vector<double>{70, 10, 0}));
+    EXPECT_TRUE(bank->opened.empty());
+    EXPECT_FALSE(Payment::DidPaid()) << "no gems were paid";
+}
+
+TEST_F(PaymentTest, AShortCurrencyOpensTheBankOnTheLastCurrencyOfTheShortage) {
+    Pay({{kGem, 50}, {kCoin, 500}, {kPlank, 5}});
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2}));
+}
+
+TEST_F(PaymentTest, ARepeatedItemMustBeOwnedForEveryEntry) {
+    Pay({{kCoin, 60}, {kCoin, 60}});
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_EQ(items->ItemCount(kCoin), 100);
+}
+
+TEST_F(PaymentTest, AShortGoodIsOfferedForGemsInTheBuyDialog) {
+    Pay({{kCoin, 10}, {kPlank, 5}});
+    EXPECT_TRUE(answers.empty());
+    const UIDialog::Content* dialog = UIDialog::Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title, "Not enough items");
+    ASSERT_EQ(dialog->elements.size(), 4u);
+    const auto* label = std::get_if<UIDialog::Label>(&dialog->elements[0]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, "You are short of these items. Buy them for gems?");
+    const auto* list = std::get_if<UIDialog::ItemList>(&dialog->elements[1]);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.size(), 1u);
+    EXPECT_TRUE(Item::IsIdentical(&list->items[0], std::make_unique<Item>(kPlank, 3).get())) << "only what is short";
+    EXPECT_FALSE(list->message);
+    const auto* video = std::get_if<UIDialog::VideoButton>(&dialog->elements[2]);
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->item.id(), kPlank);
+    EXPECT_EQ(video->item.Count(), 1);
+    EXPECT_EQ(video->placement, "item");
+    EXPECT_FALSE(video->watched);
+    const auto* button = std::get_if<UIDialog::Button>(&dialog->elements[3]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->kind, UIDialog::ButtonKind::Default);
+    EXPECT_EQ(button->label, "Buy");
+    EXPECT_FALSE(button->callOnClose);
+    ASSERT_TRUE(button->price);
+    EXPECT_EQ(button->price->id(), kGem);
+    EXPECT_EQ(button->price->Count(), 3);
+    ASSERT_EQ(dialog->buttons.size(), 1u);
+
+    UIDialog::Press(0);
+    EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
+    EXPECT_EQ(Owned(), (std::vector<double>{90, 7, 0})) << "the gem price and every owned unit";
+    EXPECT_TRUE(Payment::DidPaid());
+}
+
+TEST_F(PaymentTest, TooFewGemsForTheShortageOpenTheBankOnGems) {
+    items->RemoveItem(kGem, 8);
+    Pay({{kPlank, 5}});
+    ASSERT_NE(UIDialog::Open(), nullptr);
+    UIDialog::Press(0);
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kGem});
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 2, 2}));
+    EXPECT_FALSE(Payment::DidPaid());
+}
+
+TEST_F(PaymentTest, CancellingTheDialogDeclines) {
+    Pay({{kPlank, 5}});
+    UIDialog::Close();
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2}));
+}
+
+TEST_F(PaymentTest, WithoutTheDialogTheShortageIsBoughtAtOnce) {
+    Pay({{kPlank, 5}}, false);
+    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 7, 0}));
+}
+
+TEST_F(PaymentTest, ThePlainFormsOfferTheDialogUnlessTheOnlyEntryIsACurrency) {
+    const Item planks(kPlank, 5);
+    Payment::Pay(&planks, Note("accepted"), Note("declined"));
+    EXPECT_NE(UIDialog::Open(), nullptr);
+    UIDialog::Close();
+    const std::vector<Item> price{{kPlank, 3}};
+    Payment::Pay(&price, Note("accepted"), Note("declined"));
+    EXPECT_NE(UIDialog::Open(), nullptr);
+    UIDialog::Press(0);
+    EXPECT_EQ(answers, (std::vector<std::string>{"declined", "accepted"}));
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 9, 0}));
+}
+
+TEST_F(PaymentTest, AFailedRemovalTakesNothingAndDeclines) {
+    // A fraction owned passes the check but is removed in whole units.
+    items->GetItem(kPlank)->SetCount(2.6);
+    engine::LogCapture log;
+    Pay({{kPlank, 2.6}});
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_DOUBLE_EQ(items->ItemCount(kPlank), 2.6);
+    EXPECT_FALSE(log.Lines().empty());
+
+    answers.clear();
+    items->GetItem(kGem)->SetCount(2.6);
+    items->GetItem(kPlank)->SetCount(0);
+    Pay({{kPlank, 2.6}}, false);
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"}) << "the gem price of 2.6 cannot be taken either";
+    EXPECT_DOUBLE_EQ(items->ItemCount(kGem), 2.6);
+    EXPECT_FALSE(Payment::DidPaid());
+}
+
+TEST_F(PaymentTest, PurchaseShortageBuysOnlyWhatIsMissing) {
+    const std::vector<Item> owned{{kPlank, 2}, {kCoin, 50}};
+    Payment::PurchaseShortage(&owned, Note("accepted"), Note("declined"), nullptr, true);
+    EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
+    EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2})) << "nothing is removed";
+
+    answers.clear();
+    const std::vector<Item> more{{kPlank, 5}, {kCoin, 150}};
+    Payment::PurchaseShortage(&more, Note("accepted"), Note("declined"), nullptr, true);
+    ASSERT_NE(UIDialog::Open(), nullptr) << "a short currency is priced like any item";
+    EXPECT_EQ(UIDialog::Open()->buttons[0].price->Count(), 4) << "3 planks and 50 coins";
+    UIDialog::Press(0);
+    EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
+    EXPECT_EQ(Owned(), (std::vector<double>{150, 6, 5})) << "the caller takes the goods itself";
+
+    answers.clear();
+    const Item lots(kPlank, 50);
+    Payment::PurchaseShortage(&lots, Note("accepted"), Note("declined"), nullptr, false);
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kGem});
+}
+
+TEST_F(PaymentTest, DidPaidHoldsForHalfASecondAfterEachGemPayment) {
+    Pay({{kPlank, 3}}, false);
+    ASSERT_TRUE(Payment::DidPaid());
+    Frames(4, 0.1f);
+    EXPECT_TRUE(Payment::DidPaid());
+    Pay({{kPlank, 1}}, false);
+    Frames(3, 0.1f);
+    EXPECT_TRUE(Payment::DidPaid()) << "the second payment started the wait again";
+    Frames(3, 0.1f);
+    EXPECT_FALSE(Payment::DidPaid());
+    Payment::DidPaid(true);
+    Payment::DidPaid(false);
+    EXPECT_FALSE(Payment::DidPaid());
+}
+
+TEST_F(PaymentTest, TheRunningOfferThatSellsTheCurrencyOpensInsteadOfTheBank) {
+    BankBundles* catalogue = engine::Object::Create("Bundles")->AddComponent<BankBundles>();
+    VirtualGood pack;
+    pack.Tag = "gems_offer";
+    pack.BundleContent.push_back({ItemDynamic(kGem, 50.0), {}});
+    catalogue->savedList = {pack};
+    Frames(1);
+    SpecialOffers::Offer = OfferType{"gems_offer"};
+    Payment::ShowBank(kCoin);
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin}) << "the offer sells no coins";
+    Payment::ShowBank(kGem);
+    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 1);
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+}
+
+TEST_F(PaymentTest, WithoutABankWindowNothingOpensAndTheDeclineStillRuns) {
+    engine::DestroyNow(&bank->Owner());
+    Frames(1);
+    engine::LogCapture log;
+    Pay({{kCoin, 500}});
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"No bank window to open for item 0"});
+    EXPECT_EQ(Payment::BankWindow(), nullptr);
+}
+
+// A storage size at level 2. From level 2 on each level costs a plank more; the levels below always cost 20
+// coins.
+class UpgradeableValuePaymentTest : public PaymentTest {
+protected:
+    UpgradeableValuePaymentTest() {
+        size.level = 2;
+        size.UpgradeItems = {{0, true, {{kCoin, 10}}}, {2, true, {{kPlank, 1}}}};
+        size.OnUpgrade.Subscribe([this](int32_t level) { answers.push_back("upgraded " + std::to_string(level)); });
+    }
+    void Upgrade(bool showDialog) { size.TryUpgrade(itemsHolder, Note("paid"), Note("declined"), showDialog); }
+
+    UpgradeableValue size;
+};
+
+TEST_F(UpgradeableValuePaymentTest, APaidUpgradeRaisesTheLevel) {
+    Upgrade(true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"upgraded 3", "paid"}));
+    EXPECT_EQ(size.Level(), 3);
+    EXPECT_EQ(Owned(), (std::vector<double>{80, 10, 1}));
+}
+
+TEST_F(UpgradeableValuePaymentTest, AShortGoodGoesThroughTheBuyDialogWhenAsked) {
+    size.level = 4;
+    Upgrade(true);
+    ASSERT_NE(UIDialog::Open(), nullptr) << "two planks are owned, three asked";
+    EXPECT_TRUE(answers.empty());
+    UIDialog::Press(0);
+    EXPECT_EQ(answers, (std::vector<std::string>{"upgraded 5", "paid"}));
+    EXPECT_EQ(Owned(), (std::vector<double>{80, 9, 0}));
+
+    answers.clear();
+    Upgrade(false);
+    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(answers, (std::vector<std::string>{"upgraded 6", "paid"})) << "four planks bought at once";
+    EXPECT_EQ(Owned(), (std::vector<double>{60, 5, 0}));
+}
+
+TEST_F(UpgradeableValuePaymentTest, ADeclinedPaymentLeavesTheLevel) {
+    size.level = 4;
+    Upgrade(true);
+    UIDialog::Close();
+    EXPECT_EQ(answers, std::vector<std::string>{"declined"});
+    EXPECT_EQ(size.Level(), 4);
+    items->RemoveItem(kCoin, 90);
+    Upgrade(true);
+    EXPECT_EQ(answers, (std::vector<std::string>{"declined", "declined"}));
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_EQ(size.Level(), 4);
+    EXPECT_EQ(Owned(), (std::vector<double>{10, 10, 2}));
+}
+
+}  // namespace
