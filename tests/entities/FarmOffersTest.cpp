@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmRulesFixture.h"
+#include "engine/reflect/AuthoredFields.h"
 
 namespace {
 
@@ -270,6 +271,22 @@ TEST_F(FarmOffersTest, ContentChecksReportEachFaultAndTheRestLoads) {
     rules->CheckContent();
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(log.Warnings().empty());
+}
+
+TEST_F(FarmOffersTest, AnAuthoredPriceThatDoesNotParseStaysBrokenSoItsStepIsNeverFree) {
+    MakeOwnPlayer();
+    engine::LogCapture log;
+    S* rules = MakeRules([](S& r) {
+        ASSERT_TRUE(engine::AuthoredFields::Overwrite(r, R"({"Upgrades": [
+            {"Name": "broken", "Currency": 0, "List": [{"Level": 0, "Type": "Income", "Price": "5 *", "Multiplier": "2"}]},
+            {"Name": "free", "Currency": 0, "List": [{"Level": 0, "Type": "Income", "Multiplier": "2"}]}]})"));
+    });
+    ASSERT_EQ(rules->Upgrades.size(), 2u);
+    EXPECT_EQ(rules->Upgrades[0].List[0].Price.Formula(), "5 *");
+    EXPECT_EQ(rules->Upgrades[0].List[0].Type, BonusType::Income);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"The price formula \"5 *\" of the farm upgrade list \"broken\" "
+                                                      "at level 0 does not parse; that step is never offered"}));
+    EXPECT_EQ(Names(rules->ListAvailableUpgrades(1)), "free[0]@-1=0");
 }
 
 }  // namespace
