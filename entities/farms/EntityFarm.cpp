@@ -26,11 +26,6 @@ int64_t RoundToEven(double value) {
     return static_cast<int64_t>(std::nearbyint(value));
 }
 
-// PENDING: the seed chooser's gate.
-bool SeedChooserOpen(EntityFarmSettings& /*settings*/) {
-    return false;
-}
-
 }  // namespace
 
 // ---- creation ----
@@ -388,7 +383,7 @@ void EntityFarm::OnTap(bool /*isCurrent*/) {
     }
     if (ItemsProduced.empty()) return;
     EntityFarmSettings* settings = EntityFarmSettings::Instance();
-    if (ItemsProduced.size() > 1 && settings && SeedChooserOpen(*settings)) {
+    if (ItemsProduced.size() > 1 && settings && settings->SeedUpgradeConditions.IsUnlocked()) {
         UnlockDefaultSeed();
         GUIManager::OpenWindowQueued<UIRecipeSelector>(this, false, false, false);
         return;

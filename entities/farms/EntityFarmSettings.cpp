@@ -11,6 +11,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
+#include "entities/farms/EntityFarm.h"
 #include "foundation/Clocks.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ItemData.h"
@@ -72,9 +73,11 @@ EntityFarmSettings::EntityFarmSettings(const EntityFarmSettings& other)
       RarityMask(other.RarityMask),
       FarmBonusList(other.FarmBonusList),
       FarmBonusLevels(other.FarmBonusLevels),
+      SeedUpgradeConditions(other.SeedUpgradeConditions),
       SeedLevelMultiplier(other.SeedLevelMultiplier),
       SeedsForLevelUp(other.SeedsForLevelUp),
       Upgrades(other.Upgrades),
+      Conditions(other.Conditions),
       UpdateTime(other.UpdateTime) {}
 
 EntityFarmSettings::~EntityFarmSettings() = default;
@@ -87,9 +90,11 @@ void EntityFarmSettings::Describe(engine::ClassBuilder<EntityFarmSettings>& c) {
         .Field("RarityMask", &EntityFarmSettings::RarityMask)
         .Field("FarmBonusList", &EntityFarmSettings::FarmBonusList)
         .Field("FarmBonusLevels", &EntityFarmSettings::FarmBonusLevels)
+        .Field("SeedUpgradeConditions", &EntityFarmSettings::SeedUpgradeConditions)
         .Field("SeedLevelMultiplier", &EntityFarmSettings::SeedLevelMultiplier)
         .Field("SeedsForLevelUp", &EntityFarmSettings::SeedsForLevelUp)
         .Field("Upgrades", &EntityFarmSettings::Upgrades)
+        .Field("Conditions", &EntityFarmSettings::Conditions)
         .Field("UpdateTime", &EntityFarmSettings::UpdateTime);
 }
 
@@ -107,6 +112,8 @@ void EntityFarmSettings::Awake() {
         for (ItemData* item : *items)
             if (IsSeedItem(item)) AllSeeds.emplace_back(item);
     }
+    SeedUpgradeConditions.Init(Player::Current());
+    Conditions.Init(Player::Current());
     CheckContent();
 }
 
@@ -114,6 +121,8 @@ void EntityFarmSettings::OnDestroy() {
     PlayerItems::OnGlobalItemsUpdate.Unsubscribe(seedCountToken_);
     PlayerItems::OnGlobalItemsUpdate.Unsubscribe(seedLevelToken_);
     PlayerItems::OnDeserialized.Unsubscribe(seedInitToken_);
+    SeedUpgradeConditions.Unsubscribe();
+    Conditions.Unsubscribe();
     if (instance == this) instance = nullptr;
 }
 
@@ -417,6 +426,7 @@ std::pair<int32_t, int32_t> EntityFarmSettings::GetFarmBonusBounds(int32_t level
 bool EntityFarmSettings::CanShowVideo(const Offer& offer) {
     if (!offer) return false;
     if (_currentUpgrade && _currentUpgrade != offer) return false;
+    if (!Conditions.IsUnlocked(false)) return false;
     if (offer->Price.id() != Item::CoinID()) return false;
     PlayerItems* items = CurrentItems();
     if (items && items->CanRemoveItem(&offer->Price)) return false;
@@ -755,6 +765,12 @@ BonusTimetable EntityFarmSettings::SinglePeriod(IBonus* bonus) {
 
 bool EntityFarmSettings::IsSeedUnlocked(const ItemData* item) {
     return item && seedLevels.contains(item->id);
+}
+
+bool EntityFarmSettings::IsSeedUnlocked(const ItemData* item, const EntityFarm* farm) {
+    // A farm's default seed is always available to it.
+    if (item && farm && farm->ItemDefault() == item) return true;
+    return IsSeedUnlocked(item);
 }
 
 void EntityFarmSettings::SetSeedUnlocked(const ItemData* item) {

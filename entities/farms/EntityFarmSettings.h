@@ -25,6 +25,7 @@
 #include "entities/farms/UpgradeableData.h"
 #include "foundation/Callback.h"
 #include "foundation/Expression.h"
+#include "foundation/UnlockableValue.h"
 
 class EntityBase;
 class EntityFarm;
@@ -60,9 +61,13 @@ public:
     std::string FarmBonusList;
     // Ascending farm-level thresholds.
     std::vector<int32_t> FarmBonusLevels;
+    // Open: a farm with more than one seed lets the player choose.
+    UnlockableValue SeedUpgradeConditions;
     Expression SeedLevelMultiplier{"4 ^ (L + RAR)"};
     Expression SeedsForLevelUp{"4 + L * 2"};
     std::vector<UpgradeList> Upgrades;
+    // Open: an upgrade may be taken for a rewarded video.
+    UnlockableValue Conditions;
     // Least seconds between two upgrades taken for a rewarded video.
     int64_t UpdateTime = 28800;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FarmFixture.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Player.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(EntityFarmTest, BuyingTakesThePriceAndHandsOverALockedFirstSeedOnly) {
 
 TEST_F(EntityFarmTest, WithSeveralSeedsAndTheChooserOpenATapOpensTheChooserQueued) {
     EntityFarm* farm = NewFarm("farm_orchard");
-    // PENDING gate
+    ASSERT_TRUE(rules->SeedUpgradeConditions.IsUnlocked()) << "open from level 1";
     TapOn(farm);
     EXPECT_EQ(Owned(kApple), 1) << "the default seed's card comes first";
     EXPECT_FALSE(farm->IsBuyed());
@@ -150,6 +151,18 @@ TEST_F(EntityFarmTest, WithSeveralSeedsAndTheChooserOpenATapOpensTheChooserQueue
     ASSERT_NE(farm->ActiveRecipe(), nullptr);
     EXPECT_EQ(farm->ActiveRecipe()->Production, kPear);
     EXPECT_EQ(Owned(kCoin), 850);
+}
+
+TEST_F(EntityFarmTest, WhileTheChooserIsClosedATapBuysAndSetsTheFirstSeed) {
+    rules->SeedUpgradeConditions.Unsubscribe();
+    rules->SeedUpgradeConditions.RequiredLevel = 9;
+    rules->SeedUpgradeConditions.Init(Player::Current());
+    EntityFarm* farm = NewFarm("farm_orchard");
+    TapOn(farm);
+    Frames(2);
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen());
+    ASSERT_NE(farm->ActiveRecipe(), nullptr);
+    EXPECT_EQ(farm->ActiveRecipe()->Production, kApple);
 }
 
 TEST_F(EntityFarmTest, SeedsChangeOnlyToAnotherAuthoredSeed) {
@@ -199,6 +212,45 @@ TEST_F(EntityFarmTest, TheTierRuleEndsWithThePlayer) {
     farm->Buy();
     EndRun();
     EXPECT_EQ(EntityFarm::OnGlobalRecipeSet.Count(), 0u);
+}
+
+// The starting town sells three farms: one with a single seed, bought and seeded by a tap; one with both seeds;
+// one of a higher tier. Each shows a picture.
+class StartingTownFarmsTest : public FarmFixture {
+protected:
+    StartingTownFarmsTest() : FarmFixture(Town::Main) {}
+    static EntityFarm* Placed(uint16_t id) { return dynamic_cast<EntityFarm*>(Own().GetEntityByID(id)); }
+};
+
+TEST_F(StartingTownFarmsTest, ThreeFarmsAreForSaleAndTheSingleSeedOneIsSeededByATap) {
+    ASSERT_NE(rules, nullptr);
+    Frames(2);
+    EntityFarm* apple = Placed(29);
+    EntityFarm* orchard = Placed(31);
+    EntityFarm* grove = Placed(33);
+    ASSERT_TRUE(apple && orchard && grove);
+    for (EntityFarm* farm : {apple, orchard, grove}) {
+        EXPECT_FALSE(farm->IsBuyed()) << farm->name();
+        EXPECT_EQ(farm->ActiveRecipe(), nullptr) << farm->name();
+        EXPECT_GT(farm->price, 0) << farm->name();
+        auto* picture = farm->GetViewComponentInChildren<engine::SpriteRenderer>();
+        ASSERT_NE(picture, nullptr) << farm->name();
+        EXPECT_NE(picture->GetSprite(), nullptr) << farm->name();
+    }
+    EXPECT_EQ(apple->ItemsProduced.size(), 1u);
+    EXPECT_EQ(orchard->ItemsProduced.size(), 2u);
+    EXPECT_GT(grove->tier, orchard->tier);
+
+    const double coins = Owned(kCoin);
+    TapOn(apple);
+    Frames(2);
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen());
+    ASSERT_NE(apple->ActiveRecipe(), nullptr);
+    EXPECT_EQ(apple->ActiveRecipe()->Production, kApple);
+    EXPECT_EQ(Owned(kCoin), coins - apple->price);
+    EXPECT_TRUE(apple->IsActive());
+    EXPECT_GT(apple->TotalIncome(), 0);
+    EXPECT_GT(apple->MaxLevel(), 1);
 }
 
 // ---- income ----
@@ -495,6 +547,26 @@ TEST_F(FarmSaveTest, ALoadCatchesUpAnAutomatedFarmSinceItsCycleBegan) {
     EXPECT_EQ(farm->Timer(), 5);
 }
 
-// ---- statistics ----
+TEST_F(FarmSaveTest, ASavedFarmComesBackInTheNextRunWithItsSeedLevelAndStore) {
+    rules->FarmBonusLevels = {5};
+    rules->DefaultMaxFarmLevelIndex = 0;
+    EntityFarm* farm = SeededFarm("farm_orchard");
+    farm->SetRecipe(kPear);
+    farm->LevelUp(true, 1);
+    farm->AddIncome(70);
+    const uint16_t id = farm->ID();
+    Player::Current()->Save(true);
+    const std::string saved = FarmMembers(farm);
+
+    EndRun();
+    Rules::ResetRules();
+    LoadFixtureScene();
+    auto* loaded = dynamic_cast<EntityFarm*>(Own().GetEntityByID(id));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FarmMembers(loaded), saved);
+    EXPECT_EQ(loaded->ActiveRecipe()->Production, kPear);
+    EXPECT_EQ(EntityFarmSettings::FindUpgradeableData(loaded)->Target, loaded) << "registered again";
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 1);
+}
 
 }  // namespace

@@ -34,15 +34,23 @@ protected:
         using FarmRulesFixture::Step;
     };
 
-    FarmFixture() {
+    enum class Town { Placements, Main };
+
+    // The placements town gets farm rules of its own; the main scene brings its authored ones.
+    explicit FarmFixture(Town town = Town::Placements) {
         ResetFarmShared();
-        LoadFixtureScene();
+        if (town == Town::Main) {
+            LoadMainScene();
+            rules = EntityFarmSettings::Instance();
+        } else {
+            LoadFixtureScene();
+            engine::Object* object = engine::Object::Create("Farm rules");
+            object->SetActive(false);
+            rules = object->AddComponent<EntityFarmSettings>();
+            rules->SeedItem = kCandy;
+            object->SetActive(true);
+        }
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
-        engine::Object* object = engine::Object::Create("Farm rules");
-        object->SetActive(false);
-        rules = object->AddComponent<EntityFarmSettings>();
-        rules->SeedItem = kCandy;
-        object->SetActive(true);
     }
     ~FarmFixture() override {
         MapObject::onMapObjectSelect.Clear();

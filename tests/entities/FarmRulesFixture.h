@@ -18,6 +18,32 @@
 #include "foundation/InvariantNumber.h"
 #include "foundation/ItemData.h"
 
+// The farm rules' class-wide state as a run starts.
+inline void ResetFarmRules() {
+    using S = EntityFarmSettings;
+    S::instance = nullptr;
+    S::UpgradeLevels.clear();
+    S::UpgradeablesList.clear();
+    S::GlobalTimeMultiplier = 1.0f;
+    S::GlobalDropMultiplier = 1.0f;
+    S::GlobalSeedBonus = 0.0f;
+    S::CurrentSeedCount = 0.0;
+    S::GlobalBonusHash.clear();
+    S::ActiveGlobalBonuses.clear();
+    S::ActiveGlobalTimedBonuses.clear();
+    S::seedLevels.clear();
+    S::AllSeeds.clear();
+    S::OnBonusApplied.Clear();
+    S::OnBonusRemoved.Clear();
+    S::OnGlobalTimeMultiplierChanged.Clear();
+    S::OnGlobalDropMultiplierChanged.Clear();
+    S::OnGlobalSeedBonusChanged.Clear();
+    S::OnGlobalSeedMultiplierChanged.Clear();
+    S::OnUpgradeApplied.Clear();
+    S::OnSeedUnlocked.Clear();
+    S::OnSeedLevelChanged.Clear();
+}
+
 // A farm as the farm rules see it, writing down every call they make.
 class ProbeFarm : public IUpgradeable {
 public:
@@ -31,6 +57,8 @@ public:
     bool active = true;
     ItemData* production = nullptr;
     std::vector<std::string> calls;
+    // Where set, every call also goes here with the farm id in front, so the order across farms shows.
+    std::vector<std::string>* shared = nullptr;
 
     uint16_t ID() const override { return id; }
     int32_t Tier() const override { return tier; }
@@ -42,20 +70,26 @@ public:
     bool IsActive() const override { return active; }
     ItemData* Production() const override { return production; }
 
-    void OnTick() override { calls.push_back("tick"); }
+    void OnTick() override { Note("tick"); }
     void SimulateProduction(const BonusTimetable& timetable) override {
-        calls.push_back("simulate " + std::to_string(timetable.size()));
+        Note("simulate " + std::to_string(timetable.size()));
     }
-    void TimeSkip(int32_t seconds) override { calls.push_back("skip " + std::to_string(seconds)); }
+    void TimeSkip(int32_t seconds) override { Note("skip " + std::to_string(seconds)); }
     void OnTimeMultiplierChanged(float previous, float current) override {
-        calls.push_back("time " + Number(previous) + " " + Number(current));
+        Note("time " + Number(previous) + " " + Number(current));
     }
     void OnDropMultiplierChanged(double previous, double current) override {
-        calls.push_back("drop " + Number(previous) + " " + Number(current));
+        Note("drop " + Number(previous) + " " + Number(current));
     }
-    void OnAutomatized() override { calls.push_back("automatized"); }
+    void OnAutomatized() override { Note("automatized"); }
 
     static std::string Number(double value) { return InvariantNumber::Format(value); }
+
+private:
+    void Note(std::string call) {
+        if (shared) shared->push_back(std::to_string(id) + " " + call);
+        calls.push_back(std::move(call));
+    }
 };
 
 // The same as an entity of the player's registry, so the rules find it among the town's farms.
@@ -76,33 +110,12 @@ protected:
         ResetRules();
     }
 
-    static void ResetRules() {
-        using S = EntityFarmSettings;
-        S::instance = nullptr;
-        S::UpgradeLevels.clear();
-        S::UpgradeablesList.clear();
-        S::GlobalTimeMultiplier = 1.0f;
-        S::GlobalDropMultiplier = 1.0f;
-        S::GlobalSeedBonus = 0.0f;
-        S::CurrentSeedCount = 0.0;
-        S::GlobalBonusHash.clear();
-        S::ActiveGlobalBonuses.clear();
-        S::ActiveGlobalTimedBonuses.clear();
-        S::seedLevels.clear();
-        S::AllSeeds.clear();
-        S::OnBonusApplied.Clear();
-        S::OnBonusRemoved.Clear();
-        S::OnGlobalTimeMultiplierChanged.Clear();
-        S::OnGlobalDropMultiplierChanged.Clear();
-        S::OnGlobalSeedBonusChanged.Clear();
-        S::OnGlobalSeedMultiplierChanged.Clear();
-        S::OnUpgradeApplied.Clear();
-        S::OnSeedUnlocked.Clear();
-        S::OnSeedLevelChanged.Clear();
-    }
+    static void ResetRules() { ResetFarmRules(); }
 
     // The own player, loaded, with room for every item.
-    Player* MakeOwnPlayer() { return MakeItemsPlayer({MakeStorage("main", 0, 99999), MakeStorage("cards", 7, 9999)}); }
+    Player* MakeOwnPlayer(std::vector<Item> defaults = {Item(kCoin, 100.0)}) {
+        return MakeItemsPlayer({MakeStorage("main", 0, 99999), MakeStorage("cards", 7, 9999)}, std::move(defaults));
+    }
 
     // The settings object wakes after `configure` has set its authored values.
     EntityFarmSettings* MakeRules(const std::function<void(EntityFarmSettings&)>& configure = {}) {
@@ -110,8 +123,11 @@ protected:
         object->SetActive(false);
         auto* rules = object->AddComponent<EntityFarmSettings>();
         rules->SeedItem = kCandy;
+        rules->RarityMask = 6;  // the "fruit" and "rare" tags
         if (configure) configure(*rules);
         object->SetActive(true);
+        // The global values as a profile load leaves them.
+        EntityFarmSettings::GlobalBonusesRecalculate(true);
         return rules;
     }
 

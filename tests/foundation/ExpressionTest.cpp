@@ -349,6 +349,16 @@ TEST(ExpressionTest, FailureAfterParsingIsLoggedOnceByTheParsingCall) {
     EXPECT_NE(log.Errors()[0].find("hook failed"), std::string::npos);
 }
 
+TEST(ExpressionTest, TryEvaluateTellsAFailureApartFromAResultAndReportsNothing) {
+    engine::LogCapture log;
+    const Expression::Arg args[] = {{"L", 2.0}};
+    EXPECT_EQ(Expression("L * 3").TryEvaluate(args), std::optional<double>(6.0));
+    EXPECT_EQ(Expression("").TryEvaluate(), std::optional<double>(0.0));
+    EXPECT_EQ(Expression("2 *").TryEvaluate(), std::nullopt);
+    EXPECT_EQ(ThrowingHook("1 + 1").TryEvaluate(), std::nullopt);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(ExpressionTest, CopiesDoNotShareParameters) {
     Expression original("L");
     original.Evaluate({{"L", 4}});

@@ -7,7 +7,6 @@
 #include "PlayerFixture.h"
 #include "engine/reflect/SceneLoader.h"
 #include "entities/EntitiesController.h"
-#include "entities/farms/EntityFarm.h"
 #include "foundation/ScriptInfo.h"
 #include "player/PlayerExperience.h"
 #include "player/PlayerItems.h"
@@ -207,7 +206,7 @@ TEST_F(PlayerPartsTest, SettingActiveAnnouncesOnlyAChange) {
     EXPECT_EQ(announced, (std::vector<Player*>{other, own}));
 }
 
-TEST_F(PlayerPartsTest, LevelRisesAnnounceAfterStoringAndFarmTiersRaiseTheLevel) {
+TEST_F(PlayerPartsTest, LevelRisesAnnounceAfterStoring) {
     Player* player = MakePlayer(AllHolders());
     std::vector<int> seen;
     Player::OnLevelUp.Subscribe([&](Player* p) { seen.push_back(p->level()); });
@@ -217,26 +216,6 @@ TEST_F(PlayerPartsTest, LevelRisesAnnounceAfterStoringAndFarmTiersRaiseTheLevel)
     player->level(3);
     EXPECT_EQ(seen, (std::vector<int>{7}));
     EXPECT_EQ(player->level(), 3);
-
-    player->_level = 2;
-    EntityFarm high;
-    high.tier = 4;
-    Extensions::Execute(EntityFarm::OnGlobalRecipeSet, &high);
-    EXPECT_EQ(player->level(), 4);
-    EntityFarm low;
-    low.tier = 2;
-    Extensions::Execute(EntityFarm::OnGlobalRecipeSet, &low);
-    EXPECT_EQ(player->level(), 4);
-    EXPECT_EQ(seen, (std::vector<int>{7, 4}));
-}
-
-TEST_F(PlayerPartsTest, TheFarmRuleEndsWithThePlayer) {
-    Player* player = MakePlayer(AllHolders());
-    engine::DestroyNow(&player->Owner());
-    EntityFarm farm;
-    farm.tier = 9;
-    Extensions::Execute(EntityFarm::OnGlobalRecipeSet, &farm);  // must not reach the destroyed player
-    EXPECT_EQ(EntityFarm::OnGlobalRecipeSet.Count(), 0u);
 }
 
 TEST_F(PlayerPartsTest, DayTestsTurnAtFiveInTheMorning) {

@@ -31,7 +31,7 @@ App::Result RunOffscreen(const std::string& screenshot, long frames) {
 }  // namespace
 
 // The shipped main scene, drawn offscreen as `./town play --headless --screenshot FILE --frames N` does: the
-// picture shows the backdrop, the ground mesh, the house sprite and the title text.
+// picture shows the backdrop, the ground mesh and the pictures of the farms for sale in the starting town.
 TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
     auto path = (std::filesystem::temp_directory_path() / ("town_main_" + std::to_string(getpid()) + ".png")).string();
     LogCapture log;
@@ -39,6 +39,7 @@ TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.frames, 3);
     EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
     auto shot = Image::Load(path);
     std::filesystem::remove(path);
     ASSERT_TRUE(shot);
@@ -49,16 +50,13 @@ TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
     };
     auto top = rgb(10, 10);  // sky
     EXPECT_GT(top[2], top[0]);
-    auto ground = rgb(150, 640);  // the ground diamond's left part
+    auto ground = rgb(250, 640);  // the ground diamond's left part
     EXPECT_GT(ground[1], ground[0] + 40);
-    auto roof = rgb(360, 530);  // the house's red roof
-    EXPECT_GT(roof[0], roof[1] + 60);
-    int white = 0;  // the title's letters
-    for (int x = 80; x < 460; ++x) {
-        auto p = rgb(x, 120);
-        white += p[0] > 240 && p[1] > 240 && p[2] > 240 ? 1 : 0;
-    }
-    EXPECT_GT(white, 40);
+    auto orchard = rgb(360, 505);  // the orchard's yellow-green roof in the middle
+    EXPECT_GT(orchard[0], orchard[2] + 100);
+    EXPECT_GT(orchard[1], orchard[2] + 100);
+    auto grove = rgb(600, 645);  // the grove's purple roof on the right
+    EXPECT_GT(grove[2], grove[1] + 80);
 }
 
 TEST(SdlRunBackendTest, WithoutADisplayTheRunGoesOnHeadlessWithOneLine) {
