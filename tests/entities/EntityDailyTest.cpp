@@ -92,6 +92,9 @@ TEST_F(EntityDailyTest, ANewPlayerStartsOnTheIntroListAndMovesToTheDefaultListFo
     EXPECT_EQ(intro[2].Count(), 250) << "200 + 50 * L at level 1";
     EXPECT_EQ(ReadyIcons(daily), (std::vector<std::string>{"art/icons/coin"}));
     EXPECT_TRUE(AnimatorReady(daily));
+    const auto& blockers = daily->GetData<ComponentMapObjectData>()->clickableMap;
+    ASSERT_NE(blockers, nullptr);
+    EXPECT_EQ(blockers->Get(static_cast<const void*>(daily)), (ClickableInfo{true, 10}));
 
     const double coins = Coins();
     daily->DoCollect();
