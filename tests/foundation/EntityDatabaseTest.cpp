@@ -11,6 +11,8 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "entities/buildings/EntityBuilder.h"
+#include "entities/buildings/EntityBuilderDelivery.h"
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueSettings.h"
 #include "entities/components/iComponentData.h"
@@ -58,7 +60,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 6);
+    EXPECT_EQ(entities->Count(), 8);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -77,7 +79,9 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Named("townsman")->GetBehaviour(), registry.ClassOf<EntityCrooner>());
     EXPECT_EQ(Named("sawmill")->GetBehaviour(), registry.ClassOf<EntityProducer>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityCrooner>()), std::vector<std::string>{"townsman"});
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 6u);
+    EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilder>()), std::vector<std::string>{"construction_site"});
+    EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilderDelivery>()), std::vector<std::string>{"builder_delivery"});
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 8u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {
