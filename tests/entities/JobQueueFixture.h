@@ -66,7 +66,4 @@ protected:
             drops.push_back(std::to_string(drop->ID()) + " x" + std::to_string(static_cast<int>(drop->Count)));
         return drops;
     }
-    static std::string FullLine(const ComponentJobQueueData* queue) {
-        return "Jobs queue for " + queue->Owner()->Name() + " is full!";
-    }
 };

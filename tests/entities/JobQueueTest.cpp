@@ -23,7 +23,7 @@ TEST_F(JobQueueTest, AThirdJobIsRefusedWithOneSlotUntilTheSlotIsBoughtForGems) {
     ASSERT_NE(queue->AddJob(Def(kPlank)), nullptr);
     engine::LogCapture log;
     EXPECT_EQ(queue->AddJob(Def(kPlank)), nullptr);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{FullLine(queue)});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Jobs queue for JOB is full!"}) << "the kind's name";
     EXPECT_FALSE(queue->SlotPurchase()) << "no gems";
     EXPECT_EQ(queue->GetQueueSlots(), 1);
 
