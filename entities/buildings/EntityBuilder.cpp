@@ -158,9 +158,9 @@ void EntityBuilder::TryCancel(bool& allowed, bool failedToAccept) {
 }
 
 EntityBuilder* EntityBuilder::CreateDraggable(EntityData* definition, bool takeMoney) {
-    HoldDragHandlers();
     EntityData* siteDefinition = DatabaseEntry();
     if (!siteDefinition || !definition) return nullptr;
+    HoldDragHandlers();
     const engine::Vector3 point = Map::SnapToNavGrid(GameCamera::PointMouse(), CellSize(definition));
     auto* site = dynamic_cast<EntityBuilder*>(EntityBase::Create(siteDefinition, point));
     if (!site) return nullptr;

@@ -354,3 +354,24 @@ TEST_F(EntityBuilderTest, WithOnlyCoinsShortTheDialogOffersNoVideo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntityBuilderTest, ATentBuiltAgainLeavesOneTapHandlerAndOnlyTheLiveTentListening) {
+    EntityBuilder* site = Completed();
+    for (int i = 0; i < 2; ++i) {
+        site->ViewObjectDestroy();
+        site->ViewObjectCreate();
+    }
+    EXPECT_EQ(site->GetData<ComponentMapObjectData>()->OnSelectFirst.Count(), 1u);
+    EXPECT_EQ(site->OnFinalClick.Count(), 2u) << "the site's own unpack event and the live tent";
+    EXPECT_EQ(site->OnConfirm.Count(), 1u);
+    ASSERT_NE(site->tentView, nullptr);
+    EXPECT_TRUE(site->tentView->RibbonVisible());
+
+    Tap(site);
+    EXPECT_EQ(events, (Strings{"confirm", "unpack"}));
+    EXPECT_TRUE(site->tentView->IsOpening());
+}
+
+}  // namespace

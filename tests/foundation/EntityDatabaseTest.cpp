@@ -11,6 +11,8 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "entities/buildings/EntityBuilder.h"
+#include "entities/buildings/EntityBuilderDelivery.h"
 #include "entities/buildings/EntityDaily.h"
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueSettings.h"
@@ -81,6 +83,8 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityCrooner>()), std::vector<std::string>{"townsman"});
     EXPECT_EQ(Named("farm_grove")->GetBehaviour(), registry.ClassOf<EntityFarm>());
     EXPECT_EQ(Named("daily")->GetBehaviour(), registry.ClassOf<EntityDaily>());
+    EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilder>()), std::vector<std::string>{"construction_site"});
+    EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilderDelivery>()), std::vector<std::string>{"builder_delivery"});
     EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 12u);
 }
 
