@@ -190,6 +190,18 @@ TEST_F(EntityFarmTest, SeedsChangeOnlyToAnotherAuthoredSeed) {
     EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 0);
 }
 
+TEST_F(EntityFarmTest, AFarmThatGoesLeavesTheFarmRulesAlsoWhenTheTownIsCleared) {
+    EntityFarm* kept = SeededFarm();
+    EntityFarm* sold = SeededFarm();
+    sold->Destroy(false, true);
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 1);
+    EXPECT_EQ(EntityFarmSettings::FindUpgradeableData(kept)->Target, kept);
+    Own().BeforeDeserialize(nullptr);
+    Frames(1);
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 0);
+    EXPECT_EQ(EntityFarmSettings::TotalIncomeForCalculations(), 0);
+}
+
 // The player's level follows the highest tier of a seeded farm, and the rule ends with the player.
 TEST_F(EntityFarmTest, ASeedInAFarmOfAHigherTierRaisesThePlayersLevel) {
     Player* own = Player::Current();
