@@ -312,6 +312,24 @@ TEST_F(EntityFarmTest, TheIncomeFollowsTheSeedMultiplierPriceDropMultiplierAndLe
     EXPECT_DOUBLE_EQ(farm->IncomePerSecond(), 600) << "a cycle of 10 quick ticks is 2 s";
 }
 
+TEST_F(EntityFarmTest, MultiplyingAnEmptyStoreFinishesTheRunningCycleFirst) {
+    EntityFarm* farm = SeededFarm();
+    std::vector<double> added;
+    farm->OnCoinsAdded.Subscribe([&](double stored) { added.push_back(stored); });
+    int finished = 0;
+    farm->OnProduceFinish.Subscribe([&] { ++finished; });
+    Ticks(3);
+    farm->MultiplyIncomeInstantly(3);
+    EXPECT_EQ(farm->CoinsStored, 30);
+    EXPECT_FALSE(farm->IsActive()) << "a manual farm stops";
+    EXPECT_EQ(finished, 1);
+    farm->MultiplyIncomeInstantly(2);
+    farm->MultiplyIncome(0.5f);
+    farm->AddIncome(4);
+    EXPECT_EQ(added, (std::vector<double>{30, 60, 30, 34}));
+    EXPECT_EQ(finished, 1) << "a full store is multiplied as it is";
+}
+
 // ---- catch-up ----
 
 class FarmCatchUpTest : public FarmFixture {
