@@ -275,4 +275,19 @@ TEST_F(FarmBonusesTest, TheTimetableIsOnePeriodToTheEndWithTheFarmsOwnFactors) {
     EXPECT_EQ(alone[0].get(), &own);
 }
 
+TEST_F(FarmBonusesTest, ABonusMultipliesItsDropInSinglePrecisionBeforeTheSeedMultiplier) {
+    MakeRules();
+    Bonus bonus;
+    bonus.LocalDropMultiplier = 1.1f;
+    bonus.LocalTimeMultiplier = 0.7f;
+    S::GlobalDropMultiplier = 1.3f;
+    S::GlobalTimeMultiplier = 0.9f;
+    S::GlobalSeedBonus = 0.5f;
+    S::CurrentSeedCount = 3.0;
+    const float drop = 1.1f * 1.3f;
+    EXPECT_EQ(bonus.FinalDropMultiplier(), static_cast<double>(drop) * 2.5);
+    EXPECT_NE(bonus.FinalDropMultiplier(), static_cast<double>(1.1f) * static_cast<double>(1.3f) * 2.5);
+    EXPECT_EQ(bonus.FinalTimeMultiplier(), 0.7f * 0.9f);
+}
+
 }  // namespace
