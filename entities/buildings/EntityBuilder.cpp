@@ -153,6 +153,7 @@ void EntityBuilder::TryCancel(bool& allowed, bool failedToAccept) {
         allowed = false;
         return;
     }
+    // A window over the map may always take the drag down with it; a drop the map refused never cancels.
     if (GUIManager::AnyWindowsOpened()) allowed = true;
     if (failedToAccept) allowed = false;
 }

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "JobQueueFixture.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
 #include "entities/buildings/EntityBuilderDelivery.h"
+#include "entities/buildings/EntityBuilderDeliveryView.h"
 #include "visuals/Effects.h"
 
 namespace {
@@ -77,6 +80,24 @@ TEST_F(EntityBuilderDeliveryTest, DestroyedUndeliveredItGivesItsTargetsTheirView
     EntityBuilderDelivery::MakeDelivery(Player::Current(), other)->Destroy(true, true);
     EXPECT_EQ(other->ViewObject, nullptr) << "a town being cleared gets no views";
     EXPECT_TRUE(EntityBase::OnVisibilityConfirm.IsAbsent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EntityBuilderDeliveryTest, TheHelicoptersCrateShowsThePictureItIsGiven) {
+    EntityBuilderDelivery* delivery =
+        EntityBuilderDelivery::MakeDelivery(Player::Current(), Shown({1, 0, 1}), engine::Vector3(0, 0, 0));
+    ASSERT_NE(delivery->ViewObjectCreate(), nullptr) << "the delivery's own view is not held back";
+    auto* view = delivery->GetViewComponentInChildren<EntityBuilderDeliveryView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->heli, nullptr);
+    ASSERT_NE(view->obj, nullptr);
+    const auto picture = engine::RenderAssets::SpriteAt("art/icons/workshop");
+    ASSERT_NE(picture, nullptr);
+    view->SetImage(picture);
+    EXPECT_EQ(view->obj->GetSprite(), picture);
 }
 
 }  // namespace

@@ -375,3 +375,17 @@ TEST_F(EntityBuilderTest, ATentBuiltAgainLeavesOneTapHandlerAndOnlyTheLiveTentLi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EntityBuilderTest, ASitePaidWithoutBuildTimeMakesTheBuildingAtOnceWithItsRewards) {
+    WorkshopPack().Rewards = {Item(kBooster, 2)};
+    Confirmed(0);
+    EXPECT_TRUE(Sites().empty());
+    EXPECT_EQ(Workshops().size(), 1u);
+    EXPECT_EQ(Owned(kCoin), 0);
+    EXPECT_EQ(Owned(kBooster), 2);
+    EXPECT_EQ(events, (Strings{"confirm", "built workshop"}));
+}
+
+}  // namespace
