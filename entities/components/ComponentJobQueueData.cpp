@@ -246,7 +246,7 @@ bool ComponentJobQueueData::ClaimDrop(EntityDrop* which, bool one, DisplayType /
     return true;
 }
 
-bool ComponentJobQueueData::ClaimOne(const DropPtr& which, bool one) {
+bool ComponentJobQueueData::ClaimOne(DropPtr which, bool one) {
     PlayerItems* items = Items();
     if (!items || !IsClaimAllowed()) return false;
     const double amount = one ? 1.0 : which->Count;

@@ -130,7 +130,8 @@ private:
     void FinishJob(const JobPtr& job);
     void AppendBonusDrop();
     // One drop's claim, without the by-type walk.
-    bool ClaimOne(const DropPtr& which, bool one);
+    // By value: the drop may be an element of the list it leaves.
+    bool ClaimOne(DropPtr which, bool one);
     void RaiseDropUpdate();
     void RaiseBegin(EntityJob* job);
     DropPtr Find(const EntityDrop* which) const;

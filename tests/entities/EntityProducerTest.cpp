@@ -119,12 +119,12 @@ TEST_F(EntityProducerTest, TheCollectVetoAllowsWithoutHandlersOrWhenAnyHandlerSa
 }
 
 TEST_F(EntityProducerTest, CollectingOneDropOfAnItemClaimsEveryDropOfThatItem) {
-    EntityProducer* producer = Holding({{kPlank, 1}, {kCoin, 5}, {kPlank, 2}});
+    EntityProducer* producer = Holding({{kPlank, 1}, {kCoin, 5}, {kPlank, 2}, {kPlank, 4}});
     std::vector<std::string> events;
     EntityProducer::OnCollect.Subscribe([&](EntityProducer*) { events.push_back("collect"); });
     EntityProducer::OnIdle.Subscribe([&](EntityProducer*) { events.push_back("idle"); });
     EXPECT_TRUE(producer->TryCollect(producer->GetDrop()[0].get()));
-    EXPECT_EQ(Owned(kPlank), 3);
+    EXPECT_EQ(Owned(kPlank), 7);
     EXPECT_EQ(Drops(producer->jobs), std::vector<std::string>{"0 x5"});
     EXPECT_EQ(events, (std::vector<std::string>{"collect", "idle"}));
     EXPECT_FALSE(Producer()->TryCollect(nullptr)) << "nothing ready";

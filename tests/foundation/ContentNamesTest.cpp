@@ -92,7 +92,7 @@ private:
 
 // The item names the game's sources play by their literal name, with the file and line of each.
 std::vector<std::pair<std::string, std::string>> PlayedSounds(const fs::path& source) {
-    static const std::regex kPlay(R"((?:\.|->)(?:Play|PlayAt|PlayAttached|PlayMusic)\(\s*"([^"]+)\")");
+    static const std::regex kPlay(R"((?:\.|->|SoundManager::)(?:Play|PlayAt|PlayAttached|PlayMusic)\(\s*"([^"]+)\")");
     std::vector<std::pair<std::string, std::string>> played;
     for (const char* folder :
          {"foundation", "player", "entities", "gui", "world", "visuals", "screens", "scripting", "services", "app"}) {
