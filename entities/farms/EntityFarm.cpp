@@ -450,8 +450,8 @@ void EntityFarm::Destroy(bool isClearing, bool removeView) {
     EntityFarmSettings::OnSeedLevelChanged.Unsubscribe(seedLevelToken_);
     // The farm rules keep no record of a farm that is gone: nothing rebuilds their list when the town is
     // cleared, so a record left behind would point at a freed farm.
-    (void)isClearing;
     EntityFarmSettings::Unsubscribe(this, false);
+    UpgradeInfo = EntityFarmSettings::EmptyBonus();
     EntityBase::Destroy(isClearing, removeView);
 }
 

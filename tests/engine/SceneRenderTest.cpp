@@ -330,10 +330,10 @@ TEST(LayerSettingsTest, TheMainSceneNamesTheGamesLayersBeforeItsRenderersAskForT
     EXPECT_EQ(LayerMask::NameToLayer("Clickable"), 8);
     EXPECT_EQ(LayerMask::GetMask({"Clicker", "Area"}), LayerMask::Bit(9) | LayerMask::Bit(10));
     EXPECT_EQ(LayerMask::NameToLayer("UI"), LayerMask::kUI);
-    auto* house = runtime.Find("House")->GetComponent<SpriteRenderer>();
     auto* backdrop = runtime.Find("Backdrop")->GetComponent<SpriteRenderer>();
-    EXPECT_EQ(house->SortingLayerName(), "Units");
-    EXPECT_LT(SortingLayers::ValueOf(backdrop->SortingLayerId()), SortingLayers::ValueOf(house->SortingLayerId()));
+    EXPECT_EQ(backdrop->SortingLayerName(), "Background");
+    EXPECT_LT(SortingLayers::ValueOf(backdrop->SortingLayerId()),
+              SortingLayers::ValueOf(SortingLayers::IdOf("Default")));
     LayerMask::Reset();
     SortingLayers::Reset();
 }

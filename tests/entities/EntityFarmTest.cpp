@@ -190,6 +190,18 @@ TEST_F(EntityFarmTest, SeedsChangeOnlyToAnotherAuthoredSeed) {
     EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 0);
 }
 
+TEST_F(EntityFarmTest, AFarmThatGoesLeavesTheFarmRulesAlsoWhenTheTownIsCleared) {
+    EntityFarm* kept = SeededFarm();
+    EntityFarm* sold = SeededFarm();
+    sold->Destroy(false, true);
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 1);
+    EXPECT_EQ(EntityFarmSettings::FindUpgradeableData(kept)->Target, kept);
+    Own().BeforeDeserialize(nullptr);
+    Frames(1);
+    EXPECT_EQ(EntityFarmSettings::ActiveUpgradeableCount(), 0);
+    EXPECT_EQ(EntityFarmSettings::TotalIncomeForCalculations(), 0);
+}
+
 // The player's level follows the highest tier of a seeded farm, and the rule ends with the player.
 TEST_F(EntityFarmTest, ASeedInAFarmOfAHigherTierRaisesThePlayersLevel) {
     Player* own = Player::Current();
@@ -298,6 +310,24 @@ TEST_F(EntityFarmTest, TheIncomeFollowsTheSeedMultiplierPriceDropMultiplierAndLe
     EXPECT_DOUBLE_EQ(farm->ProductIncomeMultiplier, 16);
     EXPECT_DOUBLE_EQ(farm->TotalIncome(), 1200);
     EXPECT_DOUBLE_EQ(farm->IncomePerSecond(), 600) << "a cycle of 10 quick ticks is 2 s";
+}
+
+TEST_F(EntityFarmTest, MultiplyingAnEmptyStoreFinishesTheRunningCycleFirst) {
+    EntityFarm* farm = SeededFarm();
+    std::vector<double> added;
+    farm->OnCoinsAdded.Subscribe([&](double stored) { added.push_back(stored); });
+    int finished = 0;
+    farm->OnProduceFinish.Subscribe([&] { ++finished; });
+    Ticks(3);
+    farm->MultiplyIncomeInstantly(3);
+    EXPECT_EQ(farm->CoinsStored, 30);
+    EXPECT_FALSE(farm->IsActive()) << "a manual farm stops";
+    EXPECT_EQ(finished, 1);
+    farm->MultiplyIncomeInstantly(2);
+    farm->MultiplyIncome(0.5f);
+    farm->AddIncome(4);
+    EXPECT_EQ(added, (std::vector<double>{30, 60, 30, 34}));
+    EXPECT_EQ(finished, 1) << "a full store is multiplied as it is";
 }
 
 // ---- catch-up ----

@@ -14,6 +14,7 @@
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueSettings.h"
 #include "entities/components/iComponentData.h"
+#include "entities/farms/EntityFarm.h"
 #include "foundation/ContentLoader.h"
 #include "foundation/EntityData.h"
 #include "foundation/ItemData.h"
@@ -58,7 +59,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 6);
+    EXPECT_EQ(entities->Count(), 9);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -77,7 +78,8 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Named("townsman")->GetBehaviour(), registry.ClassOf<EntityCrooner>());
     EXPECT_EQ(Named("sawmill")->GetBehaviour(), registry.ClassOf<EntityProducer>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityCrooner>()), std::vector<std::string>{"townsman"});
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 6u);
+    EXPECT_EQ(Named("farm_grove")->GetBehaviour(), registry.ClassOf<EntityFarm>());
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 9u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {
