@@ -153,8 +153,10 @@ void EntityBuilder::TryCancel(bool& allowed, bool failedToAccept) {
         allowed = false;
         return;
     }
-    // A window over the map may always take the drag down with it; a drop the map refused never cancels.
-    if (GUIManager::AnyWindowsOpened()) allowed = true;
+    // A window over the map (popups aside) or another farm-view mode may always take the drag down with it; a drop
+    // the map refused never cancels.
+    if (GUIManager::AnyWindowsOpened(/*ignorePopups=*/true, /*ignoreDrag=*/false, /*ignoreRestrictions=*/true))
+        allowed = true;
     if (failedToAccept) allowed = false;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "world/EntityView.h"
+#include "world/views/EntityFarmView.h"
 
 namespace {
 
@@ -80,6 +81,13 @@ TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntil
     }
     UIDialog::Close();
     GameCamera::currentRestrictions = GameCamera::Restrictions::None;
+
+    // Another farm-view mode counts as a window over the map.
+    EntityFarmView::CurrentMode = EntityFarmView::Mode::Market;
+    bool allowed = false;
+    Extensions::Execute(Map::BeforeDragCancel, allowed, false);
+    EXPECT_TRUE(allowed);
+    EntityFarmView::CurrentMode = EntityFarmView::Mode::Normal;
 
     CancelDrag(first);
     EXPECT_TRUE(Map::BeforeDragCancel.IsAbsent()) << "declining any site removes them";
