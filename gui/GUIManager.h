@@ -33,6 +33,13 @@ public:
         CallInQueue([window, target] { window->Open(target.Get()); }, ignoreDrag, ignorePopup, ignoreRestrictions);
         return window;
     }
+    // Opens the window now, for no entity; false without a window.
+    template <class T>
+    static bool OpenWindow(T* window) {
+        if (!window) return false;
+        window->Open(nullptr);
+        return true;
+    }
     // Whether the player is busy: the camera restricts the interface, the farm view is in a mode other than
     // Normal, or a window that is not secondary is open. Each flag leaves its blocker out.
     static bool AnyWindowsOpened(bool ignorePopups = false, bool ignoreDrag = false, bool ignoreRestrictions = false);

@@ -26,6 +26,19 @@ EntityMarket* EntityMarket::Instance() {
 double EntityMarket::CandiesCount(const EntityFarm* farm) {
     EntityMarket* market = Instance();
     if (!market || !farm) return 0.0;
-    const double candies = market->CoinsToCandies.Evaluate({Expression::Arg("C", farm->CoinsStored)});
-    return candies * std::pow(2.0, EntityFarmSettings::GetUpgradeLevel(market->convertUpgradeName));
+    return market->CoinsWorth(farm->CoinsStored);
+}
+
+double EntityMarket::GetCurrencyGained() {
+    double coins = 0.0;
+    if (EntitiesController* registry = Controller.Get()) {
+        for (EntityFarm* farm : registry->GetEntities<EntityFarm>())
+            coins += farm->CoinsCollected() + farm->CoinsStored;
+    }
+    return CoinsWorth(coins);
+}
+
+double EntityMarket::CoinsWorth(double coins) {
+    const double candies = CoinsToCandies.Evaluate({Expression::Arg("C", coins)});
+    return candies * std::pow(2.0, EntityFarmSettings::GetUpgradeLevel(convertUpgradeName));
 }

@@ -22,9 +22,14 @@ public:
     static EntityMarket* Instance();
     // The candies the farm's stored coins are worth; 0 without a market.
     static double CandiesCount(const EntityFarm* farm);
+    // The candies that every farm of the market's registry is worth now, its collected and its stored coins.
+    double GetCurrencyGained();
 
     static void Describe(engine::ClassBuilder<EntityMarket>& c);
 
 private:
+    // Candies for the coins, doubled by every level of the conversion upgrade.
+    double CoinsWorth(double coins);
+
     static inline engine::Ref<EntityMarket> instance;
 };

@@ -11,15 +11,19 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
+#include "entities/buildings/EntityMarket.h"
 #include "entities/farms/EntityFarm.h"
 #include "foundation/Clocks.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ItemData.h"
 #include "foundation/ItemDatabase.h"
+#include "gui/GUIManager.h"
 #include "player/DisplayType.h"
 #include "player/Item.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
+#include "screens/UIReturnInterface.h"
+#include "visuals/Effects.h"
 
 REGISTER_CLASS(EntityFarmSettings, engine::Behaviour)
 
@@ -703,12 +707,53 @@ bool EntityFarmSettings::IsProduced(const ItemData* item) {
 
 // ---- applying upgrades ----
 
+int32_t EntityFarmSettings::StoredLevel(int32_t key) {
+    auto stored = UpgradeLevels.find(key);
+    return stored == UpgradeLevels.end() ? 0 : stored->second;
+}
+
+bool EntityFarmSettings::ApplyUpgrade(const UpgradeCached* offer) {
+    if (!offer) return false;
+    const std::string& name = offer->UpgradeName;
+    const int32_t level = offer->UpgradeLevel;
+    const auto skipping = [&](int32_t current) {
+        engine::Log::Warning("Skipping upgrade levels from " + std::to_string(current) + " to " +
+                             std::to_string(level));
+    };
+    if (offer->TargetID < 0) {
+        const int32_t current = GetUpgradeLevel(name);
+        if (level < current) {
+            engine::Log::Error("Trying to apply upgrade of lower level");
+            return false;
+        }
+        // An offer that applied nothing must not be paid for.
+        if (level == current) return ApplyNextUpgrade(name);
+        skipping(current);
+        SetUpgradeLevel(name, level);
+        return true;
+    }
+    const auto farmId = static_cast<uint16_t>(offer->TargetID);
+    const int32_t current = GetUpgradeLevel(name, farmId);
+    if (level < current) {
+        engine::Log::Error("Trying to apply upgrade of lower level");
+        return false;
+    }
+    IUpgradeable* farm = GetUpgradeableData(farmId);
+    if (!farm) {
+        engine::Log::Error("No upgradeable with id " + std::to_string(offer->TargetID) + " found!");
+        return false;
+    }
+    if (level == current) return ApplyNextUpgrade(farm, name);
+    skipping(current);
+    SetUpgradeLevel(farm, name, level);
+    return true;
+}
+
 bool EntityFarmSettings::ApplyNextUpgrade(IUpgradeable* farm, std::string_view name) {
     UpgradeableData* record = FindUpgradeableData(farm);
     if (!record) return false;
     const int32_t key = GetUpgradeId(name, farm->ID());
-    auto stored = UpgradeLevels.find(key);
-    const int32_t current = stored == UpgradeLevels.end() ? 0 : stored->second;
+    const int32_t current = StoredLevel(key);
     const int32_t next = current + 1;
     Bonus& local = record->LocalBonus;
     const float d0 = local.LocalDropMultiplier;
@@ -730,28 +775,190 @@ bool EntityFarmSettings::ApplyNextUpgrade(IUpgradeable* farm, std::string_view n
     return true;
 }
 
-void EntityFarmSettings::SetUpgradeLevel(const UpgradeList* list, int32_t key, int32_t level,
-                                         bool /*showReturnWindow*/) {
+bool EntityFarmSettings::ApplyNextUpgrade(std::string_view name) {
+    EntityFarmSettings* settings = Instance();
+    return ApplyNextUpgrade(settings ? settings->FindList(name) : nullptr, true);
+}
+
+bool EntityFarmSettings::ApplyNextUpgrade(UpgradeList* list, bool showReturnWindow) {
+    if (!list) return false;
+    const int32_t key = GetUpgradeId(list->Name);
+    const int32_t current = StoredLevel(key);
+    if (current >= list->MaxLevel) return false;
+    const int32_t next = current + 1;
+    // The bonus stays registered even when the list has no step to give.
+    std::shared_ptr<Bonus> bonus = BonusGetOrNew(list->Name);
+    if (!AddToBonus(*bonus, *list, next, next, 0, 0.0, 0.0)) return false;
+    SetUpgradeLevel(list, key, next, showReturnWindow);
+    BonusApply(bonus);
+    ExtensionsCallbacks::Execute(OnUpgradeApplied, list->Name, -1, next);
+    return true;
+}
+
+void EntityFarmSettings::SetUpgradeLevel(UpgradeList* list, int32_t key, int32_t level, bool showReturnWindow) {
     if (level <= 0) {
         UpgradeLevels.erase(key);
         return;
     }
+    const int32_t old = StoredLevel(key);
     if (!list || !list->IsTemporary()) UpgradeLevels[key] = level;
+    for (int32_t passed = old; passed < level; ++passed)
+        ApplyOneTimeBonus(list, passed, showReturnWindow);
+}
+
+void EntityFarmSettings::SetUpgradeLevel(IUpgradeable* farm, std::string_view name, int32_t level) {
+    if (!farm) return;
+    EntityFarmSettings* settings = Instance();
+    SetUpgradeLevel(settings ? settings->FindList(name) : nullptr, GetUpgradeId(name, farm->ID()), level, true);
+    if (UpgradeableData* record = FindUpgradeableData(farm)) RecalculateBonus(*record);
+    ExtensionsCallbacks::Execute(OnUpgradeApplied, std::string(name), static_cast<int32_t>(farm->ID()), level);
+}
+
+void EntityFarmSettings::SetUpgradeLevel(std::string_view name, int32_t level) {
+    EntityFarmSettings* settings = Instance();
+    SetUpgradeLevel(settings ? settings->FindList(name) : nullptr, GetUpgradeId(name), level, true);
+    BonusApply(RecalculateBonus(name));
+    ExtensionsCallbacks::Execute(OnUpgradeApplied, std::string(name), -1, level);
+}
+
+void EntityFarmSettings::ApplyOneTimeBonus(UpgradeList* list, int32_t level, bool showReturnWindow) {
+    if (!list) return;
+    Upgrade* step = FindValue(list->List, level);
+    if (!step) return;
+    if (step->Type == BonusType::OnceTimeSkip) {
+        const auto hours = static_cast<float>(step->Multiplier.Evaluate(GetArguments(level, 0.0, 0.0, 0.0)));
+        const auto seconds = static_cast<int32_t>(std::nearbyint(hours * 3600.0f));
+        for (size_t i = 0; i < UpgradeablesList.size(); ++i) {
+            UpgradeableData& record = *UpgradeablesList[i];
+            if (record.IsAlive()) record.Target->TimeSkip(seconds);
+        }
+        if (showReturnWindow) GUIManager::OpenWindow(UIReturnInterface::instance());
+        return;
+    }
+    if (step->Type == BonusType::OnceQuickSeed) {
+        Player* player = Player::Current();
+        EntitiesController* registry = player ? player->Entities.Get() : nullptr;
+        EntityMarket* market = registry ? registry->GetEntity<EntityMarket>() : nullptr;
+        PlayerItems* items = player ? player->Items.Get() : nullptr;
+        if (market && items)
+            items->AddItem(Item::CandyID(), market->GetCurrencyGained(), nullptr, PlayerItems::ProcessMethod::NoCheck,
+                           DisplayType::Normal);
+    }
+}
+
+void EntityFarmSettings::ClearNonPermanentGlobals() {
+    if (EntityFarmSettings* settings = Instance()) {
+        for (auto it = settings->Upgrades.rbegin(); it != settings->Upgrades.rend(); ++it) {
+            if (it->IsPermanent()) continue;
+            UpgradeLevels.erase(GetUpgradeId(it->Name));
+            BonusRemove(it->Name, true);
+        }
+    }
+    GlobalBonusesRecalculate(false);
+}
+
+void EntityFarmSettings::ClearNonParmanentUpgrades() {
+    for (size_t i = UpgradeablesList.size(); i-- > 0;)
+        UpgradeablesList[i]->ClearUpgrades();
+    ClearNonPermanentGlobals();
+}
+
+void EntityFarmSettings::ClearNonParmanentUpgrades(IUpgradeable* farm) {
+    if (!farm) return;
+    for (size_t i = UpgradeablesList.size(); i-- > 0;) {
+        UpgradeableData& record = *UpgradeablesList[i];
+        if (record.IsAlive() && record.Target->ID() == farm->ID()) record.ClearUpgrades();
+    }
+    // The market's harvest resets the town: the global levels go with the farm's.
+    ClearNonPermanentGlobals();
+}
+
+const std::vector<engine::Ref<EntityFarm>>& EntityFarmSettings::Farms() {
+    if (farms.empty()) {
+        Player* player = Player::Current();
+        if (player && player->Entities)
+            for (EntityFarm* farm : player->Entities->GetEntities<EntityFarm>())
+                farms.emplace_back(farm);
+    }
+    return farms;
+}
+
+void EntityFarmSettings::AnimationXMult() {
+    PlayerItems* items = CurrentItems();
+    for (const engine::Ref<EntityFarm>& kept : Farms()) {
+        EntityFarm* farm = kept.Get();
+        if (!farm) continue;
+        if (items)
+            items->EffectPlay(Item::CoinID(), -0.5 * farm->CoinsStored, farm->ViewGameObject(), DisplayType::Popup,
+                              false);
+        Effects::Play(farm->ViewObjectWorldPosition(), "castSuccess");
+    }
 }
 
 // ---- catch-up ----
 
+void EntityFarmSettings::OnTickGlobal() {
+    const int64_t now = Clocks::QuickTime;
+    const int64_t gap = now - timeBeforePause;
+    // A farm's tick may raise events whose handlers sign farms off; the walk stays within the list.
+    const auto eachFarmBackward = [](auto&& call) {
+        for (size_t i = UpgradeablesList.size(); i-- > 0;) {
+            if (i >= UpgradeablesList.size()) continue;
+            UpgradeableData& record = *UpgradeablesList[i];
+            if (record.IsAlive()) call(record);
+        }
+    };
+    if (gap < 3) {
+        eachFarmBackward([](UpgradeableData& record) { record.Target->OnTick(); });
+    } else {
+        const BonusTimetable table = GetBonusTimetable(timeBeforePause, now, nullptr);
+        if (simulatedCopies_.size() > table.size()) simulatedCopies_.resize(table.size());
+        while (simulatedCopies_.size() < table.size())
+            simulatedCopies_.push_back(std::make_shared<BonusSimulated>());
+        eachFarmBackward([&](UpgradeableData& record) {
+            const double drop = record.LocalBonus.LocalDropMultiplier;
+            const float time = record.LocalBonus.LocalTimeMultiplier;
+            for (size_t i = 0; i < table.size(); ++i) {
+                auto& copy = static_cast<BonusSimulated&>(*simulatedCopies_[i]);
+                copy.finalDropMultiplier = table[i]->FinalDropMultiplier() * drop;
+                copy.finalTimeMultiplier = table[i]->FinalTimeMultiplier() * time;
+                copy.isAutomatized = false;
+                copy.quickTimeEnd = table[i]->QuickTimeEnd();
+            }
+            record.Target->SimulateProduction(simulatedCopies_);
+        });
+    }
+    timeBeforePause = now;
+    RemoveTimedoutBonuses();
+}
+
 BonusTimetable EntityFarmSettings::GetBonusTimetable(int64_t from, int64_t to, const IBonus* bonus) {
     BonusTimetable periods;
+    if (from == to) return periods;
     double seed = GlobalSeedMultiplier();
     float localTime = 1.0f;
     if (const auto* own = dynamic_cast<const Bonus*>(bonus)) {
         seed *= own->LocalDropMultiplier;
         localTime = own->LocalTimeMultiplier;
     }
-    if (from < to)
-        periods.push_back(
-            std::make_shared<BonusSimulated>(seed * GlobalDropMultiplier, localTime * GlobalTimeMultiplier, to));
+    float time = GlobalTimeMultiplier;
+    float drop = GlobalDropMultiplier;
+    for (const auto& timed : ActiveGlobalTimedBonuses) {
+        const int64_t end = std::min(timed->quickTimeEnd, to);
+        if (end < from) continue;
+        periods.push_back(std::make_shared<BonusSimulated>(seed * drop, localTime * time, end));
+        if (end == to) return periods;
+        // From here on only the bonuses that outlast this end count.
+        time = 1.0f;
+        drop = 1.0f;
+        for (const auto& active : ActiveGlobalBonuses) {
+            if (active->quickTimeEnd > 0 && active->quickTimeEnd <= end) continue;
+            time *= active->LocalTimeMultiplier;
+            drop *= active->LocalDropMultiplier;
+        }
+        from = end;
+    }
+    if (from < to) periods.push_back(std::make_shared<BonusSimulated>(seed * drop, localTime * time, to));
     return periods;
 }
 

@@ -72,6 +72,8 @@ public:
     int64_t UpdateTime = 28800;
 
     // ---- per object, not saved ----
+    // The farms that AnimationXMult plays over.
+    std::vector<engine::Ref<EntityFarm>> farms;
     // Clock second of the last upgrade taken for a video; -1: none this run.
     int64_t _prevHour = -1;
     // The offer currently shown for a video.
@@ -238,13 +240,42 @@ public:
     static bool IsProduced(const ItemData* item);
 
     // ---- applying upgrades ----
+    // Applies an offer the player chose: the next step when it is bought from the current level, the offered
+    // level when it skips levels. False for a lower level, an unknown farm, or a next step that applies nothing.
+    static bool ApplyUpgrade(const UpgradeCached* offer);
     // One step of a farm-scoped list for the farm; false when the farm is not registered, the list has no
     // further step or the farm is at its MaxLevel.
     static bool ApplyNextUpgrade(IUpgradeable* farm, std::string_view name);
+    // One step of a global list; false without the list, at its MaxLevel or without a further step.
+    static bool ApplyNextUpgrade(std::string_view name);
+    static bool ApplyNextUpgrade(UpgradeList* list, bool showReturnWindow);
     // The one level setter: stores the level at the key unless the list is never saved; 0 or less removes it.
-    static void SetUpgradeLevel(const UpgradeList* list, int32_t key, int32_t level, bool showReturnWindow);
+    // Every level passed on the way up runs its one-time effect.
+    static void SetUpgradeLevel(UpgradeList* list, int32_t key, int32_t level, bool showReturnWindow);
+    // Sets a farm's level and rebuilds its own bonus; the farm is not told of changed multipliers.
+    static void SetUpgradeLevel(IUpgradeable* farm, std::string_view name, int32_t level);
+    // Sets a global level and applies its rebuilt bonus.
+    static void SetUpgradeLevel(std::string_view name, int32_t level);
+    // The one-time effect of the step bought from that level.
+    static void ApplyOneTimeBonus(UpgradeList* list, int32_t level, bool showReturnWindow);
+    // Drops the levels of every list that is not permanent, of every farm or of the one farm, and the global
+    // ones with their bonuses in both cases. Nobody is told but through the recalculated global values.
+    static void ClearNonParmanentUpgrades();
+    static void ClearNonParmanentUpgrades(IUpgradeable* farm);
+    // The current player's farms, read once while the list is empty.
+    const std::vector<engine::Ref<EntityFarm>>& Farms();
+    // Coins fly off every farm and a spell sparkles over it, after a roulette prize.
+    void AnimationXMult();
 
-    // ---- catch-up ----
+    // ---- quick tick and catch-up ----
+    // The quick tick last handled; 0 as every run starts, so the first tick of a run catches up.
+    static inline int64_t timeBeforePause = 0;
+    // On every quick tick: the farms test their cycles, or, after a gap of 3 quick ticks or more, simulate
+    // their production over the periods of the global timed bonuses since the last tick.
+    static void OnTickGlobal();
+    // The periods from `from` to `to`, split at the end of every timed global bonus, each with the global
+    // multipliers in force during it and the factors of the farm's own bonus when one is given. The seed
+    // multiplier of now counts for the whole table. Empty when `from` is `to`.
     static BonusTimetable GetBonusTimetable(int64_t from, int64_t to, const IBonus* bonus);
     // A timetable of the bonus alone, which stays the caller's.
     static BonusTimetable SinglePeriod(IBonus* bonus);
@@ -273,10 +304,17 @@ private:
     static void SeedMultiplierChanged(double before, double after);
     template <class F>
     static void ForEachFarmBackward(F&& call);
+    // The level stored at the key, 0 when absent.
+    static int32_t StoredLevel(int32_t key);
+    // Drops the global level and bonus of every list that is not permanent.
+    static void ClearNonPermanentGlobals();
 
     Callback<void(int32_t, double, engine::Object*)>::Token seedCountToken_;
     Callback<void(int32_t, double, engine::Object*)>::Token seedLevelToken_;
     Callback<void()>::Token seedInitToken_;
+
+    // The one timetable of copies every farm's catch-up is written into in turn.
+    static inline BonusTimetable simulatedCopies_;
 
     static inline std::array<Expression::Arg, 4> _tempArguments{{{"L", 0.0}, {"T", 0.0}, {"I", 0.0}, {"P", 0.0}}};
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmFixture.h"
+#include "visuals/Effects.h"
 
 namespace {
 
@@ -40,6 +41,40 @@ TEST_F(FarmRulesWithFarmsTest, OnlySeededFarmsAreActiveAndOfferTheirLists) {
     ASSERT_EQ(offers.size(), 1u);
     EXPECT_EQ(offers[0]->TargetID, seeded->ID());
     EXPECT_DOUBLE_EQ(offers[0]->Price.Count(), seeded->BaseIncome());
+}
+
+TEST_F(FarmRulesWithFarmsTest, AQuickSeedStepPaysTheCandiesOfEveryFarmsCoinsOnlyWithAMarket) {
+    rules->Upgrades = {Rules::List("seedling", 0, {Rules::Step(0, BonusType::OnceQuickSeed, "0")})};
+    EntityFarm* apple = SeededFarm("farm_apple");
+    EntityFarm* orchard = SeededFarm("farm_orchard");
+    apple->AddIncome(30);
+    orchard->AddIncome(50);
+    TapOn(orchard);  // 50 collected, none stored
+    orchard->AddIncome(20);
+    const double candies = Owned(kCandy);
+
+    // Without a market the step is taken and pays nothing.
+    EXPECT_TRUE(S::ApplyNextUpgrade("seedling"));
+    EXPECT_EQ(Owned(kCandy), candies);
+
+    NewMarket("C / 10");
+    EXPECT_TRUE(S::ApplyNextUpgrade("seedling"));
+    EXPECT_EQ(Owned(kCandy), candies + 10);
+}
+
+TEST_F(FarmRulesWithFarmsTest, TheRewardAnimationSparklesOverEveryFarmOfTheTownFoundOnce) {
+    EntityFarm* apple = SeededFarm("farm_apple");
+    NewFarm("farm_orchard");
+    Effects::played.clear();
+
+    rules->AnimationXMult();
+    ASSERT_EQ(Effects::played.size(), 2u);
+    EXPECT_EQ(Effects::played[0].name, "castSuccess");
+    EXPECT_EQ(rules->Farms().front().Get(), apple);
+
+    // The list was read once: a later farm is not in it.
+    NewFarm("farm_grove");
+    EXPECT_EQ(rules->Farms().size(), 2u);
 }
 
 }  // namespace
