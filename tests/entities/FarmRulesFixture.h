@@ -42,6 +42,7 @@ inline void ResetFarmRules() {
     S::OnUpgradeApplied.Clear();
     S::OnSeedUnlocked.Clear();
     S::OnSeedLevelChanged.Clear();
+    S::timeBeforePause = 0;
 }
 
 // A farm as the farm rules see it, writing down every call they make.
@@ -57,6 +58,8 @@ public:
     bool active = true;
     ItemData* production = nullptr;
     std::vector<std::string> calls;
+    // The periods of the last catch-up, as they were at the call.
+    std::vector<std::string> periods;
     // Where set, every call also goes here with the farm id in front, so the order across farms shows.
     std::vector<std::string>* shared = nullptr;
 
@@ -73,6 +76,14 @@ public:
     void OnTick() override { Note("tick"); }
     void SimulateProduction(const BonusTimetable& timetable) override {
         Note("simulate " + std::to_string(timetable.size()));
+        periods.clear();
+        for (const auto& period : timetable)
+            periods.push_back(Period(*period));
+    }
+    // One period as "drop time end".
+    static std::string Period(const IBonus& period) {
+        return Number(period.FinalDropMultiplier()) + " " + Number(period.FinalTimeMultiplier()) + " " +
+               std::to_string(period.QuickTimeEnd());
     }
     void TimeSkip(int32_t seconds) override { Note("skip " + std::to_string(seconds)); }
     void OnTimeMultiplierChanged(float previous, float current) override {
