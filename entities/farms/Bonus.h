@@ -4,6 +4,7 @@
 #include <string>
 
 #include "entities/farms/IBonus.h"
+#include "foundation/JsonObject.h"
 
 class UpgradeCached;
 
@@ -35,4 +36,10 @@ public:
     void Clear();
     // Counts one offered step in by the step's kind.
     void Add(const UpgradeCached& offer);
+
+    // The saved form of a timed bonus: "n", "t", "d", "s", "a", "q" (the end in quick ticks).
+    JsonObjectPtr Serialize() const;
+    // Missing members keep 1 for the multipliers, 0 for the seed bonus and -1 for the end. Older profiles gave
+    // the end as a clock second in "e", which wins over "q".
+    void Deserialize(const JsonObjectPtr& data);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "engine/anim/NameHash.h"
 #include "engine/core/Object.h"
@@ -17,10 +18,13 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ItemData.h"
 #include "foundation/ItemDatabase.h"
+#include "foundation/JSONHelper.h"
+#include "foundation/JsonArray.h"
 #include "gui/GUIManager.h"
 #include "player/DisplayType.h"
 #include "player/Item.h"
 #include "player/Player.h"
+#include "player/PlayerData.h"
 #include "player/PlayerItems.h"
 #include "screens/UIReturnInterface.h"
 #include "visuals/Effects.h"
@@ -28,6 +32,8 @@
 REGISTER_CLASS(EntityFarmSettings, engine::Behaviour)
 
 namespace {
+
+constexpr const char* kRecordKey = "frm";
 
 // Farm ids are 16 bits, so a farm key lies at most this far above its list's hash + 1.
 constexpr uint32_t kLastFarmId = 65535;
@@ -59,6 +65,31 @@ void Append(EntityFarmSettings::Offers& to, EntityFarmSettings::Offers&& from) {
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
+}
+
+// The record's pairs of one array, such as seed id and level; a pair that is no object, or a key met twice,
+// fails the read.
+void ReadPairs(const JsonObjectPtr& record, const char* array, const char* keyName, std::map<int32_t, int32_t>& into) {
+    JsonArrayPtr elements = JSONHelper::Get<JsonArrayPtr>(record, array, nullptr);
+    if (!elements) return;
+    for (const AnyValue& element : *elements) {
+        JsonObjectPtr pair = element.RefAs<JsonObject>();
+        if (!pair) throw std::runtime_error(std::string("an element of \"") + array + "\" is not an object");
+        const auto key = JSONHelper::Get<int32_t>(pair, keyName, 0);
+        if (!into.emplace(key, JSONHelper::Get<int32_t>(pair, "l", 0)).second)
+            throw std::runtime_error(std::string("the key ") + std::to_string(key) + " repeats in \"" + array + "\"");
+    }
+}
+
+JsonArrayPtr WritePairs(const std::map<int32_t, int32_t>& pairs, const char* keyName) {
+    auto elements = std::make_shared<JsonArray>(static_cast<int32_t>(pairs.size()));
+    for (const auto& [key, level] : pairs) {
+        auto pair = std::make_shared<JsonObject>();
+        pair->Set(keyName, key);
+        pair->Set("l", level);
+        elements->Add(pair);
+    }
+    return elements;
 }
 
 }  // namespace
@@ -106,6 +137,12 @@ void EntityFarmSettings::Describe(engine::ClassBuilder<EntityFarmSettings>& c) {
 
 void EntityFarmSettings::Awake() {
     instance = this;
+    quickTickToken_ = Clocks::OnQuickTick.Subscribe(&EntityFarmSettings::OnTickGlobal);
+    loadedToken_ = Player::OnLoaded.Subscribe(&EntityFarmSettings::OnLoaded);
+    // Read before any part of the profile, so the farms find their rules when they load and catch up.
+    PlayerData::SerializationSubscribe<AnyValue>(
+        kRecordKey, [](Player* player) { return AnyValue(OnSerialize(player)); }, &EntityFarmSettings::OnDeserialize,
+        true);
     // The seed multiplier must follow a count before a new seed level is taken from the same change.
     seedCountToken_ = PlayerItems::OnGlobalItemsUpdate.Subscribe(&EntityFarmSettings::OnSeedCountChanged);
     seedLevelToken_ = PlayerItems::OnGlobalItemsUpdate.Subscribe(&EntityFarmSettings::CheckSeedLevel);
@@ -122,6 +159,9 @@ void EntityFarmSettings::Awake() {
 }
 
 void EntityFarmSettings::OnDestroy() {
+    Clocks::OnQuickTick.Unsubscribe(quickTickToken_);
+    Player::OnLoaded.Unsubscribe(loadedToken_);
+    PlayerData::SerializationUnsubscribe(kRecordKey);
     PlayerItems::OnGlobalItemsUpdate.Unsubscribe(seedCountToken_);
     PlayerItems::OnGlobalItemsUpdate.Unsubscribe(seedLevelToken_);
     PlayerItems::OnDeserialized.Unsubscribe(seedInitToken_);
@@ -966,6 +1006,83 @@ BonusTimetable EntityFarmSettings::SinglePeriod(IBonus* bonus) {
     if (!bonus) return {};
     // Aliased on no owner: the entry points at the bonus without sharing its lifetime.
     return {std::shared_ptr<IBonus>(std::shared_ptr<IBonus>(), bonus)};
+}
+
+// ---- the profile's record ----
+
+void EntityFarmSettings::OnLoaded(Player* /*player*/, bool /*firstLoad*/) {
+    RemoveTimedoutBonuses();
+}
+
+JsonObjectPtr EntityFarmSettings::OnSerialize(Player* player) {
+    auto record = std::make_shared<JsonObject>();
+    record->Set("s", WritePairs(seedLevels, "i"));
+    EntityFarmSettings* settings = Instance();
+    if (settings && player && player->IsDateChangedNow()) {
+        bool daily = false;
+        for (auto it = settings->Upgrades.rbegin(); it != settings->Upgrades.rend(); ++it) {
+            if (it->Persistance != UpgradePersistance::ResetDaily) continue;
+            // Farm levels of a daily list stay; only the global one goes.
+            UpgradeLevels.erase(GetUpgradeId(it->Name));
+            RecalculateBonus(it->Name);
+            daily = true;
+        }
+        if (daily) GlobalBonusesRecalculate(false);
+    }
+    record->Set("u", WritePairs(UpgradeLevels, "k"));
+    auto timed = std::make_shared<JsonArray>(static_cast<int32_t>(ActiveGlobalTimedBonuses.size()));
+    for (const auto& bonus : ActiveGlobalTimedBonuses)
+        timed->Add(bonus->Serialize());
+    record->Set("b", timed);
+    return record;
+}
+
+void EntityFarmSettings::OnDeserialize(Player* player, const AnyValue& stored) {
+    if (!player || !player->IsCurrent()) return;
+    const bool dayChanged = player->IsDateChanged;
+    GlobalBonusHash.clear();
+    ActiveGlobalBonuses.clear();
+    ActiveGlobalTimedBonuses.clear();
+    UpgradeLevels.clear();
+    UpgradeablesList.clear();
+    seedLevels.clear();
+
+    JsonObjectPtr record = stored.RefAs<JsonObject>();
+    if (!record && !stored.IsNone()) throw std::runtime_error("the farm rules' record is not an object");
+    ReadPairs(record, "s", "i", seedLevels);
+    ReadPairs(record, "u", "k", UpgradeLevels);
+
+    if (EntityFarmSettings* settings = Instance()) {
+        for (auto it = settings->Upgrades.rbegin(); it != settings->Upgrades.rend(); ++it) {
+            const int32_t key = GetUpgradeId(it->Name);
+            if (dayChanged && it->Persistance == UpgradePersistance::ResetDaily) {
+                UpgradeLevels.erase(key);
+            } else if (UpgradeLevels.contains(key)) {
+                RecalculateBonus(it->Name);
+            }
+        }
+    }
+
+    if (JsonArrayPtr timed = JSONHelper::Get<JsonArrayPtr>(record, "b", nullptr)) {
+        for (const AnyValue& element : *timed) {
+            JsonObjectPtr data = element.RefAs<JsonObject>();
+            if (!data) throw std::runtime_error("an element of \"b\" is not an object");
+            auto bonus = std::make_shared<Bonus>();
+            bonus->Deserialize(data);
+            // One bonus per name: the one read replaces any of its name, in the lists as well.
+            if (std::shared_ptr<Bonus> replaced = BonusGet(bonus->Name)) {
+                std::erase(ActiveGlobalBonuses, replaced);
+                std::erase(ActiveGlobalTimedBonuses, replaced);
+            }
+            GlobalBonusHash[bonus->Name] = bonus;
+            ActiveGlobalBonuses.push_back(bonus);
+            ActiveGlobalTimedBonuses.push_back(bonus);
+        }
+        std::stable_sort(ActiveGlobalTimedBonuses.begin(), ActiveGlobalTimedBonuses.end(),
+                         [](const auto& a, const auto& b) { return SortBonuses(*a, *b) < 0; });
+    }
+    // No farm is registered yet: the values are set without telling anyone.
+    GlobalBonusesRecalculate(true);
 }
 
 // ---- seeds ----

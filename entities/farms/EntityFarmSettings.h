@@ -25,11 +25,13 @@
 #include "entities/farms/UpgradeableData.h"
 #include "foundation/Callback.h"
 #include "foundation/Expression.h"
+#include "foundation/JsonObject.h"
 #include "foundation/UnlockableValue.h"
 
 class EntityBase;
 class EntityFarm;
 class ItemData;
+class Player;
 
 namespace engine {
 class Object;
@@ -280,6 +282,16 @@ public:
     // A timetable of the bonus alone, which stays the caller's.
     static BonusTimetable SinglePeriod(IBonus* bonus);
 
+    // ---- the profile's record "frm" ----
+    // Drops the timed bonuses that ended while the game was closed, once the farms have caught up over them.
+    static void OnLoaded(Player* player, bool firstLoad);
+    // The seed levels, the upgrade levels and the timed global bonuses. Past the daily reset the daily lists'
+    // global levels go first.
+    static JsonObjectPtr OnSerialize(Player* player);
+    // Replaces the whole farm rules state with the own profile's record; a friend's profile changes nothing.
+    // An element that is no object or a repeated key fails the read.
+    static void OnDeserialize(Player* player, const AnyValue& record);
+
     // ---- seeds ----
     static int32_t UnlockedSeedCount() { return static_cast<int32_t>(seedLevels.size()); }
     static bool IsSeedUnlocked(const ItemData* item);
@@ -312,6 +324,8 @@ private:
     Callback<void(int32_t, double, engine::Object*)>::Token seedCountToken_;
     Callback<void(int32_t, double, engine::Object*)>::Token seedLevelToken_;
     Callback<void()>::Token seedInitToken_;
+    Callback<void()>::Token quickTickToken_;
+    Callback<void(Player*, bool)>::Token loadedToken_;
 
     // The one timetable of copies every farm's catch-up is written into in turn.
     static inline BonusTimetable simulatedCopies_;

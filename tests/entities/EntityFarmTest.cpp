@@ -334,6 +334,9 @@ TEST_F(EntityFarmTest, MultiplyingAnEmptyStoreFinishesTheRunningCycleFirst) {
 
 class FarmCatchUpTest : public FarmFixture {
 protected:
+    // The farm's own catch-up, without the farm rules running one on the clock's quick tick as well.
+    FarmCatchUpTest() { Clocks::OnQuickTick.Clear(); }
+
     // An automated apple farm whose cycle began at the current quick tick.
     EntityFarm* AutomatedFarm() {
         EntityFarm* farm = SeededFarm();

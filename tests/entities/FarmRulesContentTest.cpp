@@ -44,6 +44,14 @@ TEST_F(FarmRulesContentTest, TheMainSceneCarriesCompleteFarmRules) {
             EXPECT_TRUE(const_cast<UpgradePrice&>(step.Price).Parses()) << list.Name;
     }
     EXPECT_EQ(globals.size(), 4u);
+    // The shipped one-time skip and the never-saved speed-up that the booster shop sells.
+    UpgradeList* skip = rules->FindList("town_skip");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->List.front().Type, BonusType::OnceTimeSkip);
+    UpgradeList* rush = rules->FindList("town_rush");
+    ASSERT_NE(rush, nullptr);
+    EXPECT_TRUE(rush->IsTemporary());
+    EXPECT_EQ(rush->List.front().Type, BonusType::Time);
 
     ASSERT_EQ(S::AllSeeds.size(), 2u);
     EXPECT_EQ(S::GetSeedRarity(Item::Get(kApple)), 1);

@@ -7,6 +7,7 @@
 
 #include "ItemsFixture.h"
 #include "engine/reflect/SceneLoader.h"
+#include "entities/farms/EntityFarmSettings.h"
 #include "gui/Language.h"
 
 namespace {
@@ -177,8 +178,12 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     EXPECT_EQ(Held(*own->Items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
     own->Save(true);
     const SaveMap after = ReadSlot(0);
-    EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[]},"old":5})");
-    for (const char* part : {"tut", "qm", "cms", "cdt", "ltv", "sm", "cq"})
+    // The farm rules read the old record as empty and write their whole record back in its place.
+    EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[],"u":[],"b":[]},"old":5})");
+    EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
+    EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
+    EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());
+    for (const char* part : {"tut", "qm", "cms", "ltv", "sm", "cq"})
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
     EXPECT_NE(after.Get("it"), before.Get("it"));
 }
