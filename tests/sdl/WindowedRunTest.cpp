@@ -166,8 +166,9 @@ protected:
         }
         XCloseDisplay(display);
         XSetErrorHandler(previous);
-        // A few frames, so that the run is well under way.
-        std::this_thread::sleep_for(500ms);
+        // The window stands before the first frame and the profile's load; on a machine busy with other tests
+        // half a second was seen to end the run while it still loaded (which rightly writes no quit save).
+        std::this_thread::sleep_for(2500ms);
         return found;
     }
 
@@ -197,7 +198,7 @@ TEST_F(GameProcessTest, AHeadlessRunEndsWithTheQuitSaveWhenTheTerminalCloses) {
     // The profile's store is open before the run starts; the run's signal handling is in place a moment later.
     for (int tries = 0; tries < 400 && !std::filesystem::exists(data_ / "preferences.sqlite"); ++tries)
         std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(1500ms);
+    std::this_thread::sleep_for(3000ms);
     ::kill(game, SIGHUP);
     EXPECT_EQ(Wait(game, 120s), 0);
     EXPECT_TRUE(Saved());
