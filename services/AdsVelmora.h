@@ -3,11 +3,16 @@
 #include <string>
 
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/Callback.h"
 
-// The rewarded-video manager. Until the advertising arrives only the per-build placement record is here, so
-// that the build configuration can hold each build's placements.
+// The rewarded-video manager. Until the advertising arrives only the per-build placement record and the
+// shown-video event are here, so that the build configuration can hold each build's placements and the
+// rewards for a video can be wired.
 class AdsVelmora {
 public:
+    // After every rewarded video: whether it was watched to its end, its type and its placement.
+    static inline Callback<void(bool, const std::string&, const std::string&)> OnVideoShown;
+
     // One provider placement of a build, handed to the provider's wrapper unchanged.
     struct AdPlacementData {
         std::string providerName;       // the provider wrapper's key, "GoogleAds"

@@ -5,18 +5,22 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "entities/EntityBase.h"
+#include "foundation/Callback.h"
 #include "foundation/Expression.h"
 
 class EntityFarm;
 
 // The market, where grown farms are traded for candies. Until the harvest arrives it only values a farm's
-// stored coins in candies.
+// stored coins in candies and announces its reset, which the harvest will raise.
 class EntityMarket : public EntityBase {
 public:
     // Candies for coins, with "C" the coins.
     Expression CoinsToCandies{"C"};
     // The global farm upgrade whose every level doubles the candies.
     std::string convertUpgradeName;
+
+    // Raised when the market resets after its harvest.
+    static inline Callback<void()> OnReset;
 
     // The current player's market, found once and kept while it lives; none without one.
     static EntityMarket* Instance();
