@@ -9,6 +9,7 @@
 #include "engine/reflect/SceneLoader.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "gui/Language.h"
+#include "player/PlayerValue.h"
 
 namespace {
 
@@ -43,6 +44,16 @@ protected:
         for (size_t id = 0; id < items.shownItems.size(); ++id)
             if (items.shownItems[id]) shown.push_back(InvariantNumber::Format(static_cast<int32_t>(id)));
         return shown;
+    }
+
+    // One member's JSON text; empty when it is missing.
+    static std::string MemberText(const JsonObjectPtr& data, std::string_view key) {
+        const AnyValue* member = data->Find(key);
+        if (!member) return {};
+        JsonObject holder;
+        holder.Set("v", *member);
+        const std::string text = holder.ToJson();
+        return text.substr(5, text.size() - 6);
     }
 
     engine::SceneLoader loader;
@@ -176,10 +187,19 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     Player* own = LoadMainScene();
     EXPECT_EQ(own->LastLoadError, "");
     EXPECT_EQ(Held(*own->Items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
+    // The lifetime value that build kept as text is read as the part's own record.
+    EXPECT_EQ(own->LifeTimeValue->CrudeLTV(), 1.5f);
+    EXPECT_EQ(own->LifeTimeValue->gemsSpent, 40.0);
     own->Save(true);
     const SaveMap after = ReadSlot(0);
-    // The farm rules read the old record as empty and write their whole record back in its place.
-    EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[],"u":[],"b":[]},"old":5})");
+    EXPECT_EQ(after.Get("ltv"), R"({"ltv":1.5,"gem":40})");
+    // The farm rules read the old record as empty and write their whole record back in its place; a member
+    // nobody reads stays, and the records the build before did not have start from their defaults.
+    const JsonObjectPtr data = JsonObject::FromJson(after.Get("cdt"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(MemberText(data, "frm"), R"({"s":[],"u":[],"b":[]})");
+    EXPECT_EQ(MemberText(data, "old"), "5");
+    EXPECT_EQ(MemberText(data, "lootboxes"), R"({"8 PurchasedCount":0,"9 PurchasedCount":0,"ltKoef":0})");
     EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());

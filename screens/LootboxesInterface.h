@@ -1,0 +1,15 @@
+#pragma once
+
+// The lootbox window. Until the window itself arrives it only sends the player to the bank for gems and records
+// that it asked to be opened again once the bank has closed.
+class LootboxesInterface {
+public:
+    // The bank on the gem; this window is queued to open again after it.
+    static void ShowBank();
+    // How often ShowBank queued the window to open again.
+    static int ReopenRequests() { return reopenRequests_; }
+    static void ResetReopenRequests() { reopenRequests_ = 0; }
+
+private:
+    static inline int reopenRequests_ = 0;
+};
