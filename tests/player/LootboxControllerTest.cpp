@@ -6,6 +6,7 @@
 
 #include "LootboxFixture.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/SceneLoader.h"
 
 namespace {
 
@@ -175,6 +176,23 @@ TEST_F(LootboxControllerTest, TheRecordKeepsACountPerTargetAndTheThreshold) {
     EXPECT_EQ(Small()->PurchasedCount(), 0);
     EXPECT_EQ(Free()->PurchasedCount(), 4);
     EXPECT_EQ(controller->lootboxKoef, 0.0);
+}
+
+TEST_F(LootboxControllerTest, TheShippedControllerReadsTheSavedRecordAsTheProfileLoads) {
+    SaveMap saved = Profile();
+    saved.Set("cdt", R"({"lootboxes": {"8 PurchasedCount": 5, "ltKoef": 12.5}})");
+    StoreProfile(0, saved);
+    engine::SceneLoader loader;
+    ASSERT_FALSE(loader.LoadScene("scenes/main.json").empty());
+    Frames(6);
+    ASSERT_TRUE(Player::Current() && Player::Current()->Loaded());
+    LootboxController* controller = LootboxController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(LootboxController::database.Get(), catalogue);
+    EXPECT_EQ(LootboxController::playerItems.Get(), Player::Current()->Items.Get());
+    EXPECT_EQ(Small()->PurchasedCount(), 5);
+    EXPECT_EQ(Free()->PurchasedCount(), 0);
+    EXPECT_EQ(controller->lootboxKoef, 12.5);
 }
 
 TEST_F(LootboxControllerTest, AVisitedFriendsRecordLeavesTheOwnCountsAlone) {
