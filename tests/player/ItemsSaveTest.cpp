@@ -62,7 +62,9 @@ TEST_F(ItemsSaveTest, TheShippedStoragesBindByTagAndTheFriendTemplateAgrees) {
         EXPECT_EQ(items.GetStorage(c.id)->Key(), c.storage) << c.id;
         EXPECT_TRUE(Language::Has(c.storage)) << c.storage;
     }
-    EXPECT_EQ(Held(items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
+    // A new profile also gets the roulette's starting chips.
+    EXPECT_EQ(Held(items),
+              (Names{"storage_common: coin 1000", "storage_common: gem 20", "storage_common: roulette_chip 3"}));
     // Chips are added all or nothing; the common storage takes far more than any grant.
     EXPECT_TRUE(items.AddItem(kChip, 500, nullptr, Method::Reject));
     ASSERT_NE(PlayerExperience::instance(), nullptr);
@@ -147,7 +149,8 @@ TEST_F(ItemsSaveTest, ASavedAndReloadedProfileWritesTheSameItems) {
     PlayerItems& items = *own->Items;
     items.AddItem(kPlank, 12, nullptr, Method::NoCheck);
     items.AddItem(kApple, 2);
-    items.AddItem(kChip, 3);
+    // Past the roulette's maximum the chips would be cut at the next load.
+    items.RemoveItem(kChip, 1);
     items.RemoveItem(kCoin, 1000);
     items.GetStorage("storage_goods")->StorageLevel(2);
     own->Save(true);
@@ -175,11 +178,15 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
 
     Player* own = LoadMainScene();
     EXPECT_EQ(own->LastLoadError, "");
-    EXPECT_EQ(Held(*own->Items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
+    EXPECT_EQ(Held(*own->Items),
+              (Names{"storage_common: coin 1000", "storage_common: gem 20", "storage_common: roulette_chip 3"}))
+        << "the profile had no roulette record, so its starting chips came";
     own->Save(true);
     const SaveMap after = ReadSlot(0);
-    // The farm rules read the old record as empty and write their whole record back in its place.
-    EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[],"u":[],"b":[]},"old":5})");
+    // The farm rules read the old record as empty and write their whole record back in its place; the roulette
+    // and the offers write theirs from their defaults.
+    EXPECT_EQ(after.Get("cdt"), R"({"frm":{"s":[],"u":[],"b":[]},"old":5,"rlt":{"t":)" + std::to_string(Clocks::time) +
+                                    R"(,"f":false},"offers":{}})");
     EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());
