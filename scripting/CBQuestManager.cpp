@@ -39,7 +39,7 @@ bool CBQuestManager::IsComplete(int32_t questId) const {
 
 bool CBQuestManager::CompletedByCurrent(const std::vector<int32_t>& questIds) {
     if (questIds.empty()) return true;
-    const Player* player = Player::Current();
+    const ::Player* player = ::Player::Current();
     const CBQuestManager* quests = player ? player->Quests.Get() : nullptr;
     return quests && std::all_of(questIds.begin(), questIds.end(),
                                  [quests](int32_t quest) { return quests->IsComplete(quest); });
