@@ -41,8 +41,8 @@ bool CBQuestManager::CompletedByCurrent(const std::vector<int32_t>& questIds) {
     if (questIds.empty()) return true;
     const ::Player* player = ::Player::Current();
     const CBQuestManager* quests = player ? player->Quests.Get() : nullptr;
-    return quests && std::all_of(questIds.begin(), questIds.end(),
-                                 [quests](int32_t quest) { return quests->IsComplete(quest); });
+    return quests &&
+           std::all_of(questIds.begin(), questIds.end(), [quests](int32_t quest) { return quests->IsComplete(quest); });
 }
 
 bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
