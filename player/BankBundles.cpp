@@ -12,14 +12,14 @@ void BankBundles::OnDestroy() {
     if (instance_.Get() == this) instance_ = nullptr;
 }
 
-const std::vector<VirtualGood>* BankBundles::list() {
-    const BankBundles* catalogue = instance();
+std::vector<VirtualGood>* BankBundles::list() {
+    BankBundles* catalogue = instance();
     return catalogue ? &catalogue->savedList : nullptr;
 }
 
-const VirtualGood* BankBundles::getByTag(std::string_view tag) {
-    if (const std::vector<VirtualGood>* packs = list())
-        for (const VirtualGood& pack : *packs)
+VirtualGood* BankBundles::getByTag(std::string_view tag) {
+    if (std::vector<VirtualGood>* packs = list())
+        for (VirtualGood& pack : *packs)
             if (pack.Tag == tag) return &pack;
     return nullptr;
 }

@@ -8,16 +8,17 @@
 #include "engine/reflect/ClassBuilder.h"
 #include "player/VirtualGood.h"
 
-// The bank catalogue: the packs in authored order. So far only the lookup by tag.
+// The bank catalogue: the packs in authored order, which the bank window shows and payments and offers look up
+// by tag.
 class BankBundles : public engine::Behaviour {
 public:
     std::vector<VirtualGood> savedList;
 
     static BankBundles* instance() { return instance_.Get(); }
     // The catalogue; none without a catalogue object.
-    static const std::vector<VirtualGood>* list();
+    static std::vector<VirtualGood>* list();
     // The first pack with that tag, or none.
-    static const VirtualGood* getByTag(std::string_view tag);
+    static VirtualGood* getByTag(std::string_view tag);
 
     static void Describe(engine::ClassBuilder<BankBundles>& c) { c.Field("savedList", &BankBundles::savedList); }
 

@@ -7,6 +7,11 @@ public:
     static int OpenCount() { return openCount_; }
     static void ResetOpenCount() { openCount_ = 0; }
 
+    // ---- whether its open conditions let it open now; until the window arrives, tests set the answer ----
+    static bool CanBeOpened() { return canBeOpened_; }
+    static void SetCanBeOpened(bool value) { canBeOpened_ = value; }
+
 private:
     static inline int openCount_ = 0;
+    static inline bool canBeOpened_ = true;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "player/Player.h"
+#include "scripting/QuestDatabase.h"
 
 REGISTER_CLASS(CBQuestManager, PlayerStored)
 
@@ -28,6 +30,19 @@ bool CBQuestManager::IsComplete(const QuestData* quest) const {
         if (list->IsComplete(quest)) return true;
     }
     return false;
+}
+
+bool CBQuestManager::IsComplete(int32_t questId) const {
+    const QuestDatabase* quests = QuestDatabase::Instance();
+    return quests && IsComplete((*quests)[questId]);
+}
+
+bool CBQuestManager::CompletedByCurrent(const std::vector<int32_t>& questIds) {
+    if (questIds.empty()) return true;
+    const ::Player* player = ::Player::Current();
+    const CBQuestManager* quests = player ? player->Quests.Get() : nullptr;
+    return quests &&
+           std::all_of(questIds.begin(), questIds.end(), [quests](int32_t quest) { return quests->IsComplete(quest); });
 }
 
 bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {

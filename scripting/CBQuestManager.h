@@ -44,6 +44,10 @@ public:
     std::array<QuestList*, 2> AllQuests() { return {&QuestsStory, &QuestsSpecial}; }
 
     bool IsComplete(const QuestData* quest) const;
+    // By the quest's id; false for an id that names no quest.
+    bool IsComplete(int32_t questId) const;
+    // Whether the current player has completed every quest of the list; true for an empty list.
+    static bool CompletedByCurrent(const std::vector<int32_t>& questIds);
     bool IsPlayingOrComplete(const QuestData* quest) const;
 
     // The player's quest state has been read from the profile.

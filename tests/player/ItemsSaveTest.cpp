@@ -73,7 +73,9 @@ TEST_F(ItemsSaveTest, TheShippedStoragesBindByTagAndTheFriendTemplateAgrees) {
         EXPECT_EQ(items.GetStorage(c.id)->Key(), c.storage) << c.id;
         EXPECT_TRUE(Language::Has(c.storage)) << c.storage;
     }
-    EXPECT_EQ(Held(items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
+    // A new profile also gets the roulette's starting chips.
+    EXPECT_EQ(Held(items),
+              (Names{"storage_common: coin 1000", "storage_common: gem 20", "storage_common: roulette_chip 3"}));
     // Chips are added all or nothing; the common storage takes far more than any grant.
     EXPECT_TRUE(items.AddItem(kChip, 500, nullptr, Method::Reject));
     ASSERT_NE(PlayerExperience::instance(), nullptr);
@@ -158,7 +160,8 @@ TEST_F(ItemsSaveTest, ASavedAndReloadedProfileWritesTheSameItems) {
     PlayerItems& items = *own->Items;
     items.AddItem(kPlank, 12, nullptr, Method::NoCheck);
     items.AddItem(kApple, 2);
-    items.AddItem(kChip, 3);
+    // Past the roulette's maximum the chips would be cut at the next load.
+    items.RemoveItem(kChip, 1);
     items.RemoveItem(kCoin, 1000);
     items.GetStorage("storage_goods")->StorageLevel(2);
     own->Save(true);
@@ -186,7 +189,9 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
 
     Player* own = LoadMainScene();
     EXPECT_EQ(own->LastLoadError, "");
-    EXPECT_EQ(Held(*own->Items), (Names{"storage_common: coin 1000", "storage_common: gem 20"}));
+    EXPECT_EQ(Held(*own->Items),
+              (Names{"storage_common: coin 1000", "storage_common: gem 20", "storage_common: roulette_chip 3"}))
+        << "the profile had no roulette record, so its starting chips came";
     // The lifetime value that build kept as text is read as the part's own record.
     EXPECT_EQ(own->LifeTimeValue->CrudeLTV(), 1.5f);
     EXPECT_EQ(own->LifeTimeValue->gemsSpent, 40.0);
@@ -200,6 +205,8 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     EXPECT_EQ(MemberText(data, "frm"), R"({"s":[],"u":[],"b":[]})");
     EXPECT_EQ(MemberText(data, "old"), "5");
     EXPECT_EQ(MemberText(data, "lootboxes"), R"({"8 PurchasedCount":0,"9 PurchasedCount":0,"ltKoef":0})");
+    EXPECT_EQ(MemberText(data, "rlt"), R"({"t":)" + std::to_string(Clocks::time) + R"(,"f":false})");
+    EXPECT_EQ(MemberText(data, "offers"), "{}");
     EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());
