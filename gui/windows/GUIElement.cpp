@@ -40,7 +40,8 @@ engine::Routine GUIElement<T>::Register(engine::Ref<engine::Behaviour> parent) {
     for (T* element : found) {
         const engine::ClassInfo* type = engine::ClassRegistry::Global().ClassOfObject(*element);
         if (!type) {
-            engine::Log::Error("the window on '" + element->Owner().Name() + "' is of no registered class; it stays "
+            engine::Log::Error("the window on '" + element->Owner().Name() +
+                               "' is of no registered class; it stays "
                                "unregistered");
             element->Owner().SetActive(false);
             continue;

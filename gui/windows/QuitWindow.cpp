@@ -36,11 +36,14 @@ void QuitWindow::Show(bool pShowQuitButton, const std::string& checksum) {
 void QuitWindow::Awake() {
     BannerRouterWindow::Awake();
     engine::Ref<QuitWindow> self(this);
-    if (engine::Button* button = closeButton.Get()) button->OnClick().AddListener([self] {
+    if (engine::Button* button = closeButton.Get())
+        button->OnClick().AddListener([self] {
             if (QuitWindow* w = self.Get()) w->Close();
         });
-    if (engine::Button* button = QuitButton.Get()) button->OnClick().AddListener([] { NativeTools::QuitApplication(); });
-    if (engine::Button* button = MoreAppsButton.Get()) button->OnClick().AddListener([self] {
+    if (engine::Button* button = QuitButton.Get())
+        button->OnClick().AddListener([] { NativeTools::QuitApplication(); });
+    if (engine::Button* button = MoreAppsButton.Get())
+        button->OnClick().AddListener([self] {
             if (QuitWindow* w = self.Get()) w->MoreAppsButtonClick();
         });
 }
