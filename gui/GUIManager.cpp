@@ -20,9 +20,11 @@
 #include "foundation/InvariantNumber.h"
 #include "gui/UIDialog.h"
 #include "gui/windows/QuitWindow.h"
+#include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
 #include "player/Players.h"
 #include "scripting/QuestReward.h"
+#include "visuals/Materials.h"
 #include "world/GameCamera.h"
 #include "world/views/EntityFarmView.h"
 
@@ -108,6 +110,7 @@ void GUIManager::CloseAllWindows(bool forced) {
         if (!window || !window->IsOpened()) continue;
         if (forced || !_WindowssHelper::IsManualCloseOnly(window->settings)) window->Close(false);
     }
+    if (WindowBase::Opened.empty()) WindowBackground::Hide();
     // The dialog is not a window yet; it closes with the others.
     UIDialog::Close();
 }
@@ -115,7 +118,7 @@ void GUIManager::CloseAllWindows(bool forced) {
 bool GUIManager::AnyWindowsOpened(bool ignorePopups, bool ignoreDrag, bool ignoreRestrictions) {
     if (!ignoreRestrictions && GameCamera::Has(GameCamera::currentRestrictions, GameCamera::Restrictions::UI))
         return true;
-    if (!ignoreDrag && EntityFarmView::CurrentMode != EntityFarmView::Mode::Normal) return true;
+    if (!ignoreDrag && EntityFarmView::CurrentMode() != EntityFarmView::Mode::Normal) return true;
     for (size_t i = WindowBase::Opened.size(); i-- > 0;) {
         const WindowBase* window = WindowBase::Opened[i].Get();
         if (!window || HasAny(window->settings, WindowSettings::Secondary)) continue;
@@ -175,7 +178,7 @@ WindowBase* GUIManager::GetOpened(std::span<const engine::ClassInfo* const> type
 // ---- the main interface ----
 
 void GUIManager::SetUIHidden(bool isHidden, engine::Trackable* owner, const std::vector<std::string>* remain) {
-    if (!owner) owner = instance_.Get();
+    if (!owner) owner = GameCamera::Instance();
     const bool wasHidden = IsUIHidden();
     std::erase_if(uiBlockers, [](const engine::Ref<engine::Trackable>& b) { return !b; });
     const auto it = std::find(uiBlockers.begin(), uiBlockers.end(), owner);
@@ -210,9 +213,9 @@ void GUIManager::SetupRewardList(std::span<engine::Text* const> labels, std::spa
     }
 }
 
-void GUIManager::ToggleSpriteMode(std::span<engine::UIImage* const> images, int spriteMode) {
-    (void)images;
-    (void)spriteMode;
+void GUIManager::ToggleSpriteMode(std::span<engine::UIImage* const> images, std::string_view spriteMode) {
+    for (engine::UIImage* image : images)
+        if (image) image->SetMaterial(Materials::Swap(image->GetMaterial(), spriteMode));
 }
 
 // ---- per frame ----

@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -133,8 +134,8 @@ public:
     // Labels and icons in pairs, one per reward of the list while it lasts, shown unless the reward is hidden.
     static void SetupRewardList(std::span<engine::Text* const> labels, std::span<engine::UIImage* const> icons,
                                 std::span<const QuestReward> rewards);
-    // Each image's material becomes its variant for the sprite mode.
-    static void ToggleSpriteMode(std::span<engine::UIImage* const> images, int spriteMode);
+    // Each image's material becomes its variant for the sprite mode ("grayscale", ...).
+    static void ToggleSpriteMode(std::span<engine::UIImage* const> images, std::string_view spriteMode);
 
     // ---- deferred actions ----
     // The flags name blockers the action may pass over: a farm-view mode other than Normal, open popups, the

@@ -1,6 +1,7 @@
 #include "gui/windows/QuitWindow.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
 #include "services/NativeTools.h"
 #include "services/TapjoyVelmora.h"
@@ -50,6 +51,7 @@ void QuitWindow::Awake() {
 
 void QuitWindow::OnOpen() {
     BannerRouterWindow::OnOpen();
+    WindowBackground::Show(this, WindowBackground::Mode::Clickable);
     if (engine::Button* button = MoreAppsButton.Get()) button->Owner().SetActive(TapjoyVelmora::OffersCached());
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "gui/GUIManager.h"
+#include "gui/windows/WindowBackground.h"
 #include "visuals/SoundManager.h"
 
 REGISTER_CLASS(WindowBase, engine::Behaviour)
@@ -125,5 +126,24 @@ void WindowBase::ListenForOtherOpens(bool listen) {
 }
 
 void WindowBase::RefreshWindowBackground() {
-    // Filled in with the background layer.
+    using Mode = WindowBackground::Mode;
+    Mode mode = Mode::Transparent;
+    WindowBase* target = nullptr;
+    for (const engine::Ref<WindowBase>& ref : Opened) {
+        WindowBase* window = ref.Get();
+        if (!window || HasAny(window->settings, WindowSettings::Secondary)) continue;
+        const bool hideDark = _WindowssHelper::IsHideDarkBack(window->settings);
+        const bool vignette = _WindowssHelper::IsVignetteBack(window->settings);
+        if (hideDark && !vignette) continue;
+        // The kept window lowest in draw order; on equal places the earlier stays.
+        if (!target || target->Owner().SiblingIndex() > window->Owner().SiblingIndex()) target = window;
+        if (!hideDark)
+            mode =
+                mode | (_WindowssHelper::IsTransparentBack(window->settings) ? Mode::Clickable : Mode::SolidClickable);
+        if (vignette) mode = mode | Mode::Vignette;
+    }
+    if (!target)
+        WindowBackground::Hide();
+    else
+        WindowBackground::Show(target, mode);
 }
