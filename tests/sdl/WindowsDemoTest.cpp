@@ -110,7 +110,8 @@ TEST_F(WindowsDemoTest, ButtonsOpenWindowsTheBackKeyClosesThemAndThenAsksToLeave
 
 TEST_F(WindowsDemoTest, ANormalWindowOverTheDimBackgroundAndTheVignetteMatchesTheCommittedPicture) {
     Tap("Normal");
-    Tap("Vignette");
+    // The normal window's background now covers the buttons.
+    GUIManager::OpenWindow<VignetteWindow>();
     ASSERT_TRUE(GUIManager::GetWindow<VignetteWindow>()->IsOpened());
     ASSERT_TRUE(GUIManager::GetWindow<NormalWindow>()->IsOpened());
     Frames(40);
