@@ -95,7 +95,8 @@ void SpecialOffers::TryTakeOffer() {
 }
 
 void SpecialOffers::TryNow() {
-    if (!GUIManager::AnyWindowsOpened() && UISuperOfferInterface::CanBeOpened()) {
+    UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
+    if (!GUIManager::AnyWindowsOpened() && window && window->CanBeOpened(false, true)) {
         TakeOffer();
         return;
     }

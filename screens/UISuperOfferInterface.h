@@ -1,15 +1,21 @@
 #pragma once
 
-// The special offer window. Until the window itself arrives it records how often it was opened.
-class UISuperOfferInterface {
+#include "gui/windows/WindowBase.h"
+
+// The special offer window. Until its content arrives it opens as a plain window and counts its openings.
+class UISuperOfferInterface : public WindowBase {
 public:
-    static void Open() { ++openCount_; }
     static int OpenCount() { return openCount_; }
     static void ResetOpenCount() { openCount_ = 0; }
 
-    // ---- whether its open conditions let it open now; until the window arrives, tests set the answer ----
-    static bool CanBeOpened() { return canBeOpened_; }
+    // Until the offer's content arrives, tests decide whether its open conditions let it open now.
     static void SetCanBeOpened(bool value) { canBeOpened_ = value; }
+    bool CanBeOpened(bool checkTryOpen, bool checkCanOpen) override {
+        return canBeOpened_ && WindowBase::CanBeOpened(checkTryOpen, checkCanOpen);
+    }
+
+protected:
+    void OnOpen() override;
 
 private:
     static inline int openCount_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/image/Image.h"
 #include "engine/io/SqlitePreferenceStore.h"
 
 extern char** environ;
@@ -172,6 +174,19 @@ protected:
         return found;
     }
 
+    // Runs the action on a connection of its own to the game's display, X errors ignored, and waits until the
+    // display has taken in what it sent.
+    template <class Action>
+    void OnDisplay(Action&& action) {
+        Display* display = XOpenDisplay(display_.c_str());
+        ASSERT_NE(display, nullptr);
+        const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+        action(display);
+        XSync(display, False);
+        XCloseDisplay(display);
+        XSetErrorHandler(previous);
+    }
+
     bool Saved() const {
         auto store = engine::SqlitePreferenceStore::Open(data_ / "preferences.sqlite");
         return store && store->HasKey("data_0");
@@ -225,15 +240,71 @@ TEST_F(WindowedRunTest, AWindowDestroyedByAnotherProgramEndsTheRunWithTheQuitSav
     ASSERT_GT(game, 0);
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);
-    Display* display = XOpenDisplay(display_.c_str());
-    ASSERT_NE(display, nullptr);
-    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    XDestroyWindow(display, window);
-    XSync(display, False);
-    XCloseDisplay(display);
-    XSetErrorHandler(previous);
+    OnDisplay([&](Display* display) { XDestroyWindow(display, window); });
     EXPECT_EQ(Wait(game, 120s), 0);
     EXPECT_TRUE(Saved());
+}
+
+// The windows demo in a window, driven as a player drives it: a click on the button "Normal" opens that window,
+// Escape closes it, and Escape again, with nothing open, shows the quit window over the demo's sample banner, which
+// the end-of-run picture shows in the middle of the screen. Had the click opened nothing, the second Escape would
+// have closed the quit window again.
+TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsksToLeave) {
+    const std::string shot = (data_ / "windows.png").string();
+    const pid_t game =
+        StartGame({"--scene", "windows", "--window", "360x640", "--frames", "900", "--screenshot", shot});
+    ASSERT_GT(game, 0);
+    const Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    OnDisplay([&](Display* display) {
+        const auto send = [&](XEvent event, long mask) {
+            XSendEvent(display, window, True, mask, &event);
+            XSync(display, False);
+            std::this_thread::sleep_for(300ms);
+        };
+        // Every event is sent to the game's window, at the middle of the button "Normal" (in the window's pixels).
+        const auto aimed = [&](auto& e) {
+            e.display = display;
+            e.window = window;
+            e.root = DefaultRootWindow(display);
+            e.time = CurrentTime;
+            e.same_screen = True;
+            e.x = 95;
+            e.y = 95;
+        };
+        // The pointer goes there, then clicks.
+        XWarpPointer(display, None, window, 0, 0, 0, 0, 95, 95);
+        XEvent motion{};
+        aimed(motion.xmotion);
+        motion.type = MotionNotify;
+        send(motion, PointerMotionMask);
+        XEvent click{};
+        aimed(click.xbutton);
+        click.xbutton.button = Button1;
+        click.type = ButtonPress;
+        send(click, ButtonPressMask);
+        click.type = ButtonRelease;
+        click.xbutton.state = Button1Mask;
+        send(click, ButtonReleaseMask);
+        std::this_thread::sleep_for(500ms);
+        XEvent key{};
+        aimed(key.xkey);
+        key.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+        for (int press = 0; press < 2; ++press) {
+            key.type = KeyPress;
+            send(key, KeyPressMask);
+            key.type = KeyRelease;
+            send(key, KeyReleaseMask);
+            std::this_thread::sleep_for(500ms);
+        }
+    });
+    EXPECT_EQ(Wait(game, 180s), 0);
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    // The banner's orange, left of its label in the middle of the picture.
+    const uint8_t* banner = picture->At(80, picture->Height() / 2);
+    EXPECT_GT(banner[0], 180);
+    EXPECT_LT(banner[2], 120);
 }
 
 }  // namespace
