@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LootboxFixture.h"
+#include "tests/support/Windows.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -56,7 +57,7 @@ TEST_F(LootboxControllerTest, BuyingTakesThePriceAddsOneBoxAndRaisesTheNextPrice
 
 TEST_F(LootboxControllerTest, AnUnpayablePriceAddsNoBoxAndGemsOpenTheBank) {
     MakeOwn({Item(kGem, 5), Item(kCoin, 10)});
-    UIBoosterShop* bank = engine::Object::Create("Bank")->AddComponent<UIBoosterShop>();
+    UIBoosterShop* bank = testsupport::AddWindow<UIBoosterShop>("Bank");
     MakeController();
     LootboxItem coinBox;
     coinBox._targetItem = Item::Get(kSmall);
