@@ -27,6 +27,7 @@ void Billboard::ApplyBillboardRotation(engine::Transform& transform, engine::Cam
     transform.SetLocalScale(scale);
 }
 
+// A mirrored sprite stays mirrored: the map object flips it through its scale.
 void Billboard::LateUpdate() {
-    ApplyBillboardRotation(GetTransform());
+    ApplyBillboardRotation(GetTransform(), nullptr, GetTransform().LocalScale().x < 0.0f, true);
 }

@@ -15,6 +15,7 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/ExtensionsVectors.h"
 #include "visuals/Billboard.h"
+#include "visuals/FloatLinearTweener.h"
 #include "visuals/TweenScaleMulti.h"
 #include "visuals/TweenScaleSquash.h"
 #include "world/EntityView.h"
@@ -97,10 +98,7 @@ void MapObject::Awake() {
         baseScale = ExtensionsVectors::Abs(root->GetTransform().LocalScale());
         return;
     }
-    Billboard* billboard = nullptr;
-    for (engine::Object* child : Owner().Children()) {
-        if ((billboard = child->GetComponentInChildren<Billboard>(true))) break;
-    }
+    Billboard* billboard = Owner().GetComponentInChildren<Billboard>(true);
     if (!billboard) {
         Is2DRoot = false;
         ScalingRoot = &Owner();
@@ -144,7 +142,7 @@ void MapObject::Init() {
     if (!isInitialized_) {
         isInitialized_ = true;
         EntityBase* entity = data ? data->Entity() : nullptr;
-        View = entity ? entity->ViewObject() : nullptr;
+        View = entity ? entity->ViewObject.Get() : nullptr;
         if (entity) {
             entity_ = entity;
             destroyToken_ = entity->OnThisEntityDestroy.Subscribe([this](bool clearing) { OnEntityDestroy(clearing); });
@@ -339,4 +337,82 @@ void MapObject::StartSquash(engine::Object* target) {
 
 void MapObject::StopSquash(engine::Object* target) {
     TweenScaleSquash::Stop(target ? *target : RootObject());
+}
+
+// ---- selection ----
+
+void MapObject::Select() {
+    Pump();
+    SetUpSelection();
+    if (auto* tween = dynamic_cast<FloatLinearTweener*>(tweener_.Get())) tween->PlayForward();
+}
+
+void MapObject::Deselect() {
+    if (auto* tween = dynamic_cast<FloatLinearTweener*>(tweener_.Get())) tween->PlayReverse();
+}
+
+void MapObject::SelectSkipToEnd() {
+    if (auto* tween = dynamic_cast<FloatLinearTweener*>(tweener_.Get())) tween->value = tween->to;
+}
+
+void MapObject::SetUpSelection() {
+    if (tweener_.Get()) return;
+    auto* tween = Owner().AddComponent<FloatLinearTweener>();
+    tweener_ = tween;
+    engine::Object* child = Owner().Child(0);
+    if (!child) return;
+    liftChild_ = child;
+    liftRest_ = child->GetTransform().LocalPosition();
+
+    fadeSprites_.clear();
+    sortedSprites_.clear();
+    sortingGroup_ = nullptr;
+    std::vector<engine::SpriteRenderer*> sprites;
+    engine::SortingGroup* group = nullptr;
+    for (engine::Object* c : Owner().Children()) {
+        c->GetComponentsInChildren(sprites, true);
+        if (!group) group = c->GetComponentInChildren<engine::SortingGroup>(true);
+    }
+    for (engine::SpriteRenderer* sprite : sprites)
+        fadeSprites_.emplace_back(sprite);
+    if (group) {
+        sortingGroup_ = group;
+        group->SetSortingOrder(1);
+    } else if (std::all_of(sprites.begin(), sprites.end(),
+                           [](const engine::SpriteRenderer* r) { return r->SortingOrder() == 0; })) {
+        for (engine::SpriteRenderer* sprite : sprites) {
+            sprite->SetSortingOrder(1);
+            sortedSprites_.emplace_back(sprite);
+        }
+    }
+    tween->Set(
+        1.0f, 1.0f, 0.6f, 2.5f, 2.5f, [this](float v) { ApplySelection(v); },
+        [this](bool forward) { SelectionFinished(forward ? 1 : 0); });
+}
+
+void MapObject::ApplySelection(float value) {
+    for (const engine::Ref<engine::SpriteRenderer>& ref : fadeSprites_) {
+        if (engine::SpriteRenderer* sprite = ref.Get()) {
+            engine::Color color = sprite->GetColor();
+            color.a = value;
+            sprite->SetColor(color);
+        }
+    }
+    if (engine::Object* child = liftChild_.Get()) {
+        const Vector3 lifted = liftRest_ + Vector3{0.0f, 1.0f, 0.0f};
+        child->GetTransform().SetLocalPosition(lifted + (liftRest_ - lifted) * (value * value));
+    }
+}
+
+void MapObject::SelectionFinished(int direction) {
+    if (direction != 0) return;
+    if (data) data->Pump();
+    if (engine::SortingGroup* group = sortingGroup_.Get()) group->SetSortingOrder(0);
+    for (const engine::Ref<engine::SpriteRenderer>& ref : sortedSprites_) {
+        if (engine::SpriteRenderer* sprite = ref.Get()) sprite->SetSortingOrder(0);
+    }
+    sortedSprites_.clear();
+    sortingGroup_ = nullptr;
+    if (engine::Behaviour* tween = tweener_.Get()) Owner().GetRuntime().DestroyLater(*tween);
+    tweener_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MapObjectProbe.h"
 #include "FarmRulesFixture.h"
 #include "TownFixture.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -89,7 +90,8 @@ protected:
     }
     // The first and second stage of a tap, as the map hands it on.
     static void TapOn(EntityFarm* farm) { farm->map()->OnObjectSelect(); }
-    static int Bounces(EntityFarm* farm) { return farm->map()->mapObject->PumpCount(); }
+    // Whether the farm bounced since the last question.
+    static bool Bounced(EntityFarm* farm) { return testsupport::TakePump(farm->map()->mapObject.Get()); }
     static PlayerItems& OwnItems() { return *Player::Current()->Items; }
     static double Owned(int32_t id) { return OwnItems().ItemCount(id); }
 

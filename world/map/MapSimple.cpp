@@ -105,7 +105,7 @@ void MapSimple::Start() {
         // Without a pitch a height hides nothing on screen; no rings are made rather than dividing by it.
         heightPerCell = 0.0f;
         cameraXKoef = 0.0f;
-        Log::Error("MapSimple: no camera pitch to measure heights by; objects register their footprints only",
+        engine::Log::Error("MapSimple: no camera pitch to measure heights by; objects register their footprints only",
                    this);
     }
     AwayVector = camera ? Vector3{camera->GetTransform().Forward().x, 0.0f, camera->GetTransform().Forward().z}

@@ -66,6 +66,9 @@ public:
     static inline engine::Vector3 AwayVector;
 
     MapSimple() = default;
+    // A copy takes the authored size; its cells are built on its own first frame.
+    MapSimple(const MapSimple& other)
+        : engine::Behaviour(other), mapWidth(other.mapWidth), mapHeight(other.mapHeight), HalfGrid(other.HalfGrid) {}
     ~MapSimple() override;
 
     static MapSimple* Instance() { return instance_.Get(); }
