@@ -124,7 +124,7 @@ protected:
     void LateUpdate() override;
 
 private:
-    static void DescribeRestrictions(engine::ClassBuilder<GameCamera>& c);
+    static void DescribeFrameRate(engine::ClassBuilder<GameCamera>& c);
     static bool OwnerIs(const engine::Ref<engine::Trackable>& entry, const engine::Trackable* owner);
     void FollowPress();
     engine::Routine Glide();
