@@ -161,8 +161,8 @@ std::string ExtensionsVectors::ToHEX(Color c, bool alphaRequired) {
 
 Vector3 ExtensionsVectors::MouseViewport() {
     const Vector3 mouse = engine::Input::MousePosition();
-    return {mouse.x / static_cast<float>(engine::Screen::Width()), mouse.y / static_cast<float>(engine::Screen::Height()),
-            0.0f};
+    return {mouse.x / static_cast<float>(engine::Screen::Width()),
+            mouse.y / static_cast<float>(engine::Screen::Height()), 0.0f};
 }
 
 engine::Ray ExtensionsVectors::MouseRay(const engine::Camera& camera) {

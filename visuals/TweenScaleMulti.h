@@ -16,8 +16,7 @@ public:
                                   const std::vector<engine::Vector3>& scales);
 
     // The scale at a factor, through the stages; the current mirror signs are kept.
-    static engine::Vector3 ScaleAt(const std::vector<engine::Vector3>& stages, float factor,
-                                   engine::Vector3 current);
+    static engine::Vector3 ScaleAt(const std::vector<engine::Vector3>& stages, float factor, engine::Vector3 current);
     // Each scale times the base, component by component.
     static void SetStages(std::vector<engine::Vector3>& stages, engine::Vector3 baseScale,
                           const std::vector<engine::Vector3>& scales);

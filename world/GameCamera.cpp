@@ -381,9 +381,9 @@ void GameCamera::OnDisable() {
 }
 
 void GameCamera::UpdateCameraSize() {
-    const float t = (static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height()) -
-                     1.3333334f) /
-                    0.6666666f;
+    const float t =
+        (static_cast<float>(engine::Screen::Width()) / static_cast<float>(engine::Screen::Height()) - 1.3333334f) /
+        0.6666666f;
     if (engine::Camera* camera = Camera()) camera->SetOrthographicSize(Size4x3 + (Size2x1 - Size4x3) * t);
     GetTransform().SetPosition(Pos4x3 + (Pos2x1 - Pos4x3) * t);
 }
@@ -398,9 +398,11 @@ engine::Camera* GameCamera::CameraActive() {
         return cameraActive_.Get();
     }
     for (size_t i = all.size(); i-- > 0;) {
-        if (all[i]->Owner().CompareTag("MainCamera")) {
-            CameraActive(all[i]);
-            return all[i];
+        engine::Camera* tagged = all[i];
+        if (tagged->Owner().CompareTag("MainCamera")) {
+            // Switching disables the old camera, which leaves the list being read.
+            CameraActive(tagged);
+            return tagged;
         }
     }
     return world;
@@ -672,8 +674,7 @@ engine::Vector3 GameCamera::PointRaycast(engine::Vector3 world, engine::Camera* 
 engine::Vector3 GameCamera::PointObject2Screen(const engine::Transform* transform) {
     if (!transform) return engine::Input::MousePosition();
     const engine::Object& object = transform->Owner();
-    engine::Camera* camera =
-        object.GetComponent<engine::RectTransform>() ? InterfaceCamera(object) : CameraActive();
+    engine::Camera* camera = object.GetComponent<engine::RectTransform>() ? InterfaceCamera(object) : CameraActive();
     if (!camera) return {};
     const engine::Vector3 screen = camera->WorldToScreenPoint(transform->Position());
     return {screen.x, screen.y, 0.0f};

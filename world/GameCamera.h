@@ -12,11 +12,12 @@
 #include "engine/core/Vector3.h"
 #include "engine/physics/Plane.h"
 #include "engine/physics/Ray.h"
-#include "engine/render/Camera.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "foundation/Callback.h"
+#include "world/input/GraphicRaycasterEx.h"
 
 namespace engine {
 class Object;
@@ -159,6 +160,14 @@ public:
     static inline Callback<void()> OnSwipe;
     // Every click dispatched, with its target or none, also while clicks are blocked.
     static inline Callback<OnClickDelegate> OnClick;
+    // Filters of the interface's hits under the pointer: the interface raycaster's own.
+    using ClickUITransferHandler = Callback<void(GraphicRaycasterEx::ResultList&, const engine::PointerEventData&)>;
+    static ClickUITransferHandler::Token ClickUITransferAdd(ClickUITransferHandler::Function filter) {
+        return GraphicRaycasterEx::OnRaycast.Subscribe(std::move(filter));
+    }
+    static bool ClickUITransferRemove(ClickUITransferHandler::Token token) {
+        return GraphicRaycasterEx::OnRaycast.Unsubscribe(token);
+    }
 
     float heightPerCell = 0.0f;
     float BubbleScale = 1.0f;

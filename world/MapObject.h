@@ -32,7 +32,10 @@ class SortingGroup;
 // generated collider for a moving object, the pick grid for a standing one), the road of taps and swipes to the
 // entity's map-object data, the mirror of a flipped object, and the small scale animations that make the town
 // feel alive.
-class MapObject : public engine::Behaviour, public IMapObject, public IClickable, public ISwipeable,
+class MapObject : public engine::Behaviour,
+                  public IMapObject,
+                  public IClickable,
+                  public ISwipeable,
                   public IClickChargeable {
 public:
     // How the map treats the object.
@@ -97,7 +100,9 @@ public:
 
     engine::Bounds BoundingBox() const { return BoundingBoxCeiledFor(GetTransform().Position()); }
     engine::Bounds BoundingBoxCeiled() const { return BoundingBox(); }
-    engine::Bounds BoundingBoxCeiledFor(engine::Vector3 position) const { return BoundingBoxCeiledFor(position, Size()); }
+    engine::Bounds BoundingBoxCeiledFor(engine::Vector3 position) const {
+        return BoundingBoxCeiledFor(position, Size());
+    }
     static engine::Bounds BoundingBoxCeiledFor(engine::Vector3 position, engine::Vector3 size);
     // The generated collider, set up first when missing.
     engine::BoxCollider* Collider();

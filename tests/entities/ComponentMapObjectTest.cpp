@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "TownFixture.h"
-#include "tests/support/MapObjectProbe.h"
 #include "entities/EntityBase.h"
 #include "entities/components/ComponentMapObject.h"
 #include "entities/components/ComponentMapObjectData.h"
+#include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 
 namespace {

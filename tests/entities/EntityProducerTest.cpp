@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/MapObjectProbe.h"
 #include "JobQueueFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -20,6 +19,7 @@
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
 #include "gui/UIDialog.h"
+#include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/MapObjectProbe.h"
 #include "FarmRulesFixture.h"
 #include "TownFixture.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -17,6 +16,7 @@
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 

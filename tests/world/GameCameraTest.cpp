@@ -93,7 +93,8 @@ TEST_F(GameCameraTest, ScreenGroundScreenRoundTripsAtTwoAspects) {
     for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
         engine::Screen::SetSize(width, height);
         MakeCamera();
-        for (engine::Vector3 ground : {engine::Vector3{0, 0, 0}, engine::Vector3{-3, 0, 2.5f}, engine::Vector3{4, 0, -1}}) {
+        for (engine::Vector3 ground :
+             {engine::Vector3{0, 0, 0}, engine::Vector3{-3, 0, 2.5f}, engine::Vector3{4, 0, -1}}) {
             const engine::Vector2 screen = ScreenOf(ground);
             ExpectNear(GameCamera::PointScreen2World({screen.x, screen.y, 0}), ground);
             PointerAt(screen);
@@ -113,7 +114,7 @@ TEST_F(GameCameraTest, PointsAboveAndBelowTheGroundMeetItOnTheLineOfSight) {
     const engine::Vector3 forward = camera->GetTransform().Forward();
     const engine::Vector3 ground{2, 0, -1};
     ExpectNear(GameCamera::PointRaycast(ground - forward * 3.0f), ground);
-    ExpectNear(GameCamera::PointRaycast(ground + forward * 3.0f), ground) << "below the ground";
+    ExpectNear(GameCamera::PointRaycast(ground + forward * 3.0f), ground);  // below the ground
 
     const engine::Vector3 raised{2, 1.5f, -1};
     const engine::Vector3 flat = camera->PointFlattenHeight(raised);

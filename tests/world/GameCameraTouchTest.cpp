@@ -45,7 +45,7 @@ protected:
             Frames(1);
         }
         engine::Input::ReleaseAt(path.empty() ? from : path.back());
-        Frames(2);
+        Frames(3);
     }
 };
 
@@ -117,9 +117,8 @@ TEST_F(GameCameraTouchTest, AClickFilterMayCancelOrRedirectTheTap) {
         if (target) target = &other->GetTransform();
     });
     std::vector<std::string> order;
-    GameCamera::ClickTransfer.Subscribe([&order](engine::Transform*& target, bool) {
-        order.push_back(target->Owner().Name());
-    });
+    GameCamera::ClickTransfer.Subscribe(
+        [&order](engine::Transform*& target, bool) { order.push_back(target->Owner().Name()); });
     heard.clear();
     TapAt(ScreenOf({10.5f, 0, 10.5f}));
     EXPECT_EQ(heard, (Strings{"preclick", "click farm", "swipe other", "click farm", "tap other"}));
@@ -134,7 +133,7 @@ TEST_F(GameCameraTouchTest, RepeatedTapsWalkDownTheCellAndWrapToTheTop) {
     for (int i = 0; i < 3; ++i) {
         heard.clear();
         TapAt(at);
-        taps.push_back(heard.back());
+        taps.push_back(heard.empty() ? "nothing" : heard.back());
     }
     EXPECT_EQ(taps, (Strings{"tap upper", "tap lower", "tap upper"}));
 }
@@ -150,7 +149,7 @@ TEST_F(GameCameraTouchTest, ACollidersObjectWinsOverTheGridExceptOnASecondTap) {
     for (int i = 0; i < 3; ++i) {
         heard.clear();
         TapAt(at);
-        taps.push_back(heard.back());
+        taps.push_back(heard.empty() ? "nothing" : heard.back());
     }
     EXPECT_EQ(taps, (Strings{"tap walker", "tap ground", "tap walker"}));
 }

@@ -86,26 +86,24 @@ TEST_F(MapObjectTest, AnInitialisedObjectIsOnTheClickableLayerInTheGridAndSoften
 
 TEST_F(MapObjectTest, ClickabilitySwitchesCollidersAndTheGridsAnswer) {
     MapObject* fountain = Shown("fountain", {4.5f, 0, 4.5f});
-    auto* box = fountain->Owner().AddComponent<engine::BoxCollider>();
-    fountain->RequestColliders();
     fountain->IsClickable(false);
-    EXPECT_FALSE(box->Enabled());
     EXPECT_EQ(Picked({4.5f, 0, 4.5f}), nullptr) << "still registered, never answered";
     fountain->IsClickable(true);
-    EXPECT_TRUE(box->Enabled());
     EXPECT_EQ(Picked({4.5f, 0, 4.5f}), fountain);
 
-    LoadFixtureScene();
     engine::Object* bare = engine::Object::Create("bare");
     bare->SetActive(false);
     auto* late = bare->AddComponent<MapObject>();
-    auto* never = bare->AddComponent<engine::BoxCollider>();
+    auto* authored = bare->AddComponent<engine::BoxCollider>();
     bare->SetActive(true);
     late->Init();
-    EXPECT_FALSE(never->Enabled()) << "not clickable at its first Init";
+    EXPECT_FALSE(authored->Enabled()) << "not clickable at its first Init";
     late->IsClickable(true);
-    EXPECT_TRUE(never->Enabled()) << "colliders never gathered are set up";
-    EXPECT_EQ(late->colliders.size(), 1u);
+    EXPECT_TRUE(authored->Enabled()) << "colliders never gathered are set up";
+    ASSERT_EQ(late->colliders.size(), 2u) << "the authored one and the one made for a moving object";
+    late->IsClickable(false);
+    EXPECT_FALSE(authored->Enabled());
+    EXPECT_FALSE(late->collider->Enabled());
 }
 
 TEST_F(MapObjectTest, AFlipInDragModeSnapsForTheNewSizeAndGoesBackToTheDragInsteadOfTheGrid) {

@@ -36,8 +36,10 @@ protected:
         EXPECT_TRUE(farm->Buy());
         farm->SetRecipe(farm->ItemsProduced.front().Production);
         farm->AddIncome(coins);
-        farm->map()->OnSelectFirst.Subscribe([this, name](bool) { return heard.push_back(std::string("tap ") + name), false; });
-        farm->map()->OnSwipedFirst.Subscribe([this, name](bool) { return heard.push_back(std::string("swipe ") + name), false; });
+        farm->map()->OnSelectFirst.Subscribe(
+            [this, name](bool) { return heard.push_back(std::string("tap ") + name), false; });
+        farm->map()->OnSwipedFirst.Subscribe(
+            [this, name](bool) { return heard.push_back(std::string("swipe ") + name), false; });
         return farm;
     }
     static engine::Vector2 ScreenOf(EntityBase* entity) {
@@ -57,7 +59,7 @@ TEST_F(TownTapTest, AClickOnAFarmCollectsItsCoinsAndADragOverTwoFarmsSwipesEachW
     engine::Input::PressAt(at);
     Frames(1);
     engine::Input::ReleaseAt(at);
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(heard, (Strings{"swipe farm_apple", "tap farm_apple"}));
     EXPECT_EQ(Owned(kCoin), before + 25) << "the swipe at the press collected them";
     EXPECT_EQ(apple->CoinsStored, 0);
@@ -65,14 +67,15 @@ TEST_F(TownTapTest, AClickOnAFarmCollectsItsCoinsAndADragOverTwoFarmsSwipesEachW
     heard.clear();
     EntityFarm* grove = Ready("farm_grove", 30);
     apple->AddIncome(10);
+    const double beforeDrag = Owned(kCoin);
     engine::Input::PressAt(at);
     Frames(1);
     engine::Input::MoveTo(ScreenOf(grove));
     Frames(1);
     engine::Input::ReleaseAt(ScreenOf(grove));
-    Frames(2);
+    Frames(3);
     EXPECT_EQ(heard, (Strings{"swipe farm_apple", "swipe farm_grove"}));
-    EXPECT_EQ(Owned(kCoin), before + 25 + 10 + 30);
+    EXPECT_EQ(Owned(kCoin), beforeDrag + 10 + 30);
 }
 
 }  // namespace

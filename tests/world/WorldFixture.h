@@ -129,12 +129,12 @@ protected:
         const engine::Vector3 s = camera->Camera()->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    // A press and a release at the point, a frame for each.
+    // A press and a release at the point, then the frames the camera rests before it takes the next press.
     void TapAt(engine::Vector2 screen) {
         engine::Input::PressAt(screen);
         Frames(1);
         engine::Input::ReleaseAt(screen);
-        Frames(2);
+        Frames(3);
     }
     std::vector<std::string> Errors() const { return logScope->Errors(); }
 

@@ -106,11 +106,11 @@ void MapSimple::Start() {
         heightPerCell = 0.0f;
         cameraXKoef = 0.0f;
         engine::Log::Error("MapSimple: no camera pitch to measure heights by; objects register their footprints only",
-                   this);
+                           this);
     }
-    AwayVector = camera ? Vector3{camera->GetTransform().Forward().x, 0.0f, camera->GetTransform().Forward().z}
-                              .Normalized()
-                        : Vector3{};
+    AwayVector =
+        camera ? Vector3{camera->GetTransform().Forward().x, 0.0f, camera->GetTransform().Forward().z}.Normalized()
+               : Vector3{};
 }
 
 Vector3 MapSimple::Center() const {
@@ -131,8 +131,8 @@ Vector3 MapSimple::Map2World(Point point) const {
 
 MapSimple::Node* MapSimple::operator()(int32_t x, int32_t y, bool createOnNull) {
     if (x < 0 || y < 0 || x >= mapWidth || y >= mapHeight || mapGrid_.empty()) return nullptr;
-    std::unique_ptr<Node>& cell = mapGrid_[static_cast<size_t>(x) * static_cast<size_t>(mapHeight) +
-                                           static_cast<size_t>(y)];
+    std::unique_ptr<Node>& cell =
+        mapGrid_[static_cast<size_t>(x) * static_cast<size_t>(mapHeight) + static_cast<size_t>(y)];
     if (!cell && createOnNull) {
         cell = std::make_unique<Node>();
         cell->Position = {x, y};
