@@ -12,9 +12,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/FrameStages.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "tests/support/MapObjectProbe.h"
 #include "visuals/Billboard.h"
+#include "visuals/FloatLinearTweener.h"
 #include "visuals/TweenScaleMulti.h"
 #include "world/GameCamera.h"
 #include "world/Map.h"
@@ -207,6 +209,76 @@ TEST_F(MapObjectTest, WithoutDataTheObjectAnswersItsDefaultsAndIgnoresTaps) {
     object->OnSwipe();
     EXPECT_EQ(object->BoundingBoxCeiledFor({1, 0, 1}, {2, 3, 4}).center, engine::Vector3(1, 1.4f, 1));
     EXPECT_EQ(object->BoundingBoxCeiledFor({1, 0, 1}, {2, 3, 4}).size, engine::Vector3(2, 3.2f, 4));
+}
+
+}  // namespace
+
+namespace {
+
+class MapObjectSelectionTest : public MapObjectTest {
+protected:
+    // A shown fountain whose body carries a sprite child, as a drawn building does.
+    MapObject* Drawn() {
+        MapObject* fountain = Shown("fountain", {4.5f, 0, 4.5f});
+        engine::Object* picture = engine::Object::Create("picture", &fountain->Owner());
+        picture->GetTransform().SetLocalPosition({0, 0.5f, 0});
+        picture->SetAsFirstSibling();  // the selection lifts the first child
+        sprite = picture->AddComponent<engine::SpriteRenderer>();
+        Frames(20);  // the appearance is over
+        return fountain;
+    }
+    float Lift(MapObject* object) const { return object->Owner().Child(0)->GetTransform().LocalPosition().y - 0.5f; }
+
+    engine::SpriteRenderer* sprite = nullptr;
+};
+
+TEST_F(MapObjectSelectionTest, ASelectionFadesAndLiftsOverFramesAndGoingBackRestoresTheSortingAndPumpsOnce) {
+    MapObject* fountain = Drawn();
+    fountain->Select();
+    EXPECT_TRUE(testsupport::TakePump(fountain)) << "a selection starts with a pump";
+    EXPECT_EQ(sprite->SortingOrder(), 1);
+    Frames(3);
+    const float alpha = sprite->GetColor().a;
+    EXPECT_LT(alpha, 1.0f);
+    EXPECT_GT(alpha, 0.6f);
+    EXPECT_NEAR(Lift(fountain), 1 - alpha * alpha, 1e-4f);
+    Frames(20);
+    EXPECT_NEAR(sprite->GetColor().a, 0.6f, 1e-5f);
+    EXPECT_NEAR(Lift(fountain), 0.64f, 1e-4f);
+    EXPECT_FALSE(testsupport::TakePump(fountain)) << "arriving forwards does nothing";
+
+    fountain->Deselect();
+    Frames(3);
+    EXPECT_EQ(sprite->SortingOrder(), 1) << "still on its way back";
+    Frames(8);
+    EXPECT_NEAR(sprite->GetColor().a, 1.0f, 1e-5f);
+    EXPECT_NEAR(Lift(fountain), 0.0f, 1e-4f);
+    EXPECT_EQ(sprite->SortingOrder(), 0);
+    EXPECT_TRUE(testsupport::TakePump(fountain));
+    Frames(1);
+    EXPECT_EQ(fountain->Owner().GetComponent<FloatLinearTweener>(), nullptr) << "the tween went";
+}
+
+TEST_F(MapObjectSelectionTest, ADeselectionBeforeTheEndRunsBackFromWhereItIsAndOtherOrdersAreLeftAlone) {
+    MapObject* fountain = Drawn();
+    sprite->SetSortingOrder(4);
+    fountain->Select();
+    testsupport::TakePump(fountain);
+    Frames(3);
+    const float alpha = sprite->GetColor().a;
+    fountain->Deselect();
+    Frames(1);
+    EXPECT_GT(sprite->GetColor().a, alpha);
+    Frames(6);
+    EXPECT_NEAR(sprite->GetColor().a, 1.0f, 1e-5f);
+    EXPECT_EQ(sprite->SortingOrder(), 4);
+    EXPECT_TRUE(testsupport::TakePump(fountain)) << "back at rest it pumps";
+    Frames(2);
+
+    fountain->Select();
+    fountain->SelectSkipToEnd();
+    EXPECT_EQ(fountain->Owner().GetComponent<FloatLinearTweener>()->value, 0.6f);
+    EXPECT_NEAR(sprite->GetColor().a, 1.0f, 1e-5f) << "skipping sets the value without applying it";
 }
 
 }  // namespace
