@@ -17,6 +17,7 @@
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
 #include "tests/support/MapObjectProbe.h"
+#include "tests/support/Windows.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 
@@ -51,6 +52,8 @@ protected:
             rules->SeedItem = kCandy;
             object->SetActive(true);
         }
+        // The main scene brings its own chooser.
+        if (!UIRecipeSelector::instance()) testsupport::AddWindow<UIRecipeSelector>("Seeds");
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
     }
     ~FarmFixture() override {
@@ -65,7 +68,7 @@ protected:
             event->Clear();
         EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
         UIBoilerOverlay::ResetForTests();
-        UIRecipeSelector::instance()->ResetForTests();
+        UIRecipeSelector::ResetForTests();
         Rules::ResetRules();
     }
 
