@@ -17,7 +17,6 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/FrameTime.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
@@ -339,12 +338,6 @@ void Deliver(engine::Object& object, void (I::*call)()) {
     }
 }
 
-// The camera that draws an interface object: its canvas's.
-engine::Camera* InterfaceCamera(const engine::Object& object) {
-    engine::Canvas* canvas = engine::Canvas::Of(object);
-    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
-    return root ? root->WorldCamera() : nullptr;
-}
 
 }  // namespace
 
@@ -674,7 +667,7 @@ engine::Vector3 GameCamera::PointRaycast(engine::Vector3 world, engine::Camera* 
 engine::Vector3 GameCamera::PointObject2Screen(const engine::Transform* transform) {
     if (!transform) return engine::Input::MousePosition();
     const engine::Object& object = transform->Owner();
-    engine::Camera* camera = object.GetComponent<engine::RectTransform>() ? InterfaceCamera(object) : CameraActive();
+    engine::Camera* camera = object.GetComponent<engine::RectTransform>() ? GUIManager::Camera() : CameraActive();
     if (!camera) return {};
     const engine::Vector3 screen = camera->WorldToScreenPoint(transform->Position());
     return {screen.x, screen.y, 0.0f};

@@ -36,6 +36,16 @@ protected:
         grid->ObjectAdd(marker, 0);
         return marker;
     }
+    // The last thing each of `count` taps at the point reached.
+    Strings LastOfTaps(engine::Vector2 at, int count) {
+        Strings last;
+        for (int i = 0; i < count; ++i) {
+            heard.clear();
+            TapAt(at);
+            last.push_back(heard.empty() ? "nothing" : heard.back());
+        }
+        return last;
+    }
     // A press at `from`, moves through `path` a frame each, and the release at the last point.
     void Drag(engine::Vector2 from, const std::vector<engine::Vector2>& path) {
         engine::Input::PressAt(from);
@@ -128,13 +138,7 @@ TEST_F(GameCameraTouchTest, AClickFilterMayCancelOrRedirectTheTap) {
 TEST_F(GameCameraTouchTest, RepeatedTapsWalkDownTheCellAndWrapToTheTop) {
     Placed("upper", {10.5f, 0, 10.5f});
     Placed("lower", {10.5f, 0, 10.5f});
-    const engine::Vector2 at = ScreenOf({10.5f, 0, 10.5f});
-    Strings taps;
-    for (int i = 0; i < 3; ++i) {
-        heard.clear();
-        TapAt(at);
-        taps.push_back(heard.empty() ? "nothing" : heard.back());
-    }
+    const Strings taps = LastOfTaps(ScreenOf({10.5f, 0, 10.5f}), 3);
     EXPECT_EQ(taps, (Strings{"tap upper", "tap lower", "tap upper"}));
 }
 
@@ -144,13 +148,7 @@ TEST_F(GameCameraTouchTest, ACollidersObjectWinsOverTheGridExceptOnASecondTap) {
     walker->Owner().SetLayer(8);
     auto* box = walker->Owner().AddComponent<engine::BoxCollider>();
     box->SetSize({1, 1, 1});
-    const engine::Vector2 at = ScreenOf({10.5f, 0, 10.5f});
-    Strings taps;
-    for (int i = 0; i < 3; ++i) {
-        heard.clear();
-        TapAt(at);
-        taps.push_back(heard.empty() ? "nothing" : heard.back());
-    }
+    const Strings taps = LastOfTaps(ScreenOf({10.5f, 0, 10.5f}), 3);
     EXPECT_EQ(taps, (Strings{"tap walker", "tap ground", "tap walker"}));
 }
 
