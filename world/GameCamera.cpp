@@ -338,7 +338,6 @@ void Deliver(engine::Object& object, void (I::*call)()) {
     }
 }
 
-
 }  // namespace
 
 void GameCamera::DescribeFraming(engine::ClassBuilder<GameCamera>& c) {
