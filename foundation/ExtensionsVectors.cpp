@@ -5,6 +5,10 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
+#include "engine/display/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Ray.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Random.h"
 #include "foundation/JSONHelper.h"
 
@@ -153,4 +157,14 @@ std::string ExtensionsVectors::ToHEX(Color c, bool alphaRequired) {
         return std::isnan(channel) ? uint8_t{0} : static_cast<uint8_t>(Mathf::Clamp01(channel) * 255.0f);
     };
     return ToHEX(Color32(byte(c.r), byte(c.g), byte(c.b), byte(c.a)), alphaRequired);
+}
+
+Vector3 ExtensionsVectors::MouseViewport() {
+    const Vector3 mouse = engine::Input::MousePosition();
+    return {mouse.x / static_cast<float>(engine::Screen::Width()),
+            mouse.y / static_cast<float>(engine::Screen::Height()), 0.0f};
+}
+
+engine::Ray ExtensionsVectors::MouseRay(const engine::Camera& camera) {
+    return camera.ViewportPointToRay(MouseViewport());
 }

@@ -14,8 +14,10 @@
 #include "foundation/JsonObject.h"
 
 namespace engine {
+class Camera;
 class Transform;
-}
+struct Ray;
+}  // namespace engine
 
 // Small value helpers over the engine's vectors, boxes, rectangles and colours, gathered into Extensions.
 // On the map x and z span the ground and y points up, which is why so many of them treat y apart.
@@ -72,6 +74,11 @@ public:
     // The overlap of the world boxes at each volume's GetPoint with its size.
     static std::optional<Bounds> GetIntersect(const BoxVolume& v1, const BoxVolume& v2);
     static bool GetIntersectFact(const BoxVolume& v1, const BoxVolume& v2);
+
+    // The pointer as a viewport point: its x over the screen's width, its y over the height.
+    static Vector3 MouseViewport();
+    // The camera's ray through the pointer.
+    static engine::Ray MouseRay(const engine::Camera& camera);
 
     // The two JSON forms of a vector in saves: {"x","y","z"} and the ground form {"x","z"}.
     static JsonObjectPtr Serialize(Vector3 v);

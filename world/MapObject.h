@@ -2,20 +2,41 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector3.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "foundation/Callback.h"
 #include "foundation/EnumInfo.h"
+#include "world/input/IClickChargeable.h"
+#include "world/input/IClickable.h"
+#include "world/input/ISwipeable.h"
+#include "world/map/IMapObject.h"
 
 class ComponentMapObjectData;
+class EntityBase;
 class EntityData;
+class EntityView;
 
-// The part of a placed view that input sees: it carries what the entity's map-object data tells it (placement
-// test, drag, tap and flip state) and hands taps and swipes back to that data. The map's own animations
-// (bounce, wobble, highlight) only count their requests here until the map comes.
-class MapObject : public engine::Behaviour {
+namespace engine {
+class BoxCollider;
+class SpriteRenderer;
+class SortingGroup;
+}  // namespace engine
+
+// The part of a placed view that input and the map see: its footprint in cells, what makes it pickable (a
+// generated collider for a moving object, the pick grid for a standing one), the road of taps and swipes to the
+// entity's map-object data, the mirror of a flipped object, and the small scale animations that make the town
+// feel alive.
+class MapObject : public engine::Behaviour,
+                  public IMapObject,
+                  public IClickable,
+                  public ISwipeable,
+                  public IClickChargeable {
 public:
     // How the map treats the object.
     enum class Type : int32_t { Normal = 0, YardUnit = 1, Yard = 2, FreeWalker = 3, NormalWithSafety = 4 };
@@ -24,61 +45,131 @@ public:
     // The placement test: the object, the definition placed and the grid cell.
     using NodeTest = std::function<bool(MapObject*, EntityData*, int32_t, int32_t)>;
 
-    // The selection veto the map sets for its current mode; while none is set no object can be selected.
+    // Colliders and bounding boxes reach this far below the object's base.
+    static constexpr float ColliderSinkHeight = 0.2f;
+
+    // The map sets both for its mode; while no selection veto is set no object can be selected.
     static inline Callback<bool(MapObject*)> onMapObjectSelect;
+    static inline Callback<bool(MapObject*)> onMapObjectLongPress;
+    // Colliders were set up; the object was disabled (the pick grid drops it).
+    static inline Callback<void(MapObject*)> OnInit;
+    static inline Callback<void(MapObject*)> OnRemove;
+    // Every enabled map object.
+    static inline std::vector<MapObject*> objectList;
 
     // The map-object data of the entity shown; the data sets and clears it with its views.
     ComponentMapObjectData* data = nullptr;
-    NodeTest NodeIsAvailable;
+    engine::Ref<EntityView> View;
     bool Draggable = true;
+    uint32_t GroupMask = 1;
+    int32_t Penalty = 500;
+    bool Is2DRoot = false;
+    engine::Ref<engine::Object> ScalingRoot;
+    engine::Vector3 baseScale = engine::Vector3::One();
+    NodeTest NodeIsAvailable;
+    float animationKoef = 1.0f;
+    std::vector<engine::Ref<engine::BoxCollider>> colliders;
+    engine::Ref<engine::BoxCollider> collider;
 
-    bool IsClickable() const { return isClickable_; }
-    void IsClickable(bool clickable) { isClickable_ = clickable; }
+    MapObject() = default;
+    MapObject(const MapObject& other);
+    ~MapObject() override;
+
+    // The footprint in whole cells (x and z rounded up), as of the last Init or flip.
+    engine::Vector3 MapSize() const { return mapSize_; }
+
+    Type ObjectType() const;
+    AreaType AreaMethod() const;
+    bool UseSafety() const;
+    bool Storeable() const;
+
+    // IMapObject
+    engine::Behaviour& MapBehaviour() override { return *this; }
+    engine::Object& MapGameObject() override { return Owner(); }
+    engine::Transform& MapTransform() override { return GetTransform(); }
+    engine::Vector3 Size() const override;
+    bool IsClickable() const override { return isClickable_; }
+    bool IsDynamic() const override;
+
+    void IsClickable(bool clickable);
     bool IsFlipped() const { return isFlipped_; }
     void IsFlipped(bool flipped) { SetFlipped(flipped, true); }
-    // `applyToMap` says whether the map should take the new footprint at once.
+    // `applyToMap` says whether the map takes the new footprint at once.
     void SetFlipped(bool flipped, bool applyToMap);
-    bool LastFlipAppliedToMap() const { return flipAppliedToMap_; }
+    bool IsInitialized() const { return isInitialized_; }
 
-    void Init() { ++initCount_; }
-    int InitCount() const { return initCount_; }
+    engine::Bounds BoundingBox() const { return BoundingBoxCeiledFor(GetTransform().Position()); }
+    engine::Bounds BoundingBoxCeiled() const { return BoundingBox(); }
+    engine::Bounds BoundingBoxCeiledFor(engine::Vector3 position) const {
+        return BoundingBoxCeiledFor(position, Size());
+    }
+    static engine::Bounds BoundingBoxCeiledFor(engine::Vector3 position, engine::Vector3 size);
+    // The generated collider, set up first when missing.
+    engine::BoxCollider* Collider();
+    engine::Object* BubbleNode() const;
 
-    // A tap and a swipe on the object go to its data; nothing without data.
-    void OnTap();
-    void OnSwipe();
+    // Called by the data each time the entity's view is enabled.
+    void Init();
+    void RequestColliders();
+    void ResetCollider();
+    void ApplyToMap(bool forceClear = false);
 
-    // The short bounce, and the looping wobble of an object (none: this one).
-    void Pump() { ++pumpCount_; }
+    // A tap and a swipe go to the data; nothing without data.
+    void OnTap() override;
+    void OnSwipe() override;
+    void OnLongPress() override;
+
+    void Select();
+    void Deselect();
+    void SelectSkipToEnd();
+    // Starts dragging the object through the map controller, which runs the matching action when it ends.
+    void StartDrag(std::function<void()> onConfirm, std::function<void()> onCancel);
+
+    void PlayAppearance();
+    void Pump();
+    // The looping wobble on an object (none: the scaling root); StopSquash lets its cycle finish.
     void StartSquash(engine::Object* target = nullptr);
     void StopSquash(engine::Object* target = nullptr);
-    void Select() { selected_ = true; }
-    void SelectSkipToEnd() { selected_ = true; }
-    void Deselect() { selected_ = false; }
-    // Starts dragging the object through the map. The map controller ends the drag and runs the matching
-    // action; until it comes the actions are only kept.
-    void StartDrag(std::function<void()> onConfirm, std::function<void()> onCancel);
-    const std::function<void()>& DragConfirmAction() const { return dragConfirm_; }
-    const std::function<void()>& DragCancelAction() const { return dragCancel_; }
-    bool IsDragged() const { return dragged_; }
-
-    int PumpCount() const { return pumpCount_; }
-    bool IsSquashing() const { return squashing_ != nullptr; }
-    engine::Object* SquashTarget() const { return squashing_.Get(); }
-    bool IsSelected() const { return selected_; }
+    // A scale stage softened for large objects.
+    engine::Vector3 AnimKoef(engine::Vector3 v) const;
 
     static void Describe(engine::ClassBuilder<MapObject>& c);
 
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
-    bool isClickable_ = true;
+    void SetCollider();
+    // The generated collider's centre and size for the footprint, shared by the first set-up and a reset.
+    void SizeCollider(engine::BoxCollider& box) const;
+    void GatherColliders();
+    void OnEntityDestroy(bool isClearing);
+    void RestoreScale();
+    engine::Object& RootObject() const;
+    engine::Vector3 AnimationBase() const;
+    void PlayStages(float duration, engine::Vector3 first);
+    void SetUpSelection();
+    void ApplySelection(float value);
+    void SelectionFinished(int direction);
+
+    engine::Vector3 mapSize_;
+    bool isClickable_ = false;
     bool isFlipped_ = false;
-    bool flipAppliedToMap_ = false;
-    bool selected_ = false;
-    bool dragged_ = false;
-    std::function<void()> dragConfirm_;
-    std::function<void()> dragCancel_;
-    int initCount_ = 0;
-    int pumpCount_ = 0;
-    engine::Ref<engine::Object> squashing_;
+    bool isInitialized_ = false;
+    bool collidersGathered_ = false;
+    engine::Ref<EntityBase> entity_;
+    Callback<void(bool)>::Token destroyToken_;
+
+    // The selection tween and what it lifts and fades.
+    engine::Ref<engine::Behaviour> tweener_;
+    engine::Ref<engine::Object> liftChild_;
+    engine::Vector3 liftRest_;
+    std::vector<engine::Ref<engine::SpriteRenderer>> fadeSprites_;
+    engine::Ref<engine::SortingGroup> sortingGroup_;
+    std::vector<engine::Ref<engine::SpriteRenderer>> sortedSprites_;
 };
 
 ENUM_NAMES(MapObject::Type, Normal, YardUnit, Yard, FreeWalker, NormalWithSafety)

@@ -5,6 +5,8 @@
 
 #include "../support/LanguageStart.h"
 #include "JobQueueFixture.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "entities/buildings/EntityBuilder.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "foundation/EntityBuildData.h"
@@ -27,6 +29,15 @@ protected:
         // The starting coins go, so every test gives what it pays.
         OwnItems().RemoveItem(kCoin, Owned(kCoin), nullptr, DisplayType::Hidden);
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
+        // The town's camera, for the ground point under the pointer, and the map that records drags.
+        engine::Object* camera = engine::Object::Create("Camera");
+        camera->SetActive(false);
+        camera->GetTransform().SetEulerAngles({30, 225, 0});
+        camera->AddComponent<engine::Camera>();
+        auto* game = camera->AddComponent<GameCamera>();
+        game->Pos4x3 = game->Pos2x1 = {18.4f, 15, 18.9f};
+        camera->SetActive(true);
+        engine::Object::Create("Map")->AddComponent<Map>();
         EntityBuilder::OnGlobalConfirm.Subscribe(
             [this](EntityBuilder*, bool confirmed) { events.push_back(confirmed ? "confirm" : "decline"); });
         EntityBuilder::OnGlobalBuilt.Subscribe([this](EntityBase* entity, bool built) {
@@ -45,7 +56,7 @@ protected:
         Map::BeforeDragEnd.Clear();
         MapObject::onMapObjectSelect.Clear();
         GameCamera::currentRestrictions = GameCamera::Restrictions::None;
-        GameCamera::PointMouse({});
+        engine::Input::Reset();
         Bubbles::ClearRecords();
         UIDialog::Close();
     }
@@ -60,8 +71,14 @@ protected:
         site->MapObject()->OnTap();
     }
     // The drag's stored confirm and cancel actions, as the map controller runs them.
-    static void ConfirmDrag(EntityBuilder* site) { site->MapObject()->DragConfirmAction()(); }
-    static void CancelDrag(EntityBuilder* site) { site->MapObject()->DragCancelAction()(); }
+    static void ConfirmDrag(EntityBuilder*) { Map::instance()->DragConfirmAction()(); }
+    static void CancelDrag(EntityBuilder*) { Map::instance()->DragCancelAction()(); }
+    // The pointer over that ground point.
+    static void PointAt(engine::Vector3 ground) {
+        const engine::Vector3 screen = GameCamera::Instance()->Camera()->WorldToScreenPoint(ground);
+        engine::Input::MoveTo({screen.x, screen.y});
+        engine::Input::BeginFrame();
+    }
     // A dragged workshop site, paid for and confirmed, with a pack of `time` seconds and no finishing price.
     EntityBuilder* Confirmed(int32_t time) {
         WorkshopPack().time = time;

@@ -7,6 +7,7 @@
 #include "entities/EntityBase.h"
 #include "entities/components/ComponentMapObject.h"
 #include "entities/components/ComponentMapObjectData.h"
+#include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(ComponentMapObjectTest, WithoutTheMapsVetoNoTapReachesAnyHandler) {
     MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return false; });
     data->OnObjectSelect();
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(data->mapObject->PumpCount(), 0);
+    EXPECT_FALSE(testsupport::TakePump(data->mapObject.Get()));
 }
 
 TEST_F(ComponentMapObjectTest, EveryFirstStageHandlerIsAskedAndATrueOneTakesTheTap) {
@@ -65,7 +66,7 @@ TEST_F(ComponentMapObjectTest, EveryFirstStageHandlerIsAskedAndATrueOneTakesTheT
     Watch(data, true);
     data->mapObject->OnTap();
     EXPECT_EQ(calls, (std::vector<std::string>{"first1 true", "first2 true"}));
-    EXPECT_EQ(data->mapObject->PumpCount(), 0);
+    EXPECT_FALSE(testsupport::TakePump(data->mapObject.Get()));
 }
 
 TEST_F(ComponentMapObjectTest, TheSecondStageRunsAndBouncesOnlyWhenItHasHandlers) {
@@ -73,13 +74,13 @@ TEST_F(ComponentMapObjectTest, TheSecondStageRunsAndBouncesOnlyWhenItHasHandlers
     Watch(data, false, false);
     data->OnObjectSelect();
     EXPECT_EQ(calls, (std::vector<std::string>{"first1 true", "first2 true"}));
-    EXPECT_EQ(data->mapObject->PumpCount(), 0) << "no second stage, no bounce";
+    EXPECT_FALSE(testsupport::TakePump(data->mapObject.Get())) << "no second stage, no bounce";
 
     calls.clear();
     data->OnSelectSecond.Subscribe([this](bool current) { Note("second", current); });
     data->OnObjectSelect();
     EXPECT_EQ(calls, (std::vector<std::string>{"first1 true", "first2 true", "second true"}));
-    EXPECT_EQ(data->mapObject->PumpCount(), 1);
+    EXPECT_TRUE(testsupport::TakePump(data->mapObject.Get()));
 }
 
 TEST_F(ComponentMapObjectTest, ASwipeTakesTheSameRoadWithoutTheMapsVeto) {
@@ -88,7 +89,7 @@ TEST_F(ComponentMapObjectTest, ASwipeTakesTheSameRoadWithoutTheMapsVeto) {
     Watch(data, false);
     data->mapObject->OnSwipe();
     EXPECT_EQ(calls, (std::vector<std::string>{"swipe1 true", "swipe2 true"}));
-    EXPECT_EQ(data->mapObject->PumpCount(), 1);
+    EXPECT_TRUE(testsupport::TakePump(data->mapObject.Get()));
 }
 
 TEST_F(ComponentMapObjectTest, AnotherPlayersEntityAnswersNeitherTapsNorSwipesUnlessAllowed) {
@@ -137,7 +138,6 @@ TEST_F(ComponentMapObjectTest, AFlippedObjectExchangesXAndZOfItsSizeAndEntrance)
     EXPECT_TRUE(data->GotEntrance());
     data->SetFlipped(true, false);
     EXPECT_TRUE(data->mapObject->IsFlipped());
-    EXPECT_FALSE(data->mapObject->LastFlipAppliedToMap());
     EXPECT_EQ(data->MapSize(), engine::Vector3(3, 1, 2));
     EXPECT_EQ(data->EntrancePosition(), engine::Vector3(6, 0, 7));
     EXPECT_EQ(data->PreEntrancePosition(), engine::Vector3(7, 0, 7));
@@ -206,18 +206,18 @@ TEST_F(ComponentMapObjectTest, ANewViewGetsTheDataTheOldOneHad) {
     MapObject* shown = data->mapObject.Get();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->data, data);
-    EXPECT_EQ(shown->InitCount(), 1);
+    EXPECT_TRUE(shown->IsInitialized());
     EXPECT_FALSE(shown->IsClickable());
     EXPECT_FALSE(shown->Draggable);
     EXPECT_TRUE(shown->IsFlipped());
-    EXPECT_EQ(shown->PumpCount(), 0);
+    EXPECT_FALSE(testsupport::TakePump(shown)) << "a bounce asked without a view is not kept";
     ASSERT_TRUE(shown->NodeIsAvailable);
     shown->NodeIsAvailable(shown, nullptr, 0, 0);
     EXPECT_TRUE(asked);
     data->StartSquash();
-    EXPECT_EQ(shown->SquashTarget(), &shown->Owner());
+    EXPECT_TRUE(testsupport::Squashing(shown));
     data->StopSquash();
-    EXPECT_FALSE(shown->IsSquashing());
+    EXPECT_FALSE(testsupport::Squashing(shown)) << "the wobble finishes its cycle and stops";
 }
 
 TEST_F(ComponentMapObjectTest, TheDataStartsFromTheSettings) {

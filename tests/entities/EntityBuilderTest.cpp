@@ -17,7 +17,7 @@ using Strings = std::vector<std::string>;
 class EntityBuilderTest : public BuilderFixture {};
 
 TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWritesNoRecord) {
-    GameCamera::PointMouse({3.2f, 0, 7.7f});
+    PointAt({3.2f, 0, 7.7f});
     int placed = 0;
     EntityBuilder::OnGlobalPlaced.Subscribe([&placed](EntityBuilder*) { ++placed; });
     EntityBuilder* site = EntityBuilder::CreateDraggable(Workshop(), true);
@@ -29,9 +29,9 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
     EXPECT_EQ(site->ViewObjectPosition(), engine::Vector3(3, 0, 8)) << "snapped for 2 x 2 cells";
     EXPECT_EQ(site->GetData<ComponentMapObjectData>()->MapSize(), engine::Vector3(2, 2, 2));
     ASSERT_NE(site->MapObject(), nullptr);
-    EXPECT_TRUE(site->MapObject()->IsDragged());
-    EXPECT_TRUE(site->MapObject()->DragConfirmAction());
-    EXPECT_TRUE(site->MapObject()->DragCancelAction());
+    EXPECT_EQ(Map::instance()->DraggedObject(), site->MapObject());
+    EXPECT_TRUE(Map::instance()->DragConfirmAction());
+    EXPECT_TRUE(Map::instance()->DragCancelAction());
     engine::Object* view = site->ViewGameObject();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->Child(0), nullptr);
@@ -154,7 +154,7 @@ TEST_F(EntityBuilderTest, TheStoredCancelActionDeclinesAndRemovesTheSite) {
 
 TEST_F(EntityBuilderTest, ACompleteSiteUnpacksThroughTheTentIntoTheBuildingWithTheSitesPlaceFlipAndRewards) {
     WorkshopPack().Rewards = {Item(kBooster, 3)};
-    GameCamera::PointMouse({5, 0, -4});
+    PointAt({5, 0, -4});
     EntityBuilder* site = Completed();
     site->GetData<ComponentMapObjectData>()->SetFlipped(true, true);
     std::vector<bool> built;

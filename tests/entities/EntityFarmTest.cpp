@@ -32,12 +32,12 @@ TEST_F(EntityFarmTest, AFarmGoesFromForSaleToBoughtSeededRunningAndWaiting) {
     EXPECT_TRUE(farm->IsActive()) << "a seed starts a cycle at once";
     EXPECT_EQ(farm->Duration(), 10);
     EXPECT_EQ(farm->TotalIncome(), 10);
-    EXPECT_EQ(Bounces(farm), 1);
+    EXPECT_TRUE(Bounced(farm));
 
     const int64_t started = farm->timerStart;
     Ticks(3);
     TapOn(farm);  // running with an empty store: the first stage takes the tap
-    EXPECT_EQ(Bounces(farm), 1);
+    EXPECT_FALSE(Bounced(farm));
     EXPECT_EQ(farm->timerStart, started);
 
     Ticks(6);
@@ -63,10 +63,10 @@ TEST_F(EntityFarmTest, AWaitingFarmWithAnEmptyStoreTakesTheTapWithoutStartingACy
     farm->OnTick();
     farm->CoinsStored = 0;  // as the market's harvest leaves it
     ASSERT_FALSE(farm->IsActive());
-    const int bounces = Bounces(farm);
+    Bounced(farm);
     TapOn(farm);
     EXPECT_FALSE(farm->IsActive());
-    EXPECT_EQ(Bounces(farm), bounces);
+    EXPECT_FALSE(Bounced(farm));
 }
 
 TEST_F(EntityFarmTest, OutsideTheNormalViewATapWithCoinsStoredChangesNothing) {
@@ -93,7 +93,7 @@ TEST_F(EntityFarmTest, WhileTheBoilerRunsTapsAndSwipesGoToTheOverlay) {
     EXPECT_EQ(UIBoilerOverlay::BubbleFarmCount, 3u);
     EXPECT_EQ(UIBoilerOverlay::LastBubbleFarm.Get(), farm);
     EXPECT_EQ(farm->CoinsStored, 25);
-    EXPECT_EQ(Bounces(farm), 0);
+    EXPECT_FALSE(Bounced(farm));
 }
 
 TEST_F(EntityFarmTest, ASwipeCollectsASeededFarmWithCoins) {
@@ -111,7 +111,7 @@ TEST_F(EntityFarmTest, AFarmThePlayerCannotPayForTakesTheTapAndStaysForSale) {
     OwnItems().RemoveItem(kCoin, 500);
     TapOn(farm);
     EXPECT_FALSE(farm->IsBuyed());
-    EXPECT_EQ(Bounces(farm), 0);
+    EXPECT_FALSE(Bounced(farm));
     EXPECT_EQ(Owned(kCoin), 500);
 }
 

@@ -19,6 +19,7 @@
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
 #include "gui/UIDialog.h"
+#include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 
 namespace {
@@ -37,9 +38,8 @@ protected:
         Pass(static_cast<double>(drops.size()));
         return producer;
     }
-    static int Pumps(EntityProducer* producer) {
-        MapObject* object = producer->map ? producer->map->mapObject.Get() : nullptr;
-        return object ? object->PumpCount() : -1;
+    static bool Pumped(EntityProducer* producer) {
+        return testsupport::TakePump(producer->map ? producer->map->mapObject.Get() : nullptr);
     }
     // A bubble under the node showing the picture.
     static engine::Object* Bubble(engine::Object* node, const char* name, const char* icon, bool active = true) {
@@ -164,7 +164,7 @@ TEST_F(EntityProducerTest, StartingAJobTakesTheComponentsBouncesAndQueuesIt) {
     EXPECT_TRUE(producer->StartJob());
     EXPECT_EQ(Owned(kApple), 0);
     EXPECT_EQ(Owned(kCoin), 990);
-    EXPECT_EQ(Pumps(producer), 1);
+    EXPECT_TRUE(Pumped(producer));
     ASSERT_TRUE(producer->IsWorking());
     EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
     EXPECT_FALSE(producer->CanStart(&producer->jobs->Settings()->RecipeList[0])) << "no seed left";
@@ -189,7 +189,7 @@ TEST_F(EntityProducerTest, AShortageGoesToThePaymentWhoseAcceptQueuesTheJobAndPl
     ASSERT_TRUE(producer->IsWorking());
     EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
     EXPECT_EQ((std::vector<double>{Owned(kGem), Owned(kCoin)}), (std::vector<double>{0, 990}));
-    EXPECT_EQ(Pumps(producer), 0) << "no bounce on a paid start";
+    EXPECT_FALSE(Pumped(producer)) << "no bounce on a paid start";
     const auto& played = engine::AudioSystem::Main().Played();
     ASSERT_EQ(played.size(), 1u);
     EXPECT_EQ(played[0].item, "pop");

@@ -16,6 +16,7 @@
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "tests/support/MapObjectProbe.h"
 #include "tests/support/Windows.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
@@ -91,7 +92,8 @@ protected:
     }
     // The first and second stage of a tap, as the map hands it on.
     static void TapOn(EntityFarm* farm) { farm->map()->OnObjectSelect(); }
-    static int Bounces(EntityFarm* farm) { return farm->map()->mapObject->PumpCount(); }
+    // Whether the farm bounced since the last question.
+    static bool Bounced(EntityFarm* farm) { return testsupport::TakePump(farm->map()->mapObject.Get()); }
     static PlayerItems& OwnItems() { return *Player::Current()->Items; }
     static double Owned(int32_t id) { return OwnItems().ItemCount(id); }
 

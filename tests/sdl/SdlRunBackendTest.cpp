@@ -50,12 +50,12 @@ TEST(SdlRunBackendTest, MainSceneDrawsOffscreenIntoTheScreenshot) {
     };
     auto top = rgb(10, 10);  // sky
     EXPECT_GT(top[2], top[0]);
-    auto ground = rgb(250, 640);  // the ground diamond's left part
+    auto ground = rgb(540, 700);  // the ground's near right part, seen from the town's corner
     EXPECT_GT(ground[1], ground[0] + 40);
-    auto orchard = rgb(360, 505);  // the orchard's yellow-green roof in the middle
+    auto orchard = rgb(411, 580);  // the orchard's yellow-green roof in the middle
     EXPECT_GT(orchard[0], orchard[2] + 100);
     EXPECT_GT(orchard[1], orchard[2] + 100);
-    auto grove = rgb(600, 645);  // the grove's purple roof on the right
+    auto grove = rgb(129, 592);  // the grove's purple roof on the left
     EXPECT_GT(grove[2], grove[1] + 80);
 }
 

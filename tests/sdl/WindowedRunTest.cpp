@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -187,6 +188,19 @@ protected:
         XSetErrorHandler(previous);
     }
 
+    // The saved profile's parts, one "key: JSON" line each, as the game's save-map tool prints them.
+    std::string SavedMap() const {
+        const std::string command = "TOWN_DATA_DIR='" + data_.string() + "' '" + TOWN_GAME_PATH + "' save-map --slot 0";
+        std::string text;
+        if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                text.append(buffer, n);
+            ::pclose(pipe);
+        }
+        return text;
+    }
+
     bool Saved() const {
         auto store = engine::SqlitePreferenceStore::Open(data_ / "preferences.sqlite");
         return store && store->HasKey("data_0");
@@ -305,6 +319,52 @@ TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsks
     const uint8_t* banner = picture->At(80, picture->Height() / 2);
     EXPECT_GT(banner[0], 180);
     EXPECT_LT(banner[2], 120);
+}
+
+// The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
+// the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
+TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
+    const pid_t game = StartGame({"--window", "360x640", "--frames", "1200"});
+    ASSERT_GT(game, 0);
+    const Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(6000ms);  // the profile loads and the town gets its views
+    OnDisplay([&](Display* display) {
+        // The farm's picture, half the phone frame's (437, 455).
+        const int x = 218, y = 228;
+        XEvent motion{};
+        motion.xmotion = XMotionEvent{};
+        motion.xmotion.type = MotionNotify;
+        motion.xmotion.display = display;
+        motion.xmotion.window = window;
+        motion.xmotion.root = DefaultRootWindow(display);
+        motion.xmotion.x = x;
+        motion.xmotion.y = y;
+        motion.xmotion.same_screen = True;
+        XSendEvent(display, window, True, PointerMotionMask, &motion);
+        XSync(display, False);
+        std::this_thread::sleep_for(300ms);
+        for (int type : {ButtonPress, ButtonRelease}) {
+            XEvent event{};
+            event.xbutton = XButtonEvent{};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.button = Button1;
+            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            event.xbutton.same_screen = True;
+            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+            XSync(display, False);
+            std::this_thread::sleep_for(300ms);
+        }
+    });
+    EXPECT_EQ(Wait(game, 180s), 0);
+    const std::string saved = SavedMap();
+    EXPECT_NE(saved.find("{\"eId\":29,\"i\":5"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("{\"n\":0,\"c\":900}"), std::string::npos) << saved;
 }
 
 }  // namespace
