@@ -21,7 +21,7 @@ void GUIManager::CallInQueue(std::function<void()> action, bool ignoreDrag, bool
 bool GUIManager::AnyWindowsOpened(bool /*ignorePopups*/, bool ignoreDrag, bool ignoreRestrictions) {
     if (!ignoreRestrictions && GameCamera::Has(GameCamera::currentRestrictions, GameCamera::Restrictions::UI))
         return true;
-    if (!ignoreDrag && EntityFarmView::CurrentMode != EntityFarmView::Mode::Normal) return true;
+    if (!ignoreDrag && EntityFarmView::CurrentMode() != EntityFarmView::Mode::Normal) return true;
     // The dialog is neither a popup nor secondary, so it counts whatever the flags.
     return UIDialog::Open() != nullptr;
 }

@@ -371,7 +371,7 @@ void EntityFarm::OnTap(bool /*isCurrent*/) {
     }
     if (CoinsStored > 0.0) {
         // In the upgrade, market and friends views a tap means something else; the view handles it.
-        if (EntityFarmView::CurrentMode != EntityFarmView::Mode::Normal) return;
+        if (EntityFarmView::CurrentMode() != EntityFarmView::Mode::Normal) return;
         CollectStore();
     }
     if (ActiveRecipe()) {

@@ -83,11 +83,11 @@ TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntil
     GameCamera::currentRestrictions = GameCamera::Restrictions::None;
 
     // Another farm-view mode counts as a window over the map.
-    EntityFarmView::CurrentMode = EntityFarmView::Mode::Market;
+    EntityFarmView::CurrentMode(EntityFarmView::Mode::Market);
     bool allowed = false;
     Extensions::Execute(Map::BeforeDragCancel, allowed, false);
     EXPECT_TRUE(allowed);
-    EntityFarmView::CurrentMode = EntityFarmView::Mode::Normal;
+    EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
 
     CancelDrag(first);
     EXPECT_TRUE(Map::BeforeDragCancel.IsAbsent()) << "declining any site removes them";

@@ -73,7 +73,7 @@ TEST_F(EntityFarmTest, OutsideTheNormalViewATapWithCoinsStoredChangesNothing) {
     EntityFarm* farm = SeededFarm();
     farm->AddIncome(25);
     for (auto mode : {EntityFarmView::Mode::Upgrade, EntityFarmView::Mode::Market, EntityFarmView::Mode::Friends}) {
-        EntityFarmView::CurrentMode = mode;
+        EntityFarmView::CurrentMode(mode);
         const int64_t started = farm->timerStart;
         TapOn(farm);
         farm->Tap();

@@ -62,8 +62,7 @@ protected:
              {&EntityFarm::OnTotalIncomeChangedGlobal, &EntityFarm::OnGlobalProduceBegin,
               &EntityFarm::OnGlobalProduceFinish, &EntityFarm::OnGlobalRecipeSet, &EntityFarm::OnGlobalCoinsCollected})
             event->Clear();
-        EntityFarmView::CurrentMode = EntityFarmView::Mode::Normal;
-        EntityFarmView::OnModeChanged.Clear();
+        EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
         UIBoilerOverlay::ResetForTests();
         UIRecipeSelector::instance()->ResetForTests();
         Rules::ResetRules();

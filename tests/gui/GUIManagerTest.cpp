@@ -21,7 +21,7 @@ protected:
     GUIManagerTest() { engine::Object::Create("GUI")->AddComponent<GUIManager>(); }
     ~GUIManagerTest() override {
         GameCamera::currentRestrictions = Restrictions::None;
-        EntityFarmView::CurrentMode = Mode::Normal;
+        EntityFarmView::CurrentMode(Mode::Normal);
         UIDialog::Close();
     }
 
@@ -46,7 +46,7 @@ TEST_F(GUIManagerTest, EachBlockerCountsUnlessItsFlagLeavesItOut) {
     };
     const auto restrictUI = [] { GameCamera::currentRestrictions = Restrictions::Clicks | Restrictions::UI; };
     const auto restrictMap = [] { GameCamera::currentRestrictions = Restrictions::Map; };
-    const auto upgrade = [] { EntityFarmView::CurrentMode = Mode::Upgrade; };
+    const auto upgrade = [] { EntityFarmView::CurrentMode(Mode::Upgrade); };
     const auto dialog = [] { UIDialog::Show("title", "text", {}); };
     const std::vector<Case> cases = {
         {"nothing", [] {}, false, false, false, false},
@@ -64,14 +64,14 @@ TEST_F(GUIManagerTest, EachBlockerCountsUnlessItsFlagLeavesItOut) {
         c.set();
         EXPECT_EQ(GUIManager::AnyWindowsOpened(c.popups, c.drag, c.restrictions), c.busy);
         GameCamera::currentRestrictions = Restrictions::None;
-        EntityFarmView::CurrentMode = Mode::Normal;
+        EntityFarmView::CurrentMode(Mode::Normal);
         UIDialog::Close();
     }
 }
 
 TEST_F(GUIManagerTest, ABlockedActionWaitsWhileOneItsFlagsLetThroughRuns) {
     GameCamera::currentRestrictions = Restrictions::UI;
-    EntityFarmView::CurrentMode = Mode::Friends;
+    EntityFarmView::CurrentMode(Mode::Friends);
     GUIManager::CallInQueue(Record("plain"));
     GUIManager::CallInQueue(Record("past the mode"), true, false, false);
     GUIManager::CallInQueue(Record("past both"), true, false, true);
@@ -82,7 +82,7 @@ TEST_F(GUIManagerTest, ABlockedActionWaitsWhileOneItsFlagsLetThroughRuns) {
     GameCamera::currentRestrictions = Restrictions::None;
     Frames(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"past both", "past the mode"}));
-    EntityFarmView::CurrentMode = Mode::Normal;
+    EntityFarmView::CurrentMode(Mode::Normal);
     Frames(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"past both", "past the mode", "plain"}));
     EXPECT_EQ(GUIManager::QueuedCount(), 0u);

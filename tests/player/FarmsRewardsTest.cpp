@@ -66,7 +66,8 @@ TEST_F(FarmsRewardsTest, AForcedSortTopsUpTwoCandyLessFarmsWhenAtMostOneGivesCan
     EntityFarm* poor = Earning(10, 40);
     EntityFarm* last = Earning(10, 0);
     std::vector<EntityFarmView::Mode> forced;
-    EntityFarmView::OnModeChanged.Subscribe([&](EntityFarmView::Mode mode) { forced.push_back(mode); });
+    const auto token =
+        EntityFarmView::OnModeChanged.Subscribe([&](EntityFarmView::Mode mode) { forced.push_back(mode); });
     int coinEvents = 0;
     for (EntityFarm* farm : {rich, empty, poor, last})
         farm->OnCoinsAdded.Subscribe([&](double) { ++coinEvents; });
@@ -82,12 +83,13 @@ TEST_F(FarmsRewardsTest, AForcedSortTopsUpTwoCandyLessFarmsWhenAtMostOneGivesCan
     EXPECT_EQ(last->CoinsStored, 0) << "two farms only";
     EXPECT_EQ(coinEvents, 0) << "the top-up raises no event";
     EXPECT_EQ(forced, (std::vector<EntityFarmView::Mode>{EntityFarmView::Mode::Market}));
-    EXPECT_EQ(EntityFarmView::CurrentMode, EntityFarmView::Mode::Normal) << "forcing stores no mode";
+    EXPECT_EQ(EntityFarmView::CurrentMode(), EntityFarmView::Mode::Normal) << "forcing stores no mode";
     EXPECT_DOUBLE_EQ(FarmsRewards::TotalIncome(), 250 + 500 + 540);
 
     FarmsRewards::SortStar(true);
     EXPECT_EQ(last->CoinsStored, 0) << "three farms give candies now";
     EXPECT_EQ(forced.size(), 1u);
+    EntityFarmView::OnModeChanged.Unsubscribe(token);
 }
 
 TEST_F(FarmsRewardsTest, WithoutAMarketNoFarmIsWorthACandy) {

@@ -1,7 +1,31 @@
 #include "world/views/EntityFarmView.h"
 
 #include "foundation/Extensions.h"
+#include "gui/GUIManager.h"
+
+namespace {
+Callback<void(EntityFarmView::Mode)> WithWindowGuard(void (*guard)(EntityFarmView::Mode)) {
+    Callback<void(EntityFarmView::Mode)> callback;
+    callback.Subscribe(guard);
+    return callback;
+}
+}  // namespace
+
+Callback<void(EntityFarmView::Mode)> EntityFarmView::OnModeChanged = WithWindowGuard(&EntityFarmView::WindowGuard);
+
+void EntityFarmView::CurrentMode(Mode mode) {
+    if (mode == currentMode) return;
+    currentMode = mode;
+    if (mode == Mode::Upgrade || mode == Mode::Upgrade10 || mode == Mode::UpgradeMax) lastUpgradeMode = mode;
+    Extensions::Execute(OnModeChanged, mode);
+}
 
 void EntityFarmView::ForceMode(Mode mode) {
     Extensions::Execute(OnModeChanged, mode);
+}
+
+void EntityFarmView::WindowGuard(Mode /*mode*/) {}
+
+void EntityFarmView::CancelUpgradeOnWindow(WindowBase* /*window*/) {
+    if (GUIManager::AnyWindowsOpened(true, true, true)) CurrentMode(Mode::Normal);
 }

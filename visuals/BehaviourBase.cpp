@@ -1,0 +1,5 @@
+#include "visuals/BehaviourBase.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(BehaviourBase, engine::Behaviour)
