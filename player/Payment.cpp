@@ -198,7 +198,7 @@ void Payment::ShowBank(int32_t itemId) {
     if (SpecialOffers::Offer) {
         const VirtualGood* pack = BankBundles::getByTag(SpecialOffers::Offer->MainTag);
         if (pack && pack->Contains(itemId)) {
-            UISuperOfferInterface::Open();
+            GUIManager::OpenWindow<UISuperOfferInterface>();
             return;
         }
     }

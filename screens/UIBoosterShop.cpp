@@ -1,14 +1,10 @@
 #include "screens/UIBoosterShop.h"
 
 #include "engine/reflect/ClassRegistry.h"
-#include "gui/GUIManager.h"
 
-REGISTER_CLASS(UIBoosterShop, engine::Behaviour)
+REGISTER_CLASS(UIBoosterShop, WindowBase)
 
-void UIBoosterShop::Awake() {
-    GUIManager::RegisterWindow(this);
-}
-
-void UIBoosterShop::OnDestroy() {
-    GUIManager::UnregisterWindow(this);
+void UIBoosterShop::Open(int32_t itemId) {
+    opened.push_back(itemId);
+    Open();
 }

@@ -1,22 +1,17 @@
 #include "screens/UIRecipeSelector.h"
 
+#include "engine/reflect/ClassRegistry.h"
 #include "entities/farms/EntityFarm.h"
 
-UIRecipeSelector* UIRecipeSelector::instance() {
-    static UIRecipeSelector chooser;
-    return &chooser;
-}
+REGISTER_CLASS(UIRecipeSelector, WindowBase)
 
-void UIRecipeSelector::Open(EntityBase* entity) {
+bool UIRecipeSelector::Open(EntityBase* entity) {
     auto* farm = dynamic_cast<EntityFarm*>(entity);
-    if (!farm) return;
+    if (!farm) return false;
     farm_ = farm;
-    open_ = true;
+    if (!Open()) return false;
     ++openCount_;
-}
-
-void UIRecipeSelector::Close() {
-    open_ = false;
+    return true;
 }
 
 void UIRecipeSelector::Choose(int32_t itemId) {
@@ -26,7 +21,9 @@ void UIRecipeSelector::Choose(int32_t itemId) {
 }
 
 void UIRecipeSelector::ResetForTests() {
-    farm_ = nullptr;
-    open_ = false;
     openCount_ = 0;
+    if (UIRecipeSelector* chooser = instance()) {
+        chooser->farm_ = nullptr;
+        chooser->CloseNow();
+    }
 }

@@ -1,16 +1,15 @@
 #include "screens/UIReturnInterface.h"
 
-UIReturnInterface* UIReturnInterface::instance() {
-    static UIReturnInterface window;
-    return &window;
-}
+#include "engine/reflect/ClassRegistry.h"
 
-void UIReturnInterface::Open(EntityBase* /*entity*/) {
-    open_ = true;
+REGISTER_CLASS(UIReturnInterface, WindowBase)
+
+void UIReturnInterface::OnOpen() {
+    WindowBase::OnOpen();
     ++openCount_;
 }
 
 void UIReturnInterface::ResetForTests() {
-    open_ = false;
     openCount_ = 0;
+    if (UIReturnInterface* window = instance()) window->CloseNow();
 }

@@ -2,24 +2,22 @@
 
 #include <cstdint>
 
-class EntityBase;
+#include "gui/windows/WindowBase.h"
 
-// The window that welcomes the player back after time was skipped. Until the windows arrive it is one object
-// that counts its openings.
-class UIReturnInterface {
+// The window that welcomes the player back after time was skipped. Until its content arrives it opens as a plain
+// window and counts its openings.
+class UIReturnInterface : public WindowBase {
 public:
-    // The one window.
-    static UIReturnInterface* instance();
+    // The registered window, or none.
+    static UIReturnInterface* instance() { return GetElement<UIReturnInterface>(); }
 
-    void Open(EntityBase* entity);
-    void Close() { open_ = false; }
-    bool IsOpen() const { return open_; }
     // How many times the window was opened.
-    int32_t OpenCount() const { return openCount_; }
+    static int32_t OpenCount() { return openCount_; }
+    static void ResetForTests();
 
-    void ResetForTests();
+protected:
+    void OnOpen() override;
 
 private:
-    bool open_ = false;
-    int32_t openCount_ = 0;
+    static inline int32_t openCount_ = 0;
 };

@@ -872,7 +872,7 @@ void EntityFarmSettings::ApplyOneTimeBonus(UpgradeList* list, int32_t level, boo
             UpgradeableData& record = *UpgradeablesList[i];
             if (record.IsAlive()) record.Target->TimeSkip(seconds);
         }
-        if (showReturnWindow) GUIManager::OpenWindow(UIReturnInterface::instance());
+        if (showReturnWindow) GUIManager::OpenWindow<UIReturnInterface>();
         return;
     }
     if (step->Type == BonusType::OnceQuickSeed) {

@@ -141,12 +141,12 @@ TEST_F(EntityFarmTest, WithSeveralSeedsAndTheChooserOpenATapOpensTheChooserQueue
     TapOn(farm);
     EXPECT_EQ(Owned(kApple), 1) << "the default seed's card comes first";
     EXPECT_FALSE(farm->IsBuyed());
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen()) << "opened through the queue";
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened()) << "opened through the queue";
     Frames(2);
-    ASSERT_TRUE(UIRecipeSelector::instance()->IsOpen());
+    ASSERT_TRUE(UIRecipeSelector::instance()->IsOpened());
     EXPECT_EQ(UIRecipeSelector::instance()->Farm(), farm);
     UIRecipeSelector::instance()->Choose(kPear);
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen());
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened());
     EXPECT_TRUE(farm->IsBuyed());
     ASSERT_NE(farm->ActiveRecipe(), nullptr);
     EXPECT_EQ(farm->ActiveRecipe()->Production, kPear);
@@ -160,7 +160,7 @@ TEST_F(EntityFarmTest, WhileTheChooserIsClosedATapBuysAndSetsTheFirstSeed) {
     EntityFarm* farm = NewFarm("farm_orchard");
     TapOn(farm);
     Frames(2);
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen());
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened());
     ASSERT_NE(farm->ActiveRecipe(), nullptr);
     EXPECT_EQ(farm->ActiveRecipe()->Production, kApple);
 }
@@ -256,7 +256,7 @@ TEST_F(StartingTownFarmsTest, ThreeFarmsAreForSaleAndTheSingleSeedOneIsSeededByA
     const double coins = Owned(kCoin);
     TapOn(apple);
     Frames(2);
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpen());
+    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened());
     ASSERT_NE(apple->ActiveRecipe(), nullptr);
     EXPECT_EQ(apple->ActiveRecipe()->Production, kApple);
     EXPECT_EQ(Owned(kCoin), coins - apple->price);

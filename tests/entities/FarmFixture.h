@@ -16,6 +16,7 @@
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "tests/support/Windows.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 
@@ -50,6 +51,8 @@ protected:
             rules->SeedItem = kCandy;
             object->SetActive(true);
         }
+        // The main scene brings its own chooser.
+        if (!UIRecipeSelector::instance()) testsupport::AddWindow<UIRecipeSelector>("Seeds");
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
     }
     ~FarmFixture() override {
@@ -64,7 +67,7 @@ protected:
             event->Clear();
         EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
         UIBoilerOverlay::ResetForTests();
-        UIRecipeSelector::instance()->ResetForTests();
+        UIRecipeSelector::ResetForTests();
         Rules::ResetRules();
     }
 

@@ -2,6 +2,7 @@
 
 #include "FarmRulesFixture.h"
 #include "screens/UIReturnInterface.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -9,8 +10,11 @@ using S = EntityFarmSettings;
 
 class FarmUpgradesApplyTest : public FarmRulesFixture {
 protected:
-    FarmUpgradesApplyTest() { UIReturnInterface::instance()->ResetForTests(); }
-    ~FarmUpgradesApplyTest() override { UIReturnInterface::instance()->ResetForTests(); }
+    FarmUpgradesApplyTest() {
+        testsupport::AddWindow<UIReturnInterface>("Return");
+        UIReturnInterface::ResetForTests();
+    }
+    ~FarmUpgradesApplyTest() override { UIReturnInterface::ResetForTests(); }
 
     std::vector<std::string> trail;
     ProbeFarm first, second;
@@ -117,7 +121,7 @@ TEST_F(FarmUpgradesApplyTest, ATimeSkipStepSkipsEveryFarmByItsHoursAndOpensTheRe
          {Case{"1.5", true, "skip 5400"}, Case{"0.0001", true, "skip 0"}, Case{"1.5", false, "skip 5400"}}) {
         SCOPED_TRACE(c.hours);
         ResetRules();
-        UIReturnInterface::instance()->ResetForTests();
+        UIReturnInterface::ResetForTests();
         trail.clear();
         first.calls.clear();
         second.calls.clear();
@@ -127,7 +131,7 @@ TEST_F(FarmUpgradesApplyTest, ATimeSkipStepSkipsEveryFarmByItsHoursAndOpensTheRe
         EXPECT_TRUE(S::ApplyNextUpgrade(S::Instance()->FindList("skip"), c.window));
         EXPECT_EQ(first.calls, (std::vector<std::string>{c.skip}));
         EXPECT_EQ(second.calls, (std::vector<std::string>{c.skip}));
-        EXPECT_EQ(UIReturnInterface::instance()->OpenCount(), c.window ? 1 : 0);
+        EXPECT_EQ(UIReturnInterface::OpenCount(), c.window ? 1 : 0);
     }
 }
 
@@ -154,7 +158,7 @@ TEST_F(FarmUpgradesApplyTest, EveryNextStepFormStopsAtMaxLevelAndChangesNothing)
     EXPECT_EQ(S::BonusGet("boost"), nullptr);
     EXPECT_FLOAT_EQ(S::FindUpgradeableData(&first)->LocalBonus.LocalDropMultiplier, drop);
     EXPECT_TRUE(trail.empty());
-    EXPECT_EQ(UIReturnInterface::instance()->OpenCount(), 0);
+    EXPECT_EQ(UIReturnInterface::OpenCount(), 0);
 
     // An offer whose list has no step applies nothing and is not paid for.
     EXPECT_FALSE(S::ApplyUpgrade(Offer("empty", 0).get()));

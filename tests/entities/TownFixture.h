@@ -67,6 +67,8 @@ protected:
         return Loaded(succeeds);
     }
     Player* LoadMainScene() {
+        // The scene brings its window manager with its windows; the fixture's own would take its place.
+        if (GUIManager* manager = GUIManager::Instance()) engine::DestroyNow(&manager->Owner());
         EXPECT_FALSE(loader.LoadScene("scenes/main.json").empty());
         return Loaded();
     }

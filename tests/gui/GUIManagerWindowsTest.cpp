@@ -5,14 +5,17 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
 #include "screens/UIBoosterShop.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
 // A bank window of a second class, to tell the registration order from the class.
 class SecondBank : public UIBoosterShop {};
+REGISTER_CLASS(SecondBank, UIBoosterShop)
 
 class GUIManagerWindowsTest : public ::testing::Test {
 protected:
@@ -21,9 +24,9 @@ protected:
     engine::Runtime runtime;
 };
 
-TEST_F(GUIManagerWindowsTest, WindowsAreFoundByInterfaceInTheOrderTheyWoke) {
-    auto* second = engine::Object::Create("Second")->AddComponent<SecondBank>();
-    auto* first = engine::Object::Create("First")->AddComponent<UIBoosterShop>();
+TEST_F(GUIManagerWindowsTest, WindowsAreFoundByInterfaceInTheOrderTheyRegistered) {
+    auto* second = testsupport::AddWindow<SecondBank>("Second");
+    auto* first = testsupport::AddWindow<UIBoosterShop>("First");
     EXPECT_EQ(GUIManager::GetWindows<IBank>(), (std::vector<IBank*>{second, first}));
     EXPECT_EQ(GUIManager::GetWindows<SecondBank>(), std::vector<SecondBank*>{second});
     engine::DestroyNow(&second->Owner());

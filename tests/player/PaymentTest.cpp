@@ -15,6 +15,7 @@
 #include "player/SpecialOffers.h"
 #include "screens/UIBoosterShop.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ protected:
         row.Price = 1;
         pricing->CoinToGems = {row};
         object->SetActive(true);
-        bank = engine::Object::Create("Bank")->AddComponent<UIBoosterShop>();
+        bank = testsupport::AddWindow<UIBoosterShop>("Bank");
+        testsupport::AddWindow<UISuperOfferInterface>("Offer");
         player = MakeItemsPlayer(GoodsAndMain(99), {{kCoin, 100}, {kGem, 10}, {kPlank, 2}});
         items = player->Items.Get();
         UISuperOfferInterface::ResetOpenCount();
