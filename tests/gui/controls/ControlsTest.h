@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/InterfaceBox.h"
 
 // A runtime with the phone's screen, clean input and an overlay canvas, and a helper that places elements.
 class ControlsTest : public ::testing::Test {
@@ -27,16 +28,10 @@ protected:
     }
     void TearDown() override { engine::Input::Reset(); }
 
-    // An element anchored at its parent's lower-left corner, with its pivot at its own lower-left.
+    // An element anchored at its parent's lower-left corner (the canvas when none), pivot at its own lower-left.
     engine::RectTransform* Box(const std::string& name, engine::Object* parent, engine::Vector2 at,
                                engine::Vector2 size) {
-        engine::Object* o = engine::Object::Create(name, parent ? parent : canvas);
-        auto* rect = o->AddComponent<engine::RectTransform>();
-        rect->SetPivot({0, 0});
-        rect->SetAnchors({0, 0}, {0, 0});
-        rect->SetAnchoredPosition(at);
-        rect->SetSizeDelta(size);
-        return rect;
+        return testsupport::Box(name, parent ? parent : canvas, at, size);
     }
 
     void Frame(float delta = 0.1f) { runtime.Step(delta); }
