@@ -9,8 +9,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/ui/ClickArea.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "gui/GUIManager.h"
+#include "gui/windows/ShowHidePanel.h"
+#include "gui/windows/WindowBackground.h"
 #include "gui/windows/WindowBase.h"
 #include "tests/support/ToneFile.h"
 #include "tests/support/Windows.h"
@@ -433,6 +438,79 @@ TEST_F(WindowBaseTest, OpenAndCloseSoundsPlayByName) {
         played.push_back(record.item);
     EXPECT_EQ(played, (std::vector<std::string>{"window_open", "window_close"}));
     audio.RemoveCategory("SFX");
+}
+
+// The background layer as the interface has it, under the manager beside the windows.
+class WindowBackgroundChoiceTest : public WindowBaseTest {
+protected:
+    WindowBackgroundChoiceTest() {
+        engine::Object* layer = engine::Object::Create("Background", &testsupport::WindowManager().Owner());
+        layer->AddComponent<engine::RectTransform>();
+        solid = Panel("Solid", layer);
+        vignette = Panel("Vignette", layer);
+        engine::Object* catcher = engine::Object::Create("Click", layer);
+        catcher->AddComponent<engine::RectTransform>();
+        click = catcher->AddComponent<engine::ClickArea>();
+        click->SetEnabled(false);
+        background = layer->AddComponent<WindowBackground>();
+        background->solidBackground = solid;
+        background->vignetteBackground = vignette;
+        background->clickArea = click;
+        background->speed = 100.0f;
+    }
+    static ShowHidePanel* Panel(const std::string& name, engine::Object* parent) {
+        engine::Object* o = engine::Object::Create(name, parent);
+        o->AddComponent<engine::RectTransform>();
+        auto* image = o->AddComponent<engine::UIImage>();
+        image->SetAlpha(0.5f);
+        image->SetEnabled(false);
+        return o->AddComponent<ShowHidePanel>();
+    }
+    // Solid, vignette and catcher as they stand once the fades are done.
+    std::vector<bool> Layers() {
+        Frames(3);
+        return {solid->Image->Enabled(), vignette->Image->Enabled(), click->Enabled()};
+    }
+    int LayerIndex() const { return background->Owner().SiblingIndex(); }
+
+    ShowHidePanel* solid = nullptr;
+    ShowHidePanel* vignette = nullptr;
+    engine::ClickArea* click = nullptr;
+    WindowBackground* background = nullptr;
+};
+
+TEST_F(WindowBackgroundChoiceTest, TheWindowsWishesAreJoinedUnderTheLowestKeptWindow) {
+    auto* plain = Add<WinA>("Plain", WindowSettings::NoCloseallOnOpen);
+    auto* vignetted = Add<WinB>(
+        "Vignetted", WindowSettings::HideDarkBack | WindowSettings::UseVignetteBack | WindowSettings::NoCloseallOnOpen);
+    auto* clear = Add<WinC>("Clear", WindowSettings::HideDarkBack | WindowSettings::NoCloseallOnOpen);
+    auto* glass = Add<WinD>("Glass", WindowSettings::UseTransparentBack | WindowSettings::NoCloseallOnOpen);
+    Settle();
+
+    clear->Open();
+    EXPECT_EQ(Layers(), (std::vector<bool>{false, false, false})) << "a window without a dim back hides it";
+    clear->Close();
+    glass->Open();
+    EXPECT_EQ(Layers(), (std::vector<bool>{false, false, true})) << "a transparent back only catches clicks";
+    EXPECT_EQ(LayerIndex() + 1, glass->Owner().SiblingIndex());
+    glass->Close();
+
+    vignetted->Open();
+    plain->Open();
+    EXPECT_EQ(Layers(), (std::vector<bool>{true, true, true})) << "solid, vignette and clickable";
+    EXPECT_EQ(LayerIndex() + 1, plain->Owner().SiblingIndex()) << "below the one earlier among its siblings";
+    plain->Close();
+    EXPECT_EQ(Layers(), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(LayerIndex() + 1, vignetted->Owner().SiblingIndex());
+    vignetted->Close();
+    EXPECT_EQ(Layers(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(WindowBackgroundChoiceTest, ASecondaryWindowNeverCounts) {
+    auto* secondary = Add<WinA>("Secondary", WindowSettings::Secondary);
+    Settle();
+    secondary->Open();
+    EXPECT_EQ(Layers(), (std::vector<bool>{false, false, false}));
 }
 
 }  // namespace

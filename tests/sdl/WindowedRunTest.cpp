@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/image/Image.h"
 #include "engine/io/SqlitePreferenceStore.h"
 
 extern char** environ;
@@ -172,6 +174,19 @@ protected:
         return found;
     }
 
+    // Runs the action on a connection of its own to the game's display, X errors ignored, and waits until the
+    // display has taken in what it sent.
+    template <class Action>
+    void OnDisplay(Action&& action) {
+        Display* display = XOpenDisplay(display_.c_str());
+        ASSERT_NE(display, nullptr);
+        const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+        action(display);
+        XSync(display, False);
+        XCloseDisplay(display);
+        XSetErrorHandler(previous);
+    }
+
     bool Saved() const {
         auto store = engine::SqlitePreferenceStore::Open(data_ / "preferences.sqlite");
         return store && store->HasKey("data_0");
@@ -225,15 +240,44 @@ TEST_F(WindowedRunTest, AWindowDestroyedByAnotherProgramEndsTheRunWithTheQuitSav
     ASSERT_GT(game, 0);
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);
-    Display* display = XOpenDisplay(display_.c_str());
-    ASSERT_NE(display, nullptr);
-    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-    XDestroyWindow(display, window);
-    XSync(display, False);
-    XCloseDisplay(display);
-    XSetErrorHandler(previous);
+    OnDisplay([&](Display* display) { XDestroyWindow(display, window); });
     EXPECT_EQ(Wait(game, 120s), 0);
     EXPECT_TRUE(Saved());
+}
+
+// The windows demo in a window: the back key (Escape on this machine) with nothing open shows the quit window over
+// the demo's sample banner, which the end-of-run picture shows in the middle of the screen.
+TEST_F(WindowedRunTest, EscapeInTheWindowsDemoShowsTheQuitWindowOverTheSampleBanner) {
+    const std::string shot = (data_ / "windows.png").string();
+    const pid_t game =
+        StartGame({"--scene", "windows", "--window", "360x640", "--frames", "900", "--screenshot", shot});
+    ASSERT_GT(game, 0);
+    const Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    OnDisplay([&](Display* display) {
+        XKeyEvent key{};
+        key.display = display;
+        key.window = window;
+        key.root = DefaultRootWindow(display);
+        key.time = CurrentTime;
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(display, XK_Escape);
+        for (int type : {KeyPress, KeyRelease}) {
+            key.type = type;
+            XEvent event{};
+            event.xkey = key;
+            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+            XSync(display, False);
+            std::this_thread::sleep_for(200ms);
+        }
+    });
+    EXPECT_EQ(Wait(game, 180s), 0);
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    // The banner's orange, left of its label in the middle of the picture.
+    const uint8_t* banner = picture->At(80, picture->Height() / 2);
+    EXPECT_GT(banner[0], 180);
+    EXPECT_LT(banner[2], 120);
 }
 
 }  // namespace

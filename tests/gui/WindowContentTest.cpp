@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/SceneLoader.h"
+#include "gui/GUIManager.h"
+#include "gui/windows/WindowBase.h"
+
+namespace {
+
+// Every window of a scene, in hierarchy order.
+std::vector<WindowBase*> WindowsOf(const std::vector<engine::Object*>& roots) {
+    std::vector<WindowBase*> found;
+    for (engine::Object* root : roots)
+        root->GetComponentsInChildren(found, true);
+    return found;
+}
+
+// Each shipped scene is built and its first frames run: every window registers, none twice, and none is left
+// showing after the registration's frame.
+TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
+    engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
+    engine::ResourceScope resources{shipped};
+    int scenesWithWindows = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TOWN_CONTENT_DIR) + "/scenes")) {
+        const std::string name = "scenes/" + entry.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::Runtime runtime;
+        engine::SceneLoader loader;
+        engine::LogCapture log;
+        const std::vector<engine::Object*> roots = loader.LoadScene(name);
+        ASSERT_FALSE(roots.empty());
+        const std::vector<WindowBase*> windows = WindowsOf(roots);
+        std::map<const engine::ClassInfo*, int> perClass;
+        for (WindowBase* window : windows) {
+            const engine::ClassInfo* type = engine::ClassRegistry::Global().ClassOfObject(*window);
+            ASSERT_NE(type, nullptr) << window->Owner().Name();
+            EXPECT_EQ(++perClass[type], 1) << "a second " << type->FullName() << " on " << window->Owner().Name();
+        }
+        if (windows.empty()) continue;
+        ++scenesWithWindows;
+        for (int i = 0; i < 3; ++i)
+            runtime.Step(0.05f);
+        EXPECT_FALSE(GUIManager::IsInitializing());
+        EXPECT_EQ(WindowBase::Registered().size(), windows.size());
+        for (WindowBase* window : windows)
+            EXPECT_FALSE(window->Owner().ActiveSelf()) << window->Owner().Name();
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    }
+    EXPECT_GE(scenesWithWindows, 2) << "the main scene and the windows demo";
+}
+
+}  // namespace
