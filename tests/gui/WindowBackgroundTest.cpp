@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "WindowTestWindows.h"
 #include "engine/core/Object.h"
 #include "engine/ui/ClickArea.h"
 #include "engine/ui/UIImage.h"
+#include "gui/GUIManager.h"
 #include "gui/windows/ShowHidePanel.h"
 #include "gui/windows/WindowBackground.h"
+#include "gui/windows/WindowSettings.h"
 #include "tests/engine/UiTest.h"
+#include "tests/support/Windows.h"
 #include "world/views/EntityFarmView.h"
 
 namespace {
@@ -166,6 +170,26 @@ TEST_F(WindowBackgroundTest, AClickOnTheCatcherClosesAndHidesOnlyWhenSomethingCo
     // A farm mode other than Normal counts as open, so the click closes even with no window.
     EntityFarmView::CurrentMode(EntityFarmView::Mode::Market);
     Click({360, 640});
+    EXPECT_FALSE(click->Enabled());
+}
+
+TEST_F(WindowBackgroundTest, WithOnlyPopupsOpenAClickClosesNothingAndAFullWindowClosesWithTheLayerHidden) {
+    canvas->Owner().AddComponent<GUIManager>();
+    auto* popup = testsupport::AddWindow<windowtest::WinA>("Popup");
+    popup->settings = WindowSettings::Popup;
+    auto* full = testsupport::AddWindow<windowtest::WinB>("Full");
+    for (int i = 0; i < 10; ++i)
+        Frame(0.02f);
+    ASSERT_TRUE(popup->Open());
+    WindowBackground::Show(popup, Mode::Clickable);
+    Click({360, 640});
+    EXPECT_TRUE(popup->IsOpened());
+    EXPECT_TRUE(click->Enabled());
+
+    ASSERT_TRUE(full->Open());
+    WindowBackground::Show(full, Mode::SolidClickable);
+    Click({360, 640});
+    EXPECT_FALSE(full->IsOpened());
     EXPECT_FALSE(click->Enabled());
 }
 

@@ -24,7 +24,14 @@ void EntityFarmView::ForceMode(Mode mode) {
     Extensions::Execute(OnModeChanged, mode);
 }
 
-void EntityFarmView::WindowGuard(Mode /*mode*/) {}
+void EntityFarmView::WindowGuard(Mode mode) {
+    // Subscribed again on every mode event, so it is there once exactly while such a mode is on.
+    Callback<void(WindowBase*)>& opened = GUIManager::OnWindowOpened();
+    opened.Unsubscribe(cancelUpgradeToken);
+    cancelUpgradeToken = {};
+    if (mode >= Mode::Upgrade && mode <= Mode::Friends)
+        cancelUpgradeToken = opened.Subscribe(&EntityFarmView::CancelUpgradeOnWindow);
+}
 
 void EntityFarmView::CancelUpgradeOnWindow(WindowBase* /*window*/) {
     if (GUIManager::AnyWindowsOpened(true, true, true)) CurrentMode(Mode::Normal);

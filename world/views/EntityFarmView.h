@@ -40,4 +40,5 @@ private:
 
     static inline Mode currentMode = Mode::Normal;
     static inline Mode lastUpgradeMode = Mode::Upgrade;
+    static inline Callback<void(WindowBase*)>::Token cancelUpgradeToken;
 };
