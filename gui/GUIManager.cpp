@@ -209,7 +209,8 @@ void GUIManager::SetupRewardList(std::span<engine::Text* const> labels, std::spa
         if (icon) icon->Owner().SetActive(visible);
         if (!visible) continue;
         if (label) label->SetText(InvariantNumber::Format(reward->Count()));
-        if (icon) icon->SetSprite(engine::RenderAssets::SpriteAt("sprites/" + reward->Icon()));
+        const std::string picture = reward->Icon();
+        if (icon) icon->SetSprite(picture.empty() ? nullptr : engine::RenderAssets::SpriteAt(picture));
     }
 }
 

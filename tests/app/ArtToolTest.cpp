@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,10 @@ TEST_F(ArtToolTest, TheListsMakeTheCommittedFilesByteForByte) {
     EXPECT_EQ(made, MadeFiles(shipped));
     for (const std::string& file : made)
         EXPECT_TRUE(ReadFile(root / file) == ReadFile(shipped / file)) << file << " differs from what its list makes";
-    EXPECT_EQ(run.out, "wrote " + std::to_string(made.size() - 5) + " pictures and 5 tones\n");
+    const auto tones = static_cast<size_t>(
+        std::count_if(made.begin(), made.end(), [](const std::string& file) { return file.ends_with(".wav"); }));
+    EXPECT_EQ(run.out,
+              "wrote " + std::to_string(made.size() - tones) + " pictures and " + std::to_string(tones) + " tones\n");
 }
 
 TEST_F(ArtToolTest, AWrongEntryIsALineAndExitCodeOneAndTheRestIsStillWritten) {

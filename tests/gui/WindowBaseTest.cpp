@@ -9,14 +9,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ClickArea.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "gui/GUIManager.h"
 #include "gui/windows/ShowHidePanel.h"
 #include "gui/windows/WindowBackground.h"
 #include "gui/windows/WindowBase.h"
+#include "scripting/QuestReward.h"
 #include "tests/support/ToneFile.h"
 #include "tests/support/Windows.h"
 
@@ -438,6 +441,67 @@ TEST_F(WindowBaseTest, OpenAndCloseSoundsPlayByName) {
         played.push_back(record.item);
     EXPECT_EQ(played, (std::vector<std::string>{"window_open", "window_close"}));
     audio.RemoveCategory("SFX");
+}
+
+TEST_F(WindowBaseTest, StartUpHidesTheCanvasForATenthOfASecondAndASecondManagerDoesNothing) {
+    int sizeEvents = 0;
+    GUIManager::OnDimentionChangeGlobal.Subscribe([&] { ++sizeEvents; });
+    engine::Object* gui = engine::Object::Create("GUI");
+    gui->SetActive(false);
+    auto* canvas = gui->AddComponent<engine::Canvas>();
+    auto* manager = gui->AddComponent<GUIManager>();
+    gui->SetActive(true);
+    EXPECT_EQ(GUIManager::Canvas(), canvas);
+    EXPECT_FALSE(canvas->Enabled());
+    auto* second = engine::Object::Create("Second GUI")->AddComponent<GUIManager>();
+    EXPECT_EQ(GUIManager::Instance(), manager);
+    Frames(4);
+    EXPECT_FALSE(canvas->Enabled());
+    EXPECT_EQ(sizeEvents, 0);
+    Frames(2, 0.05f);
+    EXPECT_TRUE(canvas->Enabled());
+    EXPECT_GE(sizeEvents, 1) << "raised after start-up (and by the canvas taking its first size)";
+    engine::DestroyNow(&second->Owner());
+    EXPECT_EQ(GUIManager::Instance(), manager);
+    GUIManager::OnDimentionChangeGlobal.Clear();
+}
+
+TEST_F(WindowBaseTest, ARewardListShowsOneEntryPerRewardUnlessItIsHidden) {
+    std::vector<engine::Text*> labels;
+    std::vector<engine::UIImage*> icons;
+    for (int i = 0; i < 3; ++i) {
+        labels.push_back(engine::Object::Create("Label")->AddComponent<engine::Text>());
+        icons.push_back(engine::Object::Create("Icon")->AddComponent<engine::UIImage>());
+    }
+    const std::vector<QuestReward> rewards = {{-1, 25, QuestRewardVisibility::Normal},
+                                              {-1, 3, QuestRewardVisibility::Hidden}};
+    engine::LogCapture log;
+    GUIManager::SetupRewardList(labels, icons, rewards);
+    EXPECT_TRUE(log.Errors().empty()) << "an item without a picture shows none";
+    EXPECT_TRUE(labels[0]->Owner().ActiveSelf());
+    EXPECT_EQ(labels[0]->GetText(), "25");
+    EXPECT_TRUE(icons[0]->Owner().ActiveSelf());
+    EXPECT_FALSE(labels[1]->Owner().ActiveSelf()) << "a hidden reward";
+    EXPECT_FALSE(icons[1]->Owner().ActiveSelf());
+    EXPECT_FALSE(labels[2]->Owner().ActiveSelf()) << "past the rewards";
+    EXPECT_FALSE(icons[2]->Owner().ActiveSelf());
+}
+
+TEST(WindowSettingsTest, ContentNamesTheBitsAndTheHelperTestsEach) {
+    EXPECT_EQ(ReadEnumName(std::type_identity<WindowSettings>{}, "HideDarkBack|UseVignetteBack"), 36);
+    EXPECT_EQ(ReadEnumName(std::type_identity<WindowSettings>{}, "Popup | CloseByAnyOpen"), 519);
+    EXPECT_EQ(ReadEnumName(std::type_identity<WindowSettings>{}, "Normal"), 0);
+    EXPECT_EQ(ReadEnumName(std::type_identity<WindowSettings>{}, "Popup|Sometimes"), std::nullopt);
+    const WindowSettings popup = WindowSettings::Popup;
+    EXPECT_TRUE(_WindowssHelper::IsManualCloseOnly(popup));
+    EXPECT_TRUE(_WindowssHelper::IsNoCloseallOnOpen(popup));
+    EXPECT_TRUE(_WindowssHelper::IsHideDarkBack(popup));
+    EXPECT_FALSE(_WindowssHelper::IsTransparentBack(popup));
+    EXPECT_TRUE(_WindowssHelper::IsTransparentBack(WindowSettings::UseTransparentBack));
+    EXPECT_TRUE(_WindowssHelper::IsVignetteBack(WindowSettings::UseVignetteBack));
+    EXPECT_TRUE(_WindowssHelper::IsHideMainUI(WindowSettings::HideMainUI));
+    EXPECT_TRUE(_WindowssHelper::IsCloseByAnyOpen(WindowSettings::CloseByAnyOpen));
+    EXPECT_FALSE(_WindowssHelper::IsCloseByAnyOpen(WindowSettings::Secondary | WindowSettings::AllowDrag));
 }
 
 // The background layer as the interface has it, under the manager beside the windows.

@@ -25,6 +25,9 @@ namespace {
 class WindowManagerPlayerTest : public PlayerFixture {
 protected:
     WindowManagerPlayerTest() {
+        // The back key reaches the frame as the game's input stage hands it on.
+        engine::Input::Reset();
+        runtime->SetInputHook([] { engine::Input::BeginFrame(); });
         quit = AddWindow<QuitWindow>("Quit");
         plain = AddWindow<WinA>("Plain");
         popup = AddWindow<WinB>("Popup");
@@ -44,6 +47,7 @@ protected:
         TapjoyVelmora::offersCached = false;
         TapjoyVelmora::offersShown = 0;
         GameCamera::Unblock(true);
+        engine::Input::Reset();
         EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
     }
 
@@ -149,10 +153,10 @@ TEST_F(WindowManagerPlayerTest, BackInAFriendsTownWithNothingOpenGoesHome) {
 }
 
 TEST_F(WindowManagerPlayerTest, ALaterLoadOfTheOwnProfileClosesEvenManualWindows) {
-    Player* own = MakePlayer(AllHolders());
-    manual->Open();
     engine::Object* owner = engine::Object::Create("Owner");
     GUIManager::SetUIHidden(true, owner);
+    manual->Open();
+    Player* own = MakePlayer(AllHolders());
     Frames(5);
     ASSERT_TRUE(own->Loaded());
     EXPECT_TRUE(manual->IsOpened()) << "the first load leaves the windows";

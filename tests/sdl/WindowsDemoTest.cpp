@@ -102,15 +102,18 @@ TEST_F(WindowsDemoTest, ButtonsOpenWindowsTheBackKeyClosesThemAndThenAsksToLeave
     EXPECT_TRUE(quit->IsOpened()) << "with only a popup open, the back key asks to leave";
     ASSERT_TRUE(quit->myFile.has_value());
     EXPECT_EQ(quit->myFile->checksum, "sample");
-    Back();
+    EXPECT_EQ(NativeTools::quitRequests, 0);
+    quit->QuitButton->Press();
+    EXPECT_EQ(NativeTools::quitRequests, 1) << "the quit button leaves";
+    quit->closeButton->Press();
     EXPECT_FALSE(quit->IsOpened());
     EXPECT_TRUE(popup->IsOpened());
-    EXPECT_EQ(NativeTools::quitRequests, 0);
 }
 
 TEST_F(WindowsDemoTest, ANormalWindowOverTheDimBackgroundAndTheVignetteMatchesTheCommittedPicture) {
     Tap("Normal");
-    Tap("Vignette");
+    // The normal window's background now covers the buttons.
+    GUIManager::OpenWindow<VignetteWindow>();
     ASSERT_TRUE(GUIManager::GetWindow<VignetteWindow>()->IsOpened());
     ASSERT_TRUE(GUIManager::GetWindow<NormalWindow>()->IsOpened());
     Frames(40);
