@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ClickArea.h"
 #include "engine/ui/RectTransform.h"
@@ -485,6 +486,24 @@ TEST_F(WindowBaseTest, ARewardListShowsOneEntryPerRewardUnlessItIsHidden) {
     EXPECT_FALSE(icons[1]->Owner().ActiveSelf());
     EXPECT_FALSE(labels[2]->Owner().ActiveSelf()) << "past the rewards";
     EXPECT_FALSE(icons[2]->Owner().ActiveSelf());
+}
+
+TEST_F(WindowBaseTest, ASpriteModeSwapsEachImagesMaterialForItsVariant) {
+    engine::MaterialLibrary& library = engine::MaterialLibrary::Main();
+    auto ui = std::make_shared<engine::Material>("ui");
+    auto gray = std::make_shared<engine::Material>("ui_gray");
+    library.Add(ui);
+    library.Add(gray);
+    library.AddVariant(ui, "grayscale", gray);
+    auto* image = engine::Object::Create("Image")->AddComponent<engine::UIImage>();
+    image->SetMaterial(ui);
+    engine::UIImage* const images[] = {image, nullptr};
+    GUIManager::ToggleSpriteMode(images, "grayscale");
+    EXPECT_EQ(image->OwnMaterial(), gray);
+    GUIManager::ToggleSpriteMode(images, "normal");
+    EXPECT_EQ(image->OwnMaterial(), ui);
+    GUIManager::ToggleSpriteMode({}, "grayscale");
+    library.Clear();
 }
 
 TEST(WindowSettingsTest, ContentNamesTheBitsAndTheHelperTestsEach) {

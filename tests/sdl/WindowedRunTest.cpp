@@ -245,9 +245,11 @@ TEST_F(WindowedRunTest, AWindowDestroyedByAnotherProgramEndsTheRunWithTheQuitSav
     EXPECT_TRUE(Saved());
 }
 
-// The windows demo in a window: the back key (Escape on this machine) with nothing open shows the quit window over
-// the demo's sample banner, which the end-of-run picture shows in the middle of the screen.
-TEST_F(WindowedRunTest, EscapeInTheWindowsDemoShowsTheQuitWindowOverTheSampleBanner) {
+// The windows demo in a window, driven as a player drives it: a click on the button "Normal" opens that window,
+// Escape closes it, and Escape again, with nothing open, shows the quit window over the demo's sample banner, which
+// the end-of-run picture shows in the middle of the screen. Had the click opened nothing, the second Escape would
+// have closed the quit window again.
+TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsksToLeave) {
     const std::string shot = (data_ / "windows.png").string();
     const pid_t game =
         StartGame({"--scene", "windows", "--window", "360x640", "--frames", "900", "--screenshot", shot});
@@ -255,20 +257,45 @@ TEST_F(WindowedRunTest, EscapeInTheWindowsDemoShowsTheQuitWindowOverTheSampleBan
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);
     OnDisplay([&](Display* display) {
-        XKeyEvent key{};
-        key.display = display;
-        key.window = window;
-        key.root = DefaultRootWindow(display);
-        key.time = CurrentTime;
-        key.same_screen = True;
-        key.keycode = XKeysymToKeycode(display, XK_Escape);
-        for (int type : {KeyPress, KeyRelease}) {
-            key.type = type;
-            XEvent event{};
-            event.xkey = key;
-            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        const auto send = [&](XEvent event, long mask) {
+            XSendEvent(display, window, True, mask, &event);
             XSync(display, False);
-            std::this_thread::sleep_for(200ms);
+            std::this_thread::sleep_for(300ms);
+        };
+        // Every event is sent to the game's window, at the middle of the button "Normal" (in the window's pixels).
+        const auto aimed = [&](auto& e) {
+            e.display = display;
+            e.window = window;
+            e.root = DefaultRootWindow(display);
+            e.time = CurrentTime;
+            e.same_screen = True;
+            e.x = 95;
+            e.y = 95;
+        };
+        // The pointer goes there, then clicks.
+        XWarpPointer(display, None, window, 0, 0, 0, 0, 95, 95);
+        XEvent motion{};
+        aimed(motion.xmotion);
+        motion.type = MotionNotify;
+        send(motion, PointerMotionMask);
+        XEvent click{};
+        aimed(click.xbutton);
+        click.xbutton.button = Button1;
+        click.type = ButtonPress;
+        send(click, ButtonPressMask);
+        click.type = ButtonRelease;
+        click.xbutton.state = Button1Mask;
+        send(click, ButtonReleaseMask);
+        std::this_thread::sleep_for(500ms);
+        XEvent key{};
+        aimed(key.xkey);
+        key.xkey.keycode = XKeysymToKeycode(display, XK_Escape);
+        for (int press = 0; press < 2; ++press) {
+            key.type = KeyPress;
+            send(key, KeyPressMask);
+            key.type = KeyRelease;
+            send(key, KeyReleaseMask);
+            std::this_thread::sleep_for(500ms);
         }
     });
     EXPECT_EQ(Wait(game, 180s), 0);
