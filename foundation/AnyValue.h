@@ -25,6 +25,9 @@ public:
     virtual ~RefValue() = default;
     // The class's short name, as conversion warnings show it ("JsonObject").
     virtual std::string TypeName() const;
+    // The record's own equality, for code that matches records by content; identity unless a record defines it.
+    // Comparing two loose values (==) stays by identity.
+    virtual bool Equals(const RefValue& other) const { return this == &other; }
 };
 
 // The loosely typed value that JSON members, conversions and reflected reads pass around.

@@ -90,6 +90,18 @@ void LayoutGroup::SetDirty() {
     if (RectTransform* rect = Rect()) LayoutRebuilder::MarkLayoutForRebuild(*rect);
 }
 
+bool LayoutGroup::MarkForLayoutWhenIgnored() {
+    RectTransform* rect = Rect();
+    if (!rect) return false;
+    for (Behaviour* b : Owner().Components()) {
+        auto* ignorer = dynamic_cast<ILayoutIgnorer*>(b);
+        if (!ignorer || !b->Enabled() || !ignorer->IgnoreLayout()) continue;
+        LayoutRebuilder::MarkLayoutForRebuild(*rect);
+        return true;
+    }
+    return false;
+}
+
 void LayoutGroup::OnEnable() {
     CanvasUpdateRegistry::Attach(Owner().GetRuntime());
     SetDirty();

@@ -86,6 +86,9 @@ protected:
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     // Queues this group's layout.
     void SetDirty();
+    // When the group's own object takes no part in its parent's layout (a layout element that ignores layout),
+    // queues the group's layout at once, whatever else is under way, and answers true.
+    bool MarkForLayoutWhenIgnored();
     DrivenRectTransformTracker& EditTracker() { return tracker_; }
     std::vector<RectTransform*>& EditRectChildren() { return rectChildren_; }
 

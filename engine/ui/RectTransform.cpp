@@ -70,7 +70,15 @@ void RectTransform::SetWorldPosition(Vector3 world) {
         GetTransform().SetPosition(world);
         return;
     }
-    const Vector3 local = parent->GetTransform().InverseTransformPoint(world);
+    SetLocalPosition(parent->GetTransform().InverseTransformPoint(world));
+}
+
+void RectTransform::SetLocalPosition(Vector3 local) {
+    const RectTransform* parent = ParentRect();
+    if (!parent) {
+        GetTransform().SetLocalPosition(local);
+        return;
+    }
     const engine::Rect& pr = parent->rect_;
     const Vector2 reference = anchorMin_ + Vector2::Scale(anchorMax_ - anchorMin_, pivot_);
     const Vector2 anchor = pr.Min() + Vector2::Scale(reference, pr.Size());

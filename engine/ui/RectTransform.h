@@ -53,6 +53,8 @@ public:
     // Moves the element so that its pivot lies at a world point, by its anchored position (the rectangle would
     // otherwise put the object back at its next resolve); z goes to the transform as it is.
     void SetWorldPosition(Vector3 world);
+    // The same for a point in the parent's space: the pivot lands on it, in the parent's rectangle or not.
+    void SetLocalPosition(Vector3 local);
 
     // Everything at once, resolved once (what the layout groups do to each child).
     void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);

@@ -10,6 +10,13 @@
 
 namespace engine {
 
+void RectTransformUtility::SetLocalPosition(Object& object, Vector3 local) {
+    if (auto* rect = object.GetComponent<RectTransform>())
+        rect->SetLocalPosition(local);
+    else
+        object.GetTransform().SetLocalPosition(local);
+}
+
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
     if (!camera) return {world.x, world.y};
     const Vector3 s = camera->WorldToScreenPoint(world);

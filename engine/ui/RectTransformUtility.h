@@ -7,6 +7,7 @@
 namespace engine {
 
 class Camera;
+class Object;
 class RectTransform;
 
 // Conversions between screen points (pixels from the lower-left corner) and interface rectangles. The camera is a
@@ -21,6 +22,9 @@ public:
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screen, const Camera* camera);
     // The smallest screen rectangle holding the rectangle's corners.
     static Rect ScreenRect(const RectTransform& rect, const Camera* camera);
+    // Puts an object's origin at a point of its parent's space: an interface element through its rectangle (which
+    // would otherwise put it back), any other object through its transform.
+    static void SetLocalPosition(Object& object, Vector3 local);
 };
 
 }  // namespace engine

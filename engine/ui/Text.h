@@ -20,6 +20,10 @@ namespace engine {
 // label without rasterising again.
 class Text : public Graphic, public ILayoutElement {
 public:
+    Text() = default;
+    // A copy (a template copy) rasterises its own picture: sharing the original's would show one text in both.
+    Text(const Text& other) : Graphic(other), ILayoutElement(other), text_(other.text_), settings_(other.settings_) {}
+
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
     const TextRenderer::Settings& Settings() const { return settings_; }

@@ -224,6 +224,22 @@ TEST_F(UiGraphicTest, ALabelRasterisesOnlyWhenItsTextOrSettingsChangeAndDrawsIts
     EXPECT_EQ(label->MainTexture()->Width(), 200);
 }
 
+TEST_F(UiGraphicTest, ACopiedLabelDrawsItsOwnText) {
+    auto* label = BoxWith<Text>("Label", &canvas->Owner(), {0, 0}, {200, 50});
+    label->SetText("First");
+    Frame();
+    Object* copy = Object::Instantiate(label->Owner(), &canvas->Owner());
+    copy->SetActive(true);
+    auto* copied = copy->GetComponent<Text>();
+    EXPECT_EQ(copied->GetText(), "First");
+    copied->SetText("Second, longer");
+    Frame();
+    ASSERT_NE(label->MainTexture(), nullptr);
+    ASSERT_NE(copied->MainTexture(), nullptr);
+    EXPECT_NE(label->MainTexture(), copied->MainTexture());
+    EXPECT_EQ(label->RenderCount(), 1);
+}
+
 TEST_F(UiGraphicTest, ARawImageDrawsItsTexturePart) {
     auto* raw = BoxWith<RawImage>("Picture", &canvas->Owner(), {0, 0}, {64, 64});
     auto texture = std::make_shared<Texture>("remote", engine::Image(8, 8));

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/InterfaceBox.h"
 
 // A runtime with the phone's screen and clean input, and helpers that build small interface trees.
 class UiTest : public EngineTest {
@@ -37,13 +38,7 @@ protected:
     // An element at a fixed place: anchored at its parent's lower-left corner, pivot at its own lower-left.
     engine::RectTransform* Box(const std::string& name, engine::Object* parent, engine::Vector2 at,
                                engine::Vector2 size) {
-        engine::Object* o = engine::Object::Create(name, parent);
-        auto* rect = o->AddComponent<engine::RectTransform>();
-        rect->SetPivot({0, 0});
-        rect->SetAnchors({0, 0}, {0, 0});
-        rect->SetAnchoredPosition(at);
-        rect->SetSizeDelta(size);
-        return rect;
+        return testsupport::Box(name, parent, at, size);
     }
     template <class G>
     G* BoxWith(const std::string& name, engine::Object* parent, engine::Vector2 at, engine::Vector2 size) {
