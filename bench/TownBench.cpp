@@ -197,6 +197,7 @@ SaveMap Scripted(bool reload) {
 
 void Determinism(benchmark::State& state) {
     for (auto _ : state) {
+        shared.reset();  // one world at a time
         const SaveMap first = Scripted(false);
         const SaveMap second = Scripted(false);
         const SaveMap reloaded = Scripted(true);
