@@ -16,6 +16,7 @@
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "tests/support/TownReset.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 
@@ -58,14 +59,7 @@ protected:
     }
 
     static void ResetFarmShared() {
-        for (auto* event :
-             {&EntityFarm::OnTotalIncomeChangedGlobal, &EntityFarm::OnGlobalProduceBegin,
-              &EntityFarm::OnGlobalProduceFinish, &EntityFarm::OnGlobalRecipeSet, &EntityFarm::OnGlobalCoinsCollected})
-            event->Clear();
-        EntityFarmView::CurrentMode = EntityFarmView::Mode::Normal;
-        EntityFarmView::OnModeChanged.Clear();
-        UIBoilerOverlay::ResetForTests();
-        UIRecipeSelector::instance()->ResetForTests();
+        ResetFarmState();
         Rules::ResetRules();
     }
 

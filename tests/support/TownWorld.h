@@ -44,6 +44,7 @@
 #include "services/SocialManager.h"
 #include "tests/support/FarmRulesReset.h"
 #include "tests/support/LanguageStart.h"
+#include "tests/support/TownReset.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 
@@ -260,25 +261,10 @@ public:
         PlayerItems::Storage::OnStorageUpdate.Clear();
         while (PlayerItems::EffectDelayActive())
             PlayerItems::EffectDelayEnd();
-        EntityBase::OnEntityCreate.Clear();
-        EntityBase::OnEntityDestroy.Clear();
-        EntityBase::OnEntityVisibility.Clear();
-        EntityBase::OnVisibilityConfirm.Clear();
-        EntityBase::OnEntityDataChanged.Clear();
-        EntitiesController::OnLoaded.Clear();
-        EntitiesController::startRoutine.Reset();
-        EntitiesController::showRoutine.Reset();
-        EntitiesController::Loading = false;
+        ResetTownState();
         CurrentBundle::ResetCache();
         GameVersion::ResetCurrent();
-        for (auto* event :
-             {&EntityFarm::OnTotalIncomeChangedGlobal, &EntityFarm::OnGlobalProduceBegin,
-              &EntityFarm::OnGlobalProduceFinish, &EntityFarm::OnGlobalRecipeSet, &EntityFarm::OnGlobalCoinsCollected})
-            event->Clear();
-        EntityFarmView::CurrentMode = EntityFarmView::Mode::Normal;
-        EntityFarmView::OnModeChanged.Clear();
-        UIBoilerOverlay::ResetForTests();
-        UIRecipeSelector::instance()->ResetForTests();
+        ResetFarmState();
         MapObject::onMapObjectSelect.Clear();
         ResetFarmRules();
     }
