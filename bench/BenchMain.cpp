@@ -17,11 +17,24 @@ namespace {
 struct Median {
     double seconds = 0.0;
     double bytesPerSecond = 0.0;
+    // The fastest repetition, for the cases that ask for it; 0 for none.
+    double minimum = 0.0;
+    // A case that measures memory reports bytes instead of a time; -1 for none.
+    double residentBytes = -1.0;
+    double growthBytes = 0.0;
 };
+
+std::string Megabytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+    return text;
+}
 
 std::string Time(double seconds) {
     char text[32];
-    if (seconds >= 1e-3)
+    if (seconds >= 1.0)
+        std::snprintf(text, sizeof text, "%.3g s", seconds);
+    else if (seconds >= 1e-3)
         std::snprintf(text, sizeof text, "%.3g ms", seconds * 1e3);
     else if (seconds >= 1e-6)
         std::snprintf(text, sizeof text, "%.3g µs", seconds * 1e6);
@@ -49,16 +62,27 @@ public:
                 std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
                 continue;
             }
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            // A case run once has no aggregates: its one run stands for them.
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool minimum = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+            if (!single && !minimum && (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")) continue;
             const std::string name = run.run_name.function_name;
             const size_t bar = name.find('|');
             if (bar == std::string::npos) continue;
-            Median median;
-            median.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string key = name.substr(0, bar);
+            Median& median = cases_[key][name.substr(bar + 1)];
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (minimum) {
+                median.minimum = seconds;
+                continue;
+            }
+            median.seconds = seconds;
             if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end())
                 median.bytesPerSecond = it->second.value;
-            const std::string key = name.substr(0, bar);
-            cases_[key][name.substr(bar + 1)] = median;
+            if (auto it = run.counters.find("resident_bytes"); it != run.counters.end())
+                median.residentBytes = it->second.value;
+            if (auto it = run.counters.find("growth_bytes"); it != run.counters.end())
+                median.growthBytes = it->second.value;
             // Interleaving reports the cases in a random order; the table keeps the order they were written in.
             auto [at, added] = first_.emplace(key, run.family_index);
             if (!added && run.family_index < at->second) at->second = run.family_index;
@@ -73,7 +97,17 @@ public:
         for (const auto& [index, key] : order) {
             const auto& sides = cases_[key];
             const auto ours = sides.find("ours");
-            const std::string oursText = ours == sides.end() ? "-" : Time(ours->second.seconds);
+            std::string oursText = "-";
+            if (ours != sides.end()) {
+                const Median& m = ours->second;
+                oursText = Time(m.seconds);
+                if (m.residentBytes >= 0) {
+                    char growth[48];
+                    std::snprintf(growth, sizeof growth, ", heap growth %.1f kB", m.growthBytes / 1e3);
+                    oursText = Megabytes(m.residentBytes) + growth;
+                }
+                if (m.minimum > 0) oursText += " (min " + Time(m.minimum) + ")";
+            }
             const std::string rate = ours == sides.end() || ours->second.bytesPerSecond <= 0
                                          ? "-"
                                          : std::to_string(static_cast<long>(ours->second.bytesPerSecond / 1e6 + 0.5));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-// A multicast callback: absent, or the handlers in the order they subscribed. The list is never changed in
-// place: subscribing or unsubscribing builds a new one, so a raising that is under way keeps walking the list
-// it started with and a handler that unsubscribes itself or adds another only changes later raisings.
+// A multicast callback: absent, or the handlers in the order they subscribed. A list that a raising walks is
+// never changed in place: subscribing or unsubscribing then builds a new one, so a raising that is under way
+// keeps walking the list it started with and a handler that unsubscribes itself or adds another only changes
+// later raisings.
 // C++ callables cannot be compared, so unsubscribing takes the token that subscribing gave.
 //   Callback<void(Entity*, bool)> OnStateChanged;
 //   Callback<bool()> CanOpen;        // a veto, raised through Extensions::Execute with a FuncMode
@@ -44,21 +46,21 @@ public:
     // An empty function subscribes nothing and gives an unset token.
     Token Subscribe(Function function) {
         if (!function) return {};
-        auto next = handlers_ ? std::make_shared<List>(*handlers_) : std::make_shared<List>();
-        next->push_back({++lastId_, std::move(function)});
-        handlers_ = std::move(next);
+        Own().push_back({++lastId_, std::move(function)});
         return Token(lastId_);
     }
 
     // Whether a handler with that token was subscribed. The last handler leaving makes the callback absent.
     bool Unsubscribe(Token token) {
         if (!handlers_ || !token.IsSet()) return false;
-        auto next = std::make_shared<List>();
-        next->reserve(handlers_->size());
-        for (const Handler& h : *handlers_)
-            if (h.id != token.id_) next->push_back(h);
-        if (next->size() == handlers_->size()) return false;
-        handlers_ = next->empty() ? nullptr : std::move(next);
+        // Handlers stand in the order of their ids.
+        auto at = std::lower_bound(handlers_->begin(), handlers_->end(), token.id_,
+                                   [](const Handler& h, uint64_t id) { return h.id < id; });
+        if (at == handlers_->end() || at->id != token.id_) return false;
+        const auto index = at - handlers_->begin();
+        List& list = Own();
+        list.erase(list.begin() + index);
+        if (list.empty()) handlers_ = nullptr;
         return true;
     }
 
@@ -73,6 +75,18 @@ public:
     std::shared_ptr<const List> Snapshot() const { return handlers_; }
 
 private:
-    std::shared_ptr<const List> handlers_;
+    // The list to change: the current one while nobody else holds it (no raising walks it), else a copy that
+    // becomes the current one. A town of thousands of farms subscribes each to the same events, and a copy per
+    // subscription made that quadratic.
+    List& Own() {
+        if (!handlers_) {
+            handlers_ = std::make_shared<List>();
+        } else if (handlers_.use_count() > 1) {
+            handlers_ = std::make_shared<List>(*handlers_);
+        }
+        return *handlers_;
+    }
+
+    std::shared_ptr<List> handlers_;
     uint64_t lastId_ = 0;
 };

@@ -806,8 +806,10 @@ void Player::ReadHeader(LoadState& state) {
 
     IsNewProfile = !state.gotProfile;
     sessionNumber = ReadInteger<int32_t>(state, "sno", 0) + (state.firstLoad ? 1 : 0);
-    // A friend's play time is the friend's: only the own player's load sets the clock.
-    if (IsCurrent() && !p.Get("time").empty()) {
+    // A friend's play time is the friend's: only the own player's load sets the clock. Only the run's first load
+    // does: a profile loaded again later in the run (back from a friend's town) counts this run's time already,
+    // and a new profile's first run would count it twice.
+    if (IsCurrent() && state.firstLoad && !p.Get("time").empty()) {
         if (auto total = ReadInteger<int64_t>(state, "time", std::optional<int64_t>()))
             Clocks::SetTotalTimeInGame(*total);
     }

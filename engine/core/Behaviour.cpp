@@ -7,6 +7,14 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
+void Behaviour::Update() {
+    quietUpdate_ = true;
+}
+
+void Behaviour::LateUpdate() {
+    quietLateUpdate_ = true;
+}
+
 Transform& Behaviour::GetTransform() const {
     return owner_->GetTransform();
 }

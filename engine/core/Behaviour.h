@@ -83,8 +83,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // These two, left to the base, note that the class has none of its own, and the frame passes skip the
+    // behaviour from then on. An override must not call them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -114,6 +116,8 @@ private:
     bool destroying_ = false;
     bool destroyPending_ = false;
     bool startQueued_ = false;
+    bool quietUpdate_ = false;  // the base Update ran: the class has none
+    bool quietLateUpdate_ = false;
     uint32_t liveIndex_ = 0;
     uint32_t startIndex_ = 0;  // place in the start queue while startQueued_
     std::vector<uint32_t> routines_;

@@ -106,11 +106,11 @@ void Runtime::Step(float delta) {
     GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
-    RunPass("Update", &Behaviour::Update);
+    RunPass("Update", &Behaviour::Update, &Behaviour::quietUpdate_);
     routines_.RunDue();
     RunStarts();
     animation_.Run(time_);
-    RunPass("LateUpdate", &Behaviour::LateUpdate);
+    RunPass("LateUpdate", &Behaviour::LateUpdate, &Behaviour::quietLateUpdate_);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
     GuardedHook("interface", interfaceHook_);
@@ -136,14 +136,14 @@ void Runtime::RunStarts() {
     startQueue_.clear();
 }
 
-void Runtime::RunPass(const char* callback, void (Behaviour::*method)()) {
+void Runtime::RunPass(const char* callback, void (Behaviour::*method)(), bool Behaviour::*quiet) {
     CompactLive();
     ++passDepth_;
     // Behaviours enabled during the pass are appended past the end and wait for the next frame.
     const size_t count = live_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = live_[i];
-        if (b && b->started_) Guard(*b, callback, method);
+        if (b && b->started_ && !(b->*quiet)) Guard(*b, callback, method);
     }
     --passDepth_;
     CompactLive();

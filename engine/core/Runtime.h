@@ -133,7 +133,8 @@ private:
     friend class Object;
 
     void RunStarts();
-    void RunPass(const char* callback, void (Behaviour::*method)());
+    // `quiet` is the behaviour's flag that its class has no such method: it is skipped.
+    void RunPass(const char* callback, void (Behaviour::*method)(), bool Behaviour::*quiet);
     void RunPendingDestroys();
     void CompactLive();
     void AddLive(Behaviour& b);

@@ -17,6 +17,7 @@
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
 #include "tests/support/MapObjectProbe.h"
+#include "tests/support/TownReset.h"
 #include "tests/support/Windows.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
@@ -62,13 +63,7 @@ protected:
     }
 
     static void ResetFarmShared() {
-        for (auto* event :
-             {&EntityFarm::OnTotalIncomeChangedGlobal, &EntityFarm::OnGlobalProduceBegin,
-              &EntityFarm::OnGlobalProduceFinish, &EntityFarm::OnGlobalRecipeSet, &EntityFarm::OnGlobalCoinsCollected})
-            event->Clear();
-        EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
-        UIBoilerOverlay::ResetForTests();
-        UIRecipeSelector::ResetForTests();
+        ResetFarmState();
         Rules::ResetRules();
     }
 

@@ -18,6 +18,7 @@
 #include "foundation/EntityData.h"
 #include "foundation/EntityDatabase.h"
 #include "foundation/GameVersion.h"
+#include "tests/support/TownReset.h"
 #include "world/EntityView.h"
 
 // Towns for the entity tests: the shipped content with either the main scene, the placements fixture (placements
@@ -44,17 +45,7 @@ protected:
         GameVersion::ResetCurrent();
     }
 
-    static void ResetTownShared() {
-        EntityBase::OnEntityCreate.Clear();
-        EntityBase::OnEntityDestroy.Clear();
-        EntityBase::OnEntityVisibility.Clear();
-        EntityBase::OnVisibilityConfirm.Clear();
-        EntityBase::OnEntityDataChanged.Clear();
-        EntitiesController::OnLoaded.Clear();
-        EntitiesController::startRoutine.Reset();
-        EntitiesController::showRoutine.Reset();
-        EntitiesController::Loading = false;
-    }
+    static void ResetTownShared() { ResetTownState(); }
 
     // The fixture scene of tests/fixtures/entities, built as if it were a content scene, and its frames run until
     // the own player has loaded.

@@ -79,6 +79,29 @@ TEST(CallbackTest, ChangesDuringARaisingOnlyAffectLaterRaisings) {
     EXPECT_EQ(ran, (std::vector<std::string>{"other", "added"}));
 }
 
+// A kept list stays as it was, and a copy of the callback keeps its own handlers, whatever the other side does;
+// handlers leave from anywhere in the list by their token.
+TEST(CallbackTest, AKeptListAndACopyDoNotSeeLaterChanges) {
+    Callback<void(std::vector<int>&)> callback;
+    std::vector<Callback<void(std::vector<int>&)>::Token> tokens;
+    for (int i = 0; i < 5; ++i)
+        tokens.push_back(callback.Subscribe([i](std::vector<int>& ran) { ran.push_back(i); }));
+    const auto kept = callback.Snapshot();
+    const Callback<void(std::vector<int>&)> copy = callback;
+    EXPECT_TRUE(callback.Unsubscribe(tokens[2]));
+    EXPECT_FALSE(callback.Unsubscribe(tokens[2]));
+    EXPECT_TRUE(callback.Unsubscribe(tokens[0]));
+    callback.Subscribe([](std::vector<int>& ran) { ran.push_back(9); });
+    EXPECT_EQ(kept->size(), 5u);
+
+    std::vector<int> ran;
+    Extensions::Execute(callback, ran);
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 4, 9}));
+    ran.clear();
+    Extensions::Execute(copy, ran);
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
 TEST(CallbackTest, VetoesCombineEveryAnswer) {
     struct Case {
         std::vector<bool> answers;

@@ -178,6 +178,19 @@ TEST_F(ProfileLoadTest, TheTimeHeaderGoesToTheClockOncePerRun) {
     EXPECT_EQ(Clocks::_totalTimeEx, 5000);
 }
 
+TEST_F(ProfileLoadTest, ANewProfileLoadedAgainInItsFirstRunKeepsItsPlayTime) {
+    Player* player = MakeLoadedPlayer();
+    ASSERT_TRUE(player->IsNewProfile);
+    calendar.Advance(300 * engine::ticks::kPerSecond);
+    Frames(1);
+    ASSERT_TRUE(player->Save(true));
+    const int64_t played = Clocks::totalTimeInGame();
+    player->Load(std::nullopt, true);
+    Frames(5);
+    EXPECT_EQ(Clocks::_totalTimeEx, 0);
+    EXPECT_EQ(Clocks::totalTimeInGame(), played);
+}
+
 TEST_F(ProfileLoadTest, AFailingPartIsRecordedWithItsNameAndBothPassesRunForEveryPart) {
     Record();
     StoreProfile(0, Profile());
