@@ -170,8 +170,9 @@ protected:
         XCloseDisplay(display);
         XSetErrorHandler(previous);
         // The window stands before the first frame and the profile's load; on a machine busy with other tests
-        // half a second was seen to end the run while it still loaded (which rightly writes no quit save).
-        std::this_thread::sleep_for(2500ms);
+        // half a second, and once even two and a half, was seen to end the run while it still loaded (which
+        // rightly writes no quit save).
+        std::this_thread::sleep_for(4000ms);
         return found;
     }
 
