@@ -64,13 +64,7 @@ protected:
     ~ItemsFixture() override { ResetItemsShared(); }
 
     static void ResetItemsShared() {
-        PlayerItems::OnGlobalItemsUpdate.Clear();
-        PlayerItems::ItemsUpdatedEventGlobal.Clear();
-        PlayerItems::ItemUpdatedEventEndGlobal.Clear();
-        PlayerItems::OnDeserialized.Clear();
-        PlayerItems::Storage::OnStorageUpdate.Clear();
-        while (PlayerItems::EffectDelayActive())
-            PlayerItems::EffectDelayEnd();
+        ResetItemsState();
         PlayerExperience::lastRewardStack = nullptr;
         Effects::played.clear();
     }

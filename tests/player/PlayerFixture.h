@@ -41,6 +41,7 @@
 #include "services/SocialManager.h"
 #include "tests/support/LanguageStart.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TownReset.h"
 
 // A stored part for tests: optional, so it joins only the players whose holders carry it. It records its passes
 // and fails on request in any of them.
@@ -106,25 +107,7 @@ protected:
     }
 
     static void ResetShared() {
-        Player::param.Clear();
-        for (auto* event : {&Player::OnBeforeLoad, &Player::OnLoaded, &Player::OnAfterLoaded})
-            event->Clear();
-        Player::OnBeforeVersionChanged.Clear();
-        Player::OnVersionChanged.Clear();
-        for (auto* event :
-             {&Player::OnSaved, &Player::OnLevelUp, &Player::OnLevelUpAnimation, &Player::OnActiveChanged})
-            event->Clear();
-        Player::NewBuildingListUpdate.Clear();
-        Player::OnApplicationPaused.Clear();
-        ServerDataTransfer::lastUID.clear();
-        ServerDataTransfer::lastLoadedData.reset();
-        ServerDataTransfer::profileURI.clear();
-        NativeTools::quitRequests = 0;
-        SocialManager::player.reset();
-        SocialManager::friends.clear();
-        SocialManager::SetId("");
-        NativeTools::ResetCache();
-        NativeTools::lastOpenedURL.clear();
+        ResetPlayerState();
         UIDialog::Close();
         Clocks::_totalTimeEx = 0;
     }

@@ -3,8 +3,13 @@
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
 #include "entities/farms/EntityFarm.h"
+#include "player/Player.h"
+#include "player/PlayerItems.h"
+#include "player/ServerDataTransfer.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "services/NativeTools.h"
+#include "services/SocialManager.h"
 #include "world/views/EntityFarmView.h"
 
 // The entities' and the registry's class-wide state as a run starts.
@@ -29,4 +34,38 @@ inline void ResetFarmState() {
     EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
     UIBoilerOverlay::ResetForTests();
     UIRecipeSelector::ResetForTests();
+}
+
+// The player's class-wide events and what the server, the social layer and the device bridge kept of the last
+// run.
+inline void ResetPlayerState() {
+    Player::param.Clear();
+    for (auto* event : {&Player::OnBeforeLoad, &Player::OnLoaded, &Player::OnAfterLoaded})
+        event->Clear();
+    Player::OnBeforeVersionChanged.Clear();
+    Player::OnVersionChanged.Clear();
+    for (auto* event : {&Player::OnSaved, &Player::OnLevelUp, &Player::OnLevelUpAnimation, &Player::OnActiveChanged})
+        event->Clear();
+    Player::NewBuildingListUpdate.Clear();
+    Player::OnApplicationPaused.Clear();
+    ServerDataTransfer::lastUID.clear();
+    ServerDataTransfer::lastLoadedData.reset();
+    ServerDataTransfer::profileURI.clear();
+    NativeTools::quitRequests = 0;
+    SocialManager::player.reset();
+    SocialManager::friends.clear();
+    SocialManager::SetId("");
+    NativeTools::ResetCache();
+    NativeTools::lastOpenedURL.clear();
+}
+
+// The items' class-wide events and any item effect still held back.
+inline void ResetItemsState() {
+    PlayerItems::OnGlobalItemsUpdate.Clear();
+    PlayerItems::ItemsUpdatedEventGlobal.Clear();
+    PlayerItems::ItemUpdatedEventEndGlobal.Clear();
+    PlayerItems::OnDeserialized.Clear();
+    PlayerItems::Storage::OnStorageUpdate.Clear();
+    while (PlayerItems::EffectDelayActive())
+        PlayerItems::EffectDelayEnd();
 }

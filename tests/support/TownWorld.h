@@ -237,30 +237,9 @@ public:
 
     // The class-wide state of the game that a new process starts without.
     static void ResetShared() {
-        Player::param.Clear();
-        for (auto* event : {&Player::OnBeforeLoad, &Player::OnLoaded, &Player::OnAfterLoaded})
-            event->Clear();
-        Player::OnBeforeVersionChanged.Clear();
-        Player::OnVersionChanged.Clear();
-        for (auto* event :
-             {&Player::OnSaved, &Player::OnLevelUp, &Player::OnLevelUpAnimation, &Player::OnActiveChanged})
-            event->Clear();
-        Player::NewBuildingListUpdate.Clear();
-        Player::OnApplicationPaused.Clear();
-        ServerDataTransfer::lastUID.clear();
-        ServerDataTransfer::lastLoadedData.reset();
-        SocialManager::player.reset();
-        SocialManager::friends.clear();
-        SocialManager::SetId("");
-        NativeTools::ResetCache();
+        ResetPlayerState();
         Clocks::Reset();
-        PlayerItems::OnGlobalItemsUpdate.Clear();
-        PlayerItems::ItemsUpdatedEventGlobal.Clear();
-        PlayerItems::ItemUpdatedEventEndGlobal.Clear();
-        PlayerItems::OnDeserialized.Clear();
-        PlayerItems::Storage::OnStorageUpdate.Clear();
-        while (PlayerItems::EffectDelayActive())
-            PlayerItems::EffectDelayEnd();
+        ResetItemsState();
         ResetTownState();
         CurrentBundle::ResetCache();
         GameVersion::ResetCurrent();
