@@ -630,17 +630,23 @@ void EntitiesController::RepairFreeIDs(const JsonArray& list) {
     }
 }
 
-// A damaged "max" would hand out a number in use, and the later record would merge into the earlier entity.
+// A damaged "max" would hand out a number in use, and the later record would merge into the earlier entity. The
+// numbers in use are the saved ones and those the load gave out itself (a record without its number takes one
+// from the free list, which may lie above "max"), so the next save's "max" reads back unchanged.
 void EntitiesController::RaiseMaxIdAboveSaved(const JsonArray& list) {
     uint16_t largest = 0;
     bool found = false;
-    for (const AnyValue& element : list) {
-        JsonObjectPtr saved = element.RefAs<JsonObject>();
-        if (!saved) continue;
-        const auto id = JSONHelper::Get<uint16_t>(saved, "eId", 0);
-        if (EntityID::GetDefault(id) || id == 0) continue;
+    const auto take = [&](uint16_t id) {
+        if (EntityID::GetDefault(id) || id == 0) return;
         largest = std::max(largest, EntityID::GetID(id));
         found = true;
+    };
+    for (const AnyValue& element : list) {
+        JsonObjectPtr saved = element.RefAs<JsonObject>();
+        if (saved) take(JSONHelper::Get<uint16_t>(saved, "eId", 0));
+    }
+    for (const engine::Ref<EntityBase>& entity : entities) {
+        if (EntityBase* live = entity.Get()) take(live->ID());
     }
     if (!found || largest < maxId) return;
     engine::Log::Warning("The saved next entity number " + std::to_string(maxId) + " is in use; raised to " +

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!loaded) return 0;
     town = FreshTown();
     if (!Load(*town, JsonObject::FromJson(first))) std::abort();
-    if (town->Serialize()->ToJson() != first) std::abort();
+    RequireSameText(first, town->Serialize()->ToJson());
     Drop(town);
     return 0;
 }

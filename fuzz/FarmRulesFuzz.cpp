@@ -2,6 +2,7 @@
 // or fail with an error the profile load records, and what reads must write a record that fresh rules read and
 // write to the same text.
 // Replay: 5000 mutations
+// libFuzzer: -detect_leaks=0
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -46,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string first = Written(own);
     FuzzTown::ResetFarmRules();
     if (!Read(own, JsonObject::FromJson(first))) std::abort();
-    if (Written(own) != first) std::abort();
+    RequireSameText(first, Written(own));
     return 0;
 }

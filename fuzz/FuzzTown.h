@@ -2,10 +2,17 @@
 // The shipped town for the fuzz targets of a profile: the main scene without its camera, pictures and sounds,
 // over the shipped content, an in-memory preference store, a calendar that stands still and a data folder of
 // its own, so that a run of a target touches nothing of the player's and every input meets the same world.
-// A target makes one for its whole run and never lets it go (`static FuzzTown& town = *new FuzzTown;`): what the
-// scene holds is still reachable at exit, and only its data folder is removed then.
+// A target makes one for its whole run and never lets it go (`static FuzzTown& town = *new FuzzTown;`): the
+// engine's class-wide registries may be gone before it at exit, so the scene stays; only the data folder is
+// removed then.
+//
+// libFuzzer's check for leaks after each input sees the frame of the live player's autosave routine as lost
+// (clang's frames are reached through the scheduler only), so the targets of a whole town run with
+// -detect_leaks=0, which the line "// libFuzzer: -detect_leaks=0" gives ./town fuzz; the leak check at exit
+// still runs, and the replay in ./town test checks leaks under g++.
 #include <stdlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +21,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -51,17 +60,28 @@ public:
         prefs.SetString(Language::PreferenceKey, Language::NameOf(LanguageCode::EN_GB));
         Language::Init();
         ContentLoader::Game();
-        document_ = engine::SceneLoader::ParseScene("scenes/main.json", TrimmedMainScene());
+        const std::array<std::string, 3> parts = TrimmedMainScene();
+        before_ = engine::SceneLoader::ParseScene("scenes/main.json", parts[0]);
+        playerDocument_ = engine::SceneLoader::ParseScene("scenes/main.json", parts[1]);
+        after_ = engine::SceneLoader::ParseScene("scenes/main.json", parts[2]);
     }
     ~FuzzTown() = delete;
     FuzzTown(const FuzzTown&) = delete;
     FuzzTown& operator=(const FuzzTown&) = delete;
 
-    // A run of the game: the scene is built, its player wakes and loads the stored profile to its end.
-    // The player, or nullptr when the load did not end within its frames.
+    // A run of the game: a fresh player of the shipped scene wakes and loads the stored profile to its end. The
+    // rest of the scene (the window manager, the clock, the farm rules' object) is built once and stays, as it
+    // costs most of a build and holds nothing of a profile. The player, or nullptr when the load did not end
+    // within its frames.
     Player* Run() {
         Unload();
-        if (document_) loader_.BuildScene("scenes/main.json", *document_);
+        // The first run builds the whole scene in its order: what the player needs comes before it, and what
+        // needs the player (the farm rules) after.
+        const bool first = !world_;
+        world_ = true;
+        if (first && before_) loader_.BuildScene("scenes/main.json", *before_);
+        if (playerDocument_) players_ = loader_.BuildScene("scenes/main.json", *playerDocument_);
+        if (first && after_) loader_.BuildScene("scenes/main.json", *after_);
         for (int frame = 0; frame < 12; ++frame) {
             runtime_->Step(0.02f);
             Player* own = Player::Current();
@@ -75,9 +95,11 @@ public:
         return nullptr;
     }
 
-    // The end of a run: the scene goes with everything class-wide a new process would not have.
+    // The end of a run: the player goes with everything class-wide a new process would not have.
     void Unload() {
-        runtime_->UnloadScene();
+        for (engine::Object* root : players_)
+            engine::DestroyNow(root);
+        players_.clear();
         runtime_->Step(0.02f);
         Player::param.Clear();
         ServerDataTransfer::lastUID.clear();
@@ -117,23 +139,35 @@ private:
     }
 
     // Views, pictures and sounds play no part in what a profile holds, and cost every input a frame or more.
-    static std::string TrimmedMainScene() {
+    // The scene without them, cut into what comes before the object holding the player, that object and what
+    // comes after it, so that a run builds only the player.
+    static std::array<std::string, 3> TrimmedMainScene() {
         static const std::set<std::string> kLeftOut = {"Bubbles", "Hints", "Main Camera", "Backdrop",
                                                        "Ground",  "Audio", "Fonts"};
         std::ifstream file(std::string(TOWN_CONTENT_DIR) + "/scenes/main.json", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         JsonObjectPtr scene = JsonObject::FromJson(text);
-        if (!scene) return text;
-        JsonArrayPtr objects = JSONHelper::Get<JsonArrayPtr>(scene, "objects", nullptr);
-        if (!objects) return text;
-        auto kept = std::make_shared<JsonArray>();
+        JsonArrayPtr objects = scene ? JSONHelper::Get<JsonArrayPtr>(scene, "objects", nullptr) : nullptr;
+        if (!objects) return {text, "{\"objects\":[]}", "{\"objects\":[]}"};
+        std::array<JsonArrayPtr, 3> cut = {std::make_shared<JsonArray>(), std::make_shared<JsonArray>(),
+                                           std::make_shared<JsonArray>()};
+        size_t part = 0;
         for (const AnyValue& object : *objects) {
             JsonObjectPtr o = object.RefAs<JsonObject>();
-            if (o && kLeftOut.contains(JSONHelper::Get<std::string>(o, "name", ""))) continue;
-            kept->Add(object);
+            const std::string name = o ? JSONHelper::Get<std::string>(o, "name", "") : std::string();
+            if (kLeftOut.contains(name)) continue;
+            const bool holdsPlayer = o && JSONHelper::Get<JsonArrayPtr>(o, "children", nullptr) != nullptr &&
+                                     o->ToJson().find("\"class\":\"Player\"") != std::string::npos;
+            if (holdsPlayer) part = 1;
+            cut[part]->Add(object);
+            if (holdsPlayer) part = 2;
         }
-        scene->Set("objects", kept);
-        return scene->ToJson();
+        std::array<std::string, 3> texts;
+        for (size_t i = 0; i < cut.size(); ++i) {
+            scene->Set("objects", cut[i]);
+            texts[i] = scene->ToJson();
+        }
+        return texts;
     }
 
     engine::ManualCalendarClock calendar_{engine::ticks::FromCivil({2026, 3, 10, 10, 0, 0})};
@@ -146,5 +180,9 @@ private:
     std::unique_ptr<engine::DataFolderScope> dataScope_;
     std::unique_ptr<engine::Runtime> runtime_ = std::make_unique<engine::Runtime>();
     engine::SceneLoader loader_;
-    std::unique_ptr<engine::JsonDocument> document_;
+    std::unique_ptr<engine::JsonDocument> before_;
+    std::unique_ptr<engine::JsonDocument> playerDocument_;
+    std::unique_ptr<engine::JsonDocument> after_;
+    bool world_ = false;
+    std::vector<engine::Object*> players_;
 };

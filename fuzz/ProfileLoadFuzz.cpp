@@ -3,6 +3,7 @@
 // that fails leaves every slot as it was and refuses to save, and a load that succeeds saves a profile that the
 // next run loads and saves to the same part texts.
 // Replay: 300 mutations
+// libFuzzer: -detect_leaks=0
 #include <array>
 #include <cstdint>
 #include <cstdlib>

@@ -21,6 +21,24 @@ protected:
     }
 };
 
+// A record without its number takes one from the free list, which may lie above "max"; the next number must rise
+// above it, or the save would read back to another text (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, ANumberTakenFromTheFreeListRaisesTheNextNumberSoTheSaveReadsBackTheSame) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_free_number_above_max.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{22}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_EQ(first.rfind(R"({"max":12,)", 0), 0u) << first;
+    EXPECT_NE(first.find(R"("fid":[12])"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     Player* own = LoadFixtureScene();
     EXPECT_TRUE(own->IsNewProfile);
