@@ -39,6 +39,25 @@ TEST_F(TownSaveTest, ANumberTakenFromTheFreeListRaisesTheNextNumberSoTheSaveRead
     EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
+// A record under a placement's number that no placement holds still makes its entity; the save must then keep
+// its definition, or the next load would drop it (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, AnEntityUnderAPlacementNumberWithoutAPlacementKeepsItsDefinitionInTheSave) {
+    const JsonObjectPtr saved =
+        JsonObject::FromJson(FixtureText("entities/en_placement_number_without_placement.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    ASSERT_EQ(Ids(*town), (std::vector<uint16_t>{71}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"({"eId":71,"sId":2)"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(Ids(*again), (std::vector<uint16_t>{71}));
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     Player* own = LoadFixtureScene();
     EXPECT_TRUE(own->IsNewProfile);
