@@ -594,6 +594,8 @@ void EntitiesController::ReadEntityList(const JsonObjectPtr& data, int32_t versi
     JsonArrayPtr list = JSONHelper::Get<JsonArrayPtr>(data, "list", nullptr);
     if (!list) return;
     if (version < SaveVersion) RepairFreeIDs(*list);
+    // A record without its number takes the next one, which must not be one that a later record holds.
+    RaiseMaxIdAboveSaved(*list);
     for (const AnyValue& element : *list) {
         if (element.IsNone()) continue;
         JsonObjectPtr saved = element.RefAs<JsonObject>();

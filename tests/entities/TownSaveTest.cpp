@@ -58,6 +58,23 @@ TEST_F(TownSaveTest, AnEntityUnderAPlacementNumberWithoutAPlacementKeepsItsDefin
     EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
+// Records without their numbers take the next ones, which must be none that another record holds: otherwise two
+// entities share a number and the next load merges them into one (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, RecordsWithoutTheirNumbersGetNumbersNoOtherRecordHolds) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_records_without_numbers.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{22, 20, 24}));
+    const std::string first = town->Serialize()->ToJson();
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(Ids(*again), (std::vector<uint16_t>{22, 20, 24}));
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     Player* own = LoadFixtureScene();
     EXPECT_TRUE(own->IsNewProfile);
