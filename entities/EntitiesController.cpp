@@ -506,11 +506,18 @@ JsonObjectPtr EntitiesController::Serialize() {
     for (const engine::Ref<EntityData>& definition : entitiesInStorage)
         storage->Add(definition ? definition->id : -1);
     json->Set("stlist", storage);
-    json->Set("rem", std::make_shared<JsonArray>(removed));
-    auto free = std::make_shared<JsonArray>(freeIDs);
+    // This version reads each number of the two lists once, so it writes them once: numbers a later version kept
+    // twice would otherwise read back to other lists.
+    std::vector<uint16_t> removedOnce;
+    for (uint16_t number : removed)
+        AppendOnce(removedOnce, number);
+    json->Set("rem", std::make_shared<JsonArray>(removedOnce));
+    std::vector<uint16_t> freeOnce;
+    for (uint16_t number : freeIDs)
+        AppendOnce(freeOnce, number);
     for (uint16_t number : temporaryNumbers)
-        free->Add(number);
-    json->Set("fid", free);
+        AppendOnce(freeOnce, number);
+    json->Set("fid", std::make_shared<JsonArray>(freeOnce));
     json->Set("v", SaveVersion);
     return json;
 }

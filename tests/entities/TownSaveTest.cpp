@@ -249,6 +249,23 @@ TEST_F(TownSaveTest, LaterVersionsKeepDuplicateNumbers) {
     EXPECT_EQ(Own().removed, (std::vector<uint16_t>{kFromVersion, kFromVersion}));
 }
 
+// This version writes its own version number, so it writes the lists as it reads them: each number once (the
+// fuzz target of the entities part found a later version's duplicates coming back as other lists).
+TEST_F(TownSaveTest, DuplicatesALaterVersionKeptAreWrittenOnceAndReadBackTheSame) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_later_version_duplicates.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(town->removed, (std::vector<uint16_t>{41, 41}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"("rem":[41],"fid":[11],"v":3)"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, ANextNumberSavedTooLowIsRaisedAboveTheSavedEntities) {
     engine::LogCapture log;
     StoreTown(R"({"max":10,"list":[{"eId":20,"sId":0},{"eId":26,"sId":3,"x":1,"z":1}],"v":3})");
