@@ -22,7 +22,8 @@ void EntityProduction::AsItem(ItemData* value) {
 JsonObjectPtr EntityProduction::Serialize() {
     auto json = std::make_shared<JsonObject>();
     json->Set("i", id);
-    if (Count > 0.0) json->Set("c", Count);
+    // A missing count reads as 1, so a count of 0 is written too, or a job of no goods would come back with one.
+    if (Count >= 0.0) json->Set("c", Count);
     return json;
 }
 

@@ -10,8 +10,8 @@
 
 class ItemCraftData;
 
-// What a job makes or a drop holds: an item and a count, saved as {"i": id, "c": count}. A count of 0 or less is
-// written without "c" and so reads back as 1.
+// What a job makes or a drop holds: an item and a count, saved as {"i": id, "c": count}. A negative count is
+// written without "c" and so reads back as 1; a count of 0 is written, so it reads back as 0.
 class EntityProduction : public ISerializable<JsonObject> {
 public:
     int32_t id = -1;

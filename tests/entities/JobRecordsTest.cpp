@@ -95,3 +95,14 @@ TEST_F(JobRecordsTest, ReplacingAndClearingDropsTellOnlyWhenSomethingWasThere) {
 }
 
 }  // namespace
+
+// A job of no goods (a timer, or a count of 0 read from a save) keeps its count through a save: the fuzz target of
+// the entities part found it coming back with one item, since a missing count reads as 1.
+TEST_F(JobRecordsTest, ACountOfZeroIsWrittenAndReadsBackAsZero) {
+    EntityJob timer(Clocks::time + 30);
+    EXPECT_NE(timer.Serialize()->ToJson().find(R"("c":0,)"), std::string::npos) << timer.Serialize()->ToJson();
+    EntityJob again(timer.Serialize());
+    EXPECT_EQ(again.Count, 0.0);
+    EXPECT_EQ(again.Serialize()->ToJson(), timer.Serialize()->ToJson());
+    EXPECT_EQ(EntityJob(JsonObject::FromJson(R"({"i":7,"t":5})")).Count, 1.0) << "a missing count is still 1";
+}

@@ -75,6 +75,21 @@ TEST_F(TownSaveTest, RecordsWithoutTheirNumbersGetNumbersNoOtherRecordHolds) {
     EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
+// The fixture's job of no goods reads, saves and reads again unchanged in a fresh registry.
+TEST_F(TownSaveTest, AJobOfNoGoodsComesBackWithNoGoods) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_job_of_no_goods.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"({"i":7,"c":0,"t":5,"l":60})"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     Player* own = LoadFixtureScene();
     EXPECT_TRUE(own->IsNewProfile);
