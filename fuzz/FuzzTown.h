@@ -2,9 +2,9 @@
 // The shipped town for the fuzz targets of a profile: the main scene without its camera, pictures and sounds,
 // over the shipped content, an in-memory preference store, a calendar that stands still and a data folder of
 // its own, so that a run of a target touches nothing of the player's and every input meets the same world.
-// A target makes one for its whole run and never lets it go (`static FuzzTown& town = *new FuzzTown;`): the
-// engine's class-wide registries may be gone before it at exit, so the scene stays; only the data folder is
-// removed then.
+// A target makes one for its whole run and never lets it go (`static FuzzTown& town = *new FuzzTown;`). At exit
+// the scene is unloaded, so that no routine of it is left running, before the class-wide registry of pools that
+// its views use is gone; then the data folder is removed.
 //
 // libFuzzer's check for leaks after each input sees the frame of the live player's autosave routine as lost
 // (clang's frames are reached through the scheduler only), so the targets of a whole town run with
@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/SpawnPool.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/DataFolder.h"
@@ -54,6 +55,14 @@ public:
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(Folder(), ec);
+        });
+        // The registry is made on first use; made now, it outlives the unload below.
+        (void)engine::SpawnPool::Find("");
+        Self() = this;
+        std::atexit([] {
+            Self()->Unload();
+            Self()->runtime_->UnloadScene();
+            Self()->runtime_.reset();
         });
         dataScope_ = std::make_unique<engine::DataFolderScope>(dataPath_);
         Language::ResetForTests();
@@ -133,6 +142,10 @@ public:
     engine::MemoryPreferenceStore prefs;
 
 private:
+    static FuzzTown*& Self() {
+        static FuzzTown* town = nullptr;
+        return town;
+    }
     static std::filesystem::path& Folder() {
         static std::filesystem::path folder;
         return folder;

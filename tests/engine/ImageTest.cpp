@@ -99,7 +99,7 @@ TEST(ImageTest, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsDecoded) {
     // IHDR's width and height, big-endian, at 16 and 20: 4097 x 4096 is one column past the limit.
     std::vector<uint8_t> wide = png;
     wide[18] = 0x10, wide[19] = 0x01, wide[22] = 0x10, wide[23] = 0x00;
-    for (const auto* bytes : {&jpeg, &wide}) {
+    for (const std::vector<uint8_t>* bytes : {&jpeg, static_cast<const std::vector<uint8_t>*>(&wide)}) {
         LogCapture log;
         EXPECT_FALSE(Image::Decode(*bytes));
         EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Image: the picture's size is out of range"}));
