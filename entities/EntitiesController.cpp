@@ -189,11 +189,13 @@ void EntitiesController::OnDeactivated() {
 
 uint16_t EntitiesController::GetNextID(bool levelPlaced) {
     uint16_t number;
+    // Number 0 stands for no number, so a damaged free list that holds it never hands it out.
+    const auto free = std::find_if(freeIDs.begin(), freeIDs.end(), [](uint16_t n) { return n != 0; });
     if (levelPlaced) {
         number = maxIdDef++;
-    } else if (!freeIDs.empty()) {
-        number = freeIDs.front();
-        freeIDs.erase(freeIDs.begin());
+    } else if (free != freeIDs.end()) {
+        number = *free;
+        freeIDs.erase(free);
     } else {
         number = maxId++;
     }

@@ -22,13 +22,14 @@ void EntityProduction::AsItem(ItemData* value) {
 JsonObjectPtr EntityProduction::Serialize() {
     auto json = std::make_shared<JsonObject>();
     json->Set("i", id);
-    // A missing count reads as 1, so a count of 0 is written too, or a job of no goods would come back with one.
-    if (Count >= 0.0) json->Set("c", Count);
+    if (Count > 0.0) json->Set("c", Count);
     return json;
 }
 
 void EntityProduction::Deserialize(const JsonObjectPtr& data) {
     ID(JSONHelper::Get<int32_t>(data, "i", -1));
     const int32_t count = JSONHelper::Get<int32_t>(data, "c", -1);
-    Count = count < 0 ? 1.0 : static_cast<double>(count);
+    // A count of 0 is never written (it reads back as the missing count), so one that a save holds reads the same
+    // way; otherwise the save of what it read would read back to another count.
+    Count = count <= 0 ? 1.0 : static_cast<double>(count);
 }

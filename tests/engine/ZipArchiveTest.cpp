@@ -361,7 +361,8 @@ TEST(ZipArchive, AnArchiveThatInflatesPastSixtyFourMebibytesInAllFailsItsLastEnt
                                  "_fix: 3",
                              }));
     // The limits are the reader's to set; smaller ones name themselves in bytes.
-    engine::ZipReader small(Pack({{"a", std::string(3000, 'x')}, {"b", "yy"}}, "pw"), "pw", 2048, 1 << 20);
+    const std::vector<uint8_t> packed = Pack({{"a", std::string(3000, 'x')}, {"b", "yy"}}, "pw");
+    engine::ZipReader small(packed, "pw", 2048, 1 << 20);
     EXPECT_EQ(Reads(small), (std::vector<std::string>{"a: zip reader: data of 'a': inflates past the limit of 2048 "
                                                       "bytes per entry"}))
         << "an entry of unknown size cannot be stepped over";

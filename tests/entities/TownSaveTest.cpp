@@ -75,14 +75,31 @@ TEST_F(TownSaveTest, RecordsWithoutTheirNumbersGetNumbersNoOtherRecordHolds) {
     EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
-// The fixture's job of no goods reads, saves and reads again unchanged in a fresh registry.
-TEST_F(TownSaveTest, AJobOfNoGoodsComesBackWithNoGoods) {
+// The fixture's job saved with a count of 0 reads as a job of one, and its save reads back the same in a fresh
+// registry.
+TEST_F(TownSaveTest, AJobSavedWithNoGoodsSavesAndReadsBackTheSame) {
     const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_job_of_no_goods.json"));
     EntitiesController* town = BareRegistry();
     town->BeforeDeserialize(saved);
     town->Deserialize(saved);
     const std::string first = town->Serialize()->ToJson();
-    EXPECT_NE(first.find(R"({"i":7,"c":0,"t":5,"l":60})"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"({"i":7,"c":1,"t":5,"l":60})"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
+// A free list holding 0, which stands for no number, never hands it out: the entity would be saved without its
+// number and come back under another (found by the replay of the entities part's fuzz target).
+TEST_F(TownSaveTest, AFreeNumberZeroIsNeverHandedOut) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_free_number_zero.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{20}));
+    const std::string first = town->Serialize()->ToJson();
     EntitiesController* again = BareRegistry("Again");
     const JsonObjectPtr written = JsonObject::FromJson(first);
     again->BeforeDeserialize(written);

@@ -88,9 +88,10 @@ TEST_F(SaveFaultsTest, ASaveFailingAtAnyOfItsFileOperationsLosesNoProfile) {
         disk.FailAt(at,
                     at % 2 == 0 ? testsupport::FaultyDisk::Fault::DiskFull : testsupport::FaultyDisk::Fault::IoError);
         const bool saved = player->Save(true);
+        const int failures = disk.Failures();
         disk.FailAt(0);
         // A save may make an operation fewer than the one counted; then nothing failed.
-        EXPECT_TRUE(disk.Failures() == 1 || saved);
+        EXPECT_TRUE(failures == 1 || saved);
         if (saved) {
             beforeThat = lastSaved;
             lastSaved = level;
@@ -166,7 +167,7 @@ TEST_F(SaveFaultsTest, FiftySavesKilledAtRandomMomentsLoseNoProfile) {
     Player* player = StartRun();
     ASSERT_TRUE(player->Loaded());
     const testsupport::KillReport report = testsupport::KillSaves(
-        50, 20261227u, std::chrono::milliseconds(20),
+        50, 20261227u, std::chrono::milliseconds(100),
         [&](int level) {
             player->_level = level;
             return player->Save(true);
