@@ -75,15 +75,15 @@ TEST_F(TownSaveTest, RecordsWithoutTheirNumbersGetNumbersNoOtherRecordHolds) {
     EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
-// The fixture's job saved with a count of 0 reads as a job of one, and its save reads back the same in a fresh
-// registry.
+// The fixture's job saved with a count of 0 reads as a job of one (long over, so it has become a drop of one),
+// and its save reads back the same in a fresh registry.
 TEST_F(TownSaveTest, AJobSavedWithNoGoodsSavesAndReadsBackTheSame) {
     const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_job_of_no_goods.json"));
     EntitiesController* town = BareRegistry();
     town->BeforeDeserialize(saved);
     town->Deserialize(saved);
     const std::string first = town->Serialize()->ToJson();
-    EXPECT_NE(first.find(R"({"i":7,"c":1,"t":5,"l":60})"), std::string::npos) << first;
+    EXPECT_NE(first.find(R"("dr":[{"i":7,"c":1}])"), std::string::npos) << first;
     EntitiesController* again = BareRegistry("Again");
     const JsonObjectPtr written = JsonObject::FromJson(first);
     again->BeforeDeserialize(written);
