@@ -189,11 +189,13 @@ void EntitiesController::OnDeactivated() {
 
 uint16_t EntitiesController::GetNextID(bool levelPlaced) {
     uint16_t number;
+    // Number 0 stands for no number, so a damaged free list that holds it never hands it out.
+    const auto free = std::find_if(freeIDs.begin(), freeIDs.end(), [](uint16_t n) { return n != 0; });
     if (levelPlaced) {
         number = maxIdDef++;
-    } else if (!freeIDs.empty()) {
-        number = freeIDs.front();
-        freeIDs.erase(freeIDs.begin());
+    } else if (free != freeIDs.end()) {
+        number = *free;
+        freeIDs.erase(free);
     } else {
         number = maxId++;
     }
@@ -506,11 +508,18 @@ JsonObjectPtr EntitiesController::Serialize() {
     for (const engine::Ref<EntityData>& definition : entitiesInStorage)
         storage->Add(definition ? definition->id : -1);
     json->Set("stlist", storage);
-    json->Set("rem", std::make_shared<JsonArray>(removed));
-    auto free = std::make_shared<JsonArray>(freeIDs);
+    // This version reads each number of the two lists once, so it writes them once: numbers a later version kept
+    // twice would otherwise read back to other lists.
+    std::vector<uint16_t> removedOnce;
+    for (uint16_t number : removed)
+        AppendOnce(removedOnce, number);
+    json->Set("rem", std::make_shared<JsonArray>(removedOnce));
+    std::vector<uint16_t> freeOnce;
+    for (uint16_t number : freeIDs)
+        AppendOnce(freeOnce, number);
     for (uint16_t number : temporaryNumbers)
-        free->Add(number);
-    json->Set("fid", free);
+        AppendOnce(freeOnce, number);
+    json->Set("fid", std::make_shared<JsonArray>(freeOnce));
     json->Set("v", SaveVersion);
     return json;
 }
@@ -594,6 +603,8 @@ void EntitiesController::ReadEntityList(const JsonObjectPtr& data, int32_t versi
     JsonArrayPtr list = JSONHelper::Get<JsonArrayPtr>(data, "list", nullptr);
     if (!list) return;
     if (version < SaveVersion) RepairFreeIDs(*list);
+    // A record without its number takes the next one, which must not be one that a later record holds.
+    RaiseMaxIdAboveSaved(*list);
     for (const AnyValue& element : *list) {
         if (element.IsNone()) continue;
         JsonObjectPtr saved = element.RefAs<JsonObject>();
@@ -630,17 +641,23 @@ void EntitiesController::RepairFreeIDs(const JsonArray& list) {
     }
 }
 
-// A damaged "max" would hand out a number in use, and the later record would merge into the earlier entity.
+// A damaged "max" would hand out a number in use, and the later record would merge into the earlier entity. The
+// numbers in use are the saved ones and those the load gave out itself (a record without its number takes one
+// from the free list, which may lie above "max"), so the next save's "max" reads back unchanged.
 void EntitiesController::RaiseMaxIdAboveSaved(const JsonArray& list) {
     uint16_t largest = 0;
     bool found = false;
-    for (const AnyValue& element : list) {
-        JsonObjectPtr saved = element.RefAs<JsonObject>();
-        if (!saved) continue;
-        const auto id = JSONHelper::Get<uint16_t>(saved, "eId", 0);
-        if (EntityID::GetDefault(id) || id == 0) continue;
+    const auto take = [&](uint16_t id) {
+        if (EntityID::GetDefault(id) || id == 0) return;
         largest = std::max(largest, EntityID::GetID(id));
         found = true;
+    };
+    for (const AnyValue& element : list) {
+        JsonObjectPtr saved = element.RefAs<JsonObject>();
+        if (saved) take(JSONHelper::Get<uint16_t>(saved, "eId", 0));
+    }
+    for (const engine::Ref<EntityBase>& entity : entities) {
+        if (EntityBase* live = entity.Get()) take(live->ID());
     }
     if (!found || largest < maxId) return;
     engine::Log::Warning("The saved next entity number " + std::to_string(maxId) + " is in use; raised to " +

@@ -392,12 +392,14 @@ void EntityBase::Destroy(bool isClearing, bool removeView) {
 JsonObjectPtr EntityBase::Serialize() {
     auto json = std::make_shared<JsonObject>();
     json->Set("eId", ID());
-    if (!IsDefault()) {
+    const std::optional<engine::Vector3> placed = EntitiesController::GetDefaultPosition(ID());
+    // A placement is made again from the placements at the next load; an entity under a placement's number that
+    // no placement holds (a damaged or foreign record read it so) keeps its definition, or that load would drop it.
+    if (!IsDefault() || !placed) {
         EntityData* actual = EntityDataActual();
         json->Set("sId", actual ? actual->id : -1);
     }
     const engine::Vector3 position = ViewObjectPosition();
-    const std::optional<engine::Vector3> placed = EntitiesController::GetDefaultPosition(ID());
     if (!placed || SquaredDistance(position, *placed) >= kSamePlace) {
         json->Set("x", position.x);
         json->Set("z", position.z);

@@ -211,7 +211,11 @@ int64_t Clocks::UnixTime() {
 }
 
 int64_t Clocks::Time2QuickTime(int64_t _timeEnd) {
-    return QuickTime + TicksPerSecond() * (_timeEnd - time);
+    // Saved times come from outside: one beyond the calendar's years (0001 to 9999) is taken at their edge, so the
+    // quick clock cannot overflow.
+    constexpr int64_t kCalendarSeconds = 315'537'897'600;
+    const int64_t gap = std::clamp(_timeEnd, time - kCalendarSeconds, time + kCalendarSeconds) - time;
+    return QuickTime + TicksPerSecond() * gap;
 }
 
 int64_t Clocks::QuickTime2Time(int64_t _quickTimeEnd) {

@@ -73,6 +73,7 @@ public:
     // A calendar date, in 100-nanosecond ticks, in the unit of `time`.
     static int64_t ToTime(int64_t _time);
     static int64_t UnixTime();
+    // A time further from now than the calendar's years (0001 to 9999) is taken at that distance.
     static int64_t Time2QuickTime(int64_t _timeEnd);
     static int64_t QuickTime2Time(int64_t _quickTimeEnd);
 

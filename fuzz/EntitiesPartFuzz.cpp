@@ -1,37 +1,27 @@
-// The entities part of a profile reads whatever a save holds under "en": any bytes must load or fail with an
-// error the profile load records, never crash, and a town that loaded must save, load and save the same again.
+// The entities part of a profile reads whatever a save holds under "en", over the shipped entity definitions:
+// any bytes must load or fail with an error the profile load records, never crash, and a town that loaded must
+// save a text that a fresh registry loads and saves byte for byte the same.
+// Replay: 5000 mutations
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <optional>
-#include <string_view>
+#include <string>
 
-#include "engine/core/DataObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/log/Log.h"
-#include "entities/EntitiesController.h"
-#include "foundation/EntityData.h"
-#include "foundation/EntityDatabase.h"
-#include "foundation/JsonObject.h"
+#include "fuzz/FuzzTown.h"
 #include "fuzz/SavedPartInput.h"
 
 namespace {
 
-void AddDefinition(EntityDatabase& entities, const char* name, int32_t id) {
-    auto* definition = engine::DataObject::Create<EntityData>(name);
-    definition->id = id;
-    definition->Owner(&entities);
-    entities.entries.emplace_back(definition);
-    entities.sortedEntries.emplace_back(definition);
+// A registry of its own with no player, as a run starts it.
+EntitiesController* FreshTown() {
+    return engine::Object::Create("Entities")->AddComponent<EntitiesController>();
 }
 
-EntitiesController* MakeTown() {
-    static engine::Runtime runtime;
-    auto* entities = engine::DataObject::Create<EntityDatabase>("entities");
-    AddDefinition(*entities, "sawmill", 0);
-    AddDefinition(*entities, "fountain", 1);
-    return engine::Object::Create("Entities")->AddComponent<EntitiesController>();
+void Drop(EntitiesController* town) {
+    engine::DestroyNow(&town->Owner());
 }
 
 // Empties the town and reads the text into it; false when the load fails, as a damaged save may.
@@ -48,18 +38,20 @@ bool Load(EntitiesController& town, const JsonObjectPtr& saved) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static engine::LogCapture quiet;
-    static EntitiesController* town = MakeTown();
-    quiet.Clear();
+    static FuzzTown& world = *new FuzzTown;
+    world.ClearLog();
     const std::optional<JsonObjectPtr> read = ReadSavedPart(data, size);
     if (!read) return 0;
-    const JsonObjectPtr& saved = *read;
-    if (!Load(*town, saved)) return 0;
+    EntitiesController* town = FreshTown();
     // The first save may still differ from the text (duplicates a later version kept, numbers it raised).
-    const JsonObjectPtr first = town->Serialize();
-    if (!Load(*town, first)) std::abort();
-    const JsonObjectPtr second = town->Serialize();
-    if (!Load(*town, second)) std::abort();
-    if (town->Serialize()->ToJson() != second->ToJson()) std::abort();
+    std::string first;
+    const bool loaded = Load(*town, *read);
+    if (loaded) first = town->Serialize()->ToJson();
+    Drop(town);
+    if (!loaded) return 0;
+    town = FreshTown();
+    if (!Load(*town, JsonObject::FromJson(first))) std::abort();
+    RequireSameText(first, town->Serialize()->ToJson());
+    Drop(town);
     return 0;
 }

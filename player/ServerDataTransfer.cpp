@@ -134,7 +134,11 @@ engine::Routine ServerDataTransfer::askProfileURI(std::string userId) {
     MessageArgs parameters;
     parameters.Set(StoreParamName::userID, userId);
     co_await engine::Wait::For(Host().StartRoutine(PostOnce(ServerModeName::PROFILE, std::move(parameters), reply)));
-    profileURI = reply->Ok() ? reply->text : std::string();
+    profileURI = ProfileAnswer(*reply);
+}
+
+std::string ServerDataTransfer::ProfileAnswer(const engine::HttpReply& reply) {
+    return reply.Ok() ? reply.text : std::string();
 }
 
 engine::Routine ServerDataTransfer::askCloud(std::string userId, std::shared_ptr<CloudReply> cloud) {

@@ -74,6 +74,8 @@ public:
     static engine::Routine SaveDataOnServer(std::string userId, SaveMap map, MessageArgs parameters);
     // Asks for the profile's address (PROFILE) into `profileURI`.
     static engine::Routine askProfileURI(std::string userId);
+    // What askProfileURI keeps of the PROFILE reply: its text, or the empty text after an error.
+    static std::string ProfileAnswer(const engine::HttpReply& reply);
     // Asks the server to drop the profile (DROP). Only once it answered without error are the local data
     // deleted and the application quit; otherwise nothing is deleted and a dialog says so.
     static engine::Routine Drop(std::string userId);

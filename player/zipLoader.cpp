@@ -46,8 +46,8 @@ bool zipLoader::saveToPref(const std::string& ownerKey, const SaveMap& map, cons
     if (bytes.empty()) return false;
     const std::string text = Base64::Encode(bytes);
     try {
-        if (engine::PreferenceStore::Current().TrySetString(prefKey, text)) return true;
-        engine::Log::Error("Save not stored under " + prefKey + ": the preference store refused the write");
+        // A refusing store has said so in its own error line; a second would only repeat it.
+        return engine::PreferenceStore::Current().TrySetString(prefKey, text);
     } catch (const std::exception& e) {
         engine::Log::Error("Save not stored under " + prefKey + ": " + e.what());
     }
@@ -65,9 +65,16 @@ bool zipLoader::LoadZip(std::span<const uint8_t> bytes, const std::string& owner
         if (lastFailed || reader.Skipped()) walk.damaged = true;
         last = reader.Name();
         lastFailed = !reader.Read(text);
-        if (lastFailed) continue;
+        if (lastFailed) {
+            if (reader.OverLimit() && walk.overLimit.empty()) walk.overLimit = reader.Error();
+            continue;
+        }
         ++walk.entriesRead;
         loaded.Set(WithoutTxt(last), std::move(text));
+    }
+    if (!walk.overLimit.empty()) {
+        walk.damaged = true;
+        engine::Log::Error("Save archive not read whole: " + walk.overLimit);
     }
     const bool closing = last == kFixEntry;
     walk.cutShort = !reader.Closed();
@@ -85,6 +92,7 @@ bool zipLoader::LoadZip(std::span<const uint8_t> bytes, const std::string& owner
 
 std::string zipLoader::Fault() const {
     constexpr const char* kUnreadable = "the archive cannot be read (a wrong password or damaged bytes)";
+    if (!walk.overLimit.empty()) return walk.overLimit;
     if (walk.entriesRead == 0 || walk.damaged) return kUnreadable;
     if (walk.reachedEnd) return {};
     return walk.cutShort ? "cut short before its end" : kUnreadable;
@@ -138,21 +146,31 @@ engine::Routine zipLoader::Load(std::shared_ptr<zipLoader> loader, std::string a
         address + "?rid=" + RequestMark(), ServerDataTransfer::makeRequest(ServerModeName::FILE, parameters),
         ServerConfig::RequestOptions());
     co_await engine::Wait::Until([&] { return request.Done(); });
-    const engine::HttpReply& reply = request.Reply();
-    loader->doneNorm = false;
-    if (!reply.Ok()) {
-        loader->errorText = reply.error;
-        loader->loaded.Clear();
-    } else if (reply.text == "-") {
-        loader->loaded.Clear();
-        loader->doneNorm = true;
-    } else if (reply.text == "+") {
-        co_return;
-    } else {
-        loader->LoadZip(reply.bytes, ownerKey);
-        loader->doneNorm = true;
-    }
+    if (!loader->TakeFileReply(request.Reply(), ownerKey)) co_return;
     loader->working = false;
+}
+
+bool zipLoader::TakeFileReply(const engine::HttpReply& reply, const std::string& ownerKey) {
+    doneNorm = false;
+    if (!reply.Ok()) {
+        errorText = reply.error;
+        loaded.Clear();
+    } else if (reply.text == "-") {
+        loaded.Clear();
+        doneNorm = true;
+    } else if (reply.text == "+") {
+        return false;
+    } else {
+        LoadZip(reply.bytes, ownerKey);
+        doneNorm = true;
+        // A reply past the inflate limits is no profile of ours: a part of it must not stand for the whole.
+        if (!walk.overLimit.empty()) {
+            errorText = walk.overLimit;
+            loaded.Clear();
+            doneNorm = false;
+        }
+    }
+    return true;
 }
 
 engine::Routine zipLoader::save(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/HttpReply.h"
 #include "engine/routine/Routine.h"
 #include "player/MessageArgs.h"
 #include "player/SaveMap.h"
@@ -33,6 +34,8 @@ public:
         bool damaged = false;
         // The bytes stop before the archive's end record.
         bool cutShort = false;
+        // An entry would have inflated past the reader's limits: the reader's error line, else empty.
+        std::string overLimit;
     };
 
     // The entries read from an archive, by name.
@@ -57,7 +60,8 @@ public:
     // archive), keeping what was read; `walk` tells how far it got. Always true.
     bool LoadZip(std::span<const uint8_t> bytes, const std::string& ownerKey);
     // Why the last unpack cannot stand for the whole map that was packed, empty when it can: "the archive
-    // cannot be read (a wrong password or damaged bytes)" or "cut short before its end".
+    // cannot be read (a wrong password or damaged bytes)", "cut short before its end", or the reader's error
+    // for an entry past its inflate limits (engine::ZipReader).
     std::string Fault() const;
 
     // Reads the preference key's archive. A missing key gives an empty map with `doneNorm` false; otherwise
@@ -69,6 +73,10 @@ public:
     // profile) gives an empty map with `doneNorm` true; "+" ends the routine at once with `working` still true.
     // The routine keeps the loader alive while it runs.
     static engine::Routine Load(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey);
+    // What Load makes of the FILE reply, by the rules above; false for "+", which ends the exchange at once.
+    // An archive that inflates past the reader's limits fails like a transport error: `errorText` names the
+    // limit and nothing of it is kept.
+    bool TakeFileReply(const engine::HttpReply& reply, const std::string& ownerKey);
     // The SAVE exchange: posts the signed request with the map's archive as the file part "file" ("file.dat",
     // application/octet-stream). `doneNorm` tells whether the server took it; `errorText` why not.
     static engine::Routine save(std::shared_ptr<zipLoader> loader, std::string address, std::string ownerKey,

@@ -54,6 +54,12 @@ size_t FindRecord(std::span<const uint8_t> bytes, size_t from) {
     return bytes.size();
 }
 
+// A limit as the error line names it: whole MiB when it is one, else bytes.
+std::string Size(size_t bytes) {
+    if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
 bool EndsWithEndRecord(std::span<const uint8_t> bytes) {
     if (bytes.size() < kEndRecord) return false;
     const size_t last = bytes.size() - kEndRecord;
@@ -85,7 +91,15 @@ private:
 }  // namespace
 
 ZipReader::ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase)
-    : bytes_(bytes), passphrase_(passphrase), closed_(EndsWithEndRecord(bytes)) {
+    : ZipReader(bytes, passphrase, kMaxEntryBytes, kMaxArchiveBytes) {}
+
+ZipReader::ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase, size_t maxEntryBytes,
+                     size_t maxArchiveBytes)
+    : bytes_(bytes),
+      passphrase_(passphrase),
+      maxEntryBytes_(maxEntryBytes),
+      maxArchiveBytes_(maxArchiveBytes),
+      closed_(EndsWithEndRecord(bytes)) {
     if (!IsSignature(bytes_, 0, 3, 4) && !IsSignature(bytes_, 0, 5, 6))
         Fail("zip reader: open: the bytes are no zip archive", true);
 }
@@ -212,12 +226,13 @@ bool ZipReader::Extract(std::string& data, uint32_t& crc) {
 
     uint8_t buffer[kCopyBuffer];
     uint8_t out[kCopyBuffer];
+    std::string why;
     if (entry_.method == kStored) {
         while (at < end) {
             const size_t length = std::min(kCopyBuffer, end - at);
             std::memcpy(buffer, bytes_.data() + at, length);
             if (encrypted) cipher.Decrypt(buffer, length);
-            data.append(reinterpret_cast<const char*>(buffer), length);
+            if (!Take(data, buffer, length, why)) return unreadable(why);
             at += length;
         }
     } else {
@@ -240,11 +255,12 @@ bool ZipReader::Extract(std::string& data, uint32_t& crc) {
             result = inflate(&z, Z_NO_FLUSH);
             if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
                 return unreadable("the compressed data is damaged");
-            data.append(reinterpret_cast<const char*>(out), sizeof out - z.avail_out);
+            if (!Take(data, out, sizeof out - z.avail_out, why)) return unreadable(why);
         }
         // What the stream did not take belongs to what follows it.
         at -= z.avail_in;
     }
+    given_ += data.size();
     crc = entry_.crc;
     if (sizeKnown) at = end;
     if (sizesAfter) {
@@ -254,6 +270,21 @@ bool ZipReader::Extract(std::string& data, uint32_t& crc) {
         at += 12;
     }
     at_ = at;
+    return true;
+}
+
+bool ZipReader::Take(std::string& data, const uint8_t* from, size_t length, std::string& why) {
+    if (length > maxEntryBytes_ - std::min(data.size(), maxEntryBytes_)) {
+        why = "inflates past the limit of " + Size(maxEntryBytes_) + " per entry";
+        overLimit_ = true;
+        return false;
+    }
+    if (length > maxArchiveBytes_ - std::min(given_ + data.size(), maxArchiveBytes_)) {
+        why = "inflates past the limit of " + Size(maxArchiveBytes_) + " per archive";
+        overLimit_ = true;
+        return false;
+    }
+    data.append(reinterpret_cast<const char*>(from), length);
     return true;
 }
 

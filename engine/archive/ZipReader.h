@@ -20,9 +20,21 @@ namespace engine {
 //
 // The bytes must outlive the reader. Damaged input of any kind ends the walk or fails one entry; it never
 // crashes and never throws.
+//
+// A few kilobytes of deflate data can stand for gigabytes, so what an archive may give is bounded: an entry
+// whose data grows past kMaxEntryBytes (16 MiB) fails with "inflates past the limit of 16 MiB per entry", and
+// once the entries read give kMaxArchiveBytes (64 MiB) in all, the next entry read fails with "inflates past the
+// limit of 64 MiB per archive". Both are read errors of that entry like any other. The largest save part the game
+// writes is well under 1 MiB.
 class ZipReader {
 public:
+    static constexpr size_t kMaxEntryBytes = size_t{16} << 20;
+    static constexpr size_t kMaxArchiveBytes = size_t{64} << 20;
+
     ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase);
+    // The same with other limits, for tests that need small ones.
+    ZipReader(std::span<const uint8_t> bytes, std::string_view passphrase, size_t maxEntryBytes,
+              size_t maxArchiveBytes);
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
@@ -40,6 +52,8 @@ public:
 
     // Empty at the normal end of the archive.
     const std::string& Error() const { return error_; }
+    // An entry failed because it would inflate past a limit (Error() names it).
+    bool OverLimit() const { return overLimit_; }
 
     // The next three tell a whole archive from a damaged or cut-off one, whose entries look the same.
     // Bytes that were no entry lay before the present entry (a damaged local header the walk passed over), so
@@ -71,9 +85,15 @@ private:
     // Reads the present entry's data into `data`; on success `at_` is just past the entry (and its data
     // descriptor) and `crc` holds the checksum the archive gives for it.
     bool Extract(std::string& data, uint32_t& crc);
+    // Appends data that an entry gave, unless the entry or the archive would grow past its limit.
+    bool Take(std::string& data, const uint8_t* from, size_t length, std::string& why);
 
     std::span<const uint8_t> bytes_;
     std::string passphrase_;
+    size_t maxEntryBytes_ = kMaxEntryBytes;
+    size_t maxArchiveBytes_ = kMaxArchiveBytes;
+    // What the entries read so far gave, in all.
+    size_t given_ = 0;
     size_t at_ = 0;  // the next local header
     Entry entry_;
     bool inEntry_ = false;
@@ -82,6 +102,7 @@ private:
     bool ended_ = false;
     bool skipped_ = false;
     bool closed_ = false;
+    bool overLimit_ = false;
     std::string stoppedAt_;
 };
 

@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "engine/log/Log.h"
 
@@ -16,6 +20,41 @@ namespace {
 
 // A decoded picture larger than this is refused: a hostile download must not make us reserve gigabytes.
 constexpr int kMaxSide = 16384;
+// A picture's pixels at most (64 MiB as RGBA): the decoders allocate for the size a header declares before they
+// read a single pixel, so a few hundred bytes could ask for gigabytes.
+constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
+
+// The width and height a PNG or JPEG header declares; nothing when the header does not say before the data.
+std::optional<std::pair<int64_t, int64_t>> DeclaredSize(std::span<const uint8_t> bytes) {
+    const auto be16 = [&](size_t at) { return static_cast<int64_t>(bytes[at] << 8 | bytes[at + 1]); };
+    const auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+    if (bytes.size() >= 24 && bytes[0] == 0x89 && bytes[1] == 'P') return std::pair{be32(16), be32(20)};
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > bytes.size()) return std::nullopt;
+            return std::pair{be16(at + 7), be16(at + 5)};
+        }
+        at += 2 + static_cast<size_t>(be16(at + 2));
+    }
+    return std::nullopt;
+}
+
+bool SizeInRange(int64_t width, int64_t height) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
 
 std::optional<Image> FromSurface(SDL_Surface* loaded) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -72,6 +111,10 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> bytes) {
         Log::Error("Image: no bytes to decode");
         return std::nullopt;
     }
+    if (const auto declared = DeclaredSize(bytes); declared && !SizeInRange(declared->first, declared->second)) {
+        Log::Error("Image: the picture's size is out of range");
+        return std::nullopt;
+    }
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!in) return std::nullopt;
     // Only the two formats the game receives are tried, so an odd file cannot reach the other decoders.
@@ -90,7 +133,7 @@ std::optional<Image> Image::Decode(std::span<const uint8_t> bytes) {
         Log::Error(std::string("Image: cannot decode the picture: ") + IMG_GetError());
         return std::nullopt;
     }
-    if (loaded->w < 1 || loaded->h < 1 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
+    if (!SizeInRange(loaded->w, loaded->h)) {
         SDL_FreeSurface(loaded);
         Log::Error("Image: the picture's size is out of range");
         return std::nullopt;

@@ -29,7 +29,9 @@ public:
     uint8_t* At(int x, int y) { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
     const uint8_t* At(int x, int y) const { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
 
-    // Reads a PNG or JPEG held in memory; anything else, cut short or damaged, is none with an error line.
+    // Reads a PNG or JPEG held in memory; anything else, cut short or damaged, is none with an error line. So is a
+    // picture wider or higher than 16384 pixels or of more than 4096 x 4096 pixels in all, refused from its header
+    // before anything is allocated for it.
     static std::optional<Image> Decode(std::span<const uint8_t> bytes);
     static std::optional<Image> Load(const std::string& path);
 

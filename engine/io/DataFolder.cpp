@@ -61,7 +61,28 @@ std::string Quote(std::string_view relative) {
     return "\"" + SafePath::Printable(relative) + "\"";
 }
 
+std::mutex& FaultMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+DataFolder::FaultHook& Faults() {
+    static DataFolder::FaultHook hook;
+    return hook;
+}
+
+// The error a test's hook gives the operation; empty to let it run.
+std::string InjectedFault(std::string_view operation, std::string_view relative) {
+    std::lock_guard lock(FaultMutex());
+    return Faults() ? Faults()(operation, relative) : std::string();
+}
+
 }  // namespace
+
+void DataFolder::SetFaultHook(FaultHook hook) {
+    std::lock_guard lock(FaultMutex());
+    Faults() = std::move(hook);
+}
 
 std::filesystem::path DataFolder::Location() {
     {
@@ -128,8 +149,8 @@ std::optional<std::string> DataFolder::ReadText(std::string_view relative) {
 bool DataFolder::Write(std::string_view relative, std::string_view bytes) {
     std::optional<std::filesystem::path> file = Resolve(relative);
     if (!file || !Usable()) return false;
-    std::string error;
-    if (FileIo::WriteAtomic(*file, bytes, error)) return true;
+    std::string error = InjectedFault("write", relative);
+    if (error.empty() && FileIo::WriteAtomic(*file, bytes, error)) return true;
     Log::Error("Data file " + Quote(relative) + " could not be written (" + error + ")");
     return false;
 }
@@ -169,12 +190,13 @@ DataFolder::FileRequest DataFolder::WriteAsync(std::string_view relative, std::s
         request.error_ = "refused path " + Quote(relative);
         return request;
     }
-    request.task_ = WorkerTask<std::string>::Run([file = *file, quoted = Quote(relative), bytes = std::move(bytes)] {
-        std::string error;
-        if (FileIo::WriteAtomic(file, bytes, error)) return std::string();
-        Log::Error("Data file " + quoted + " could not be written (" + error + ")");
-        throw std::runtime_error(error);
-    });
+    request.task_ = WorkerTask<std::string>::Run(
+        [file = *file, relative = std::string(relative), quoted = Quote(relative), bytes = std::move(bytes)] {
+            std::string error = InjectedFault("write", relative);
+            if (error.empty() && FileIo::WriteAtomic(file, bytes, error)) return std::string();
+            Log::Error("Data file " + quoted + " could not be written (" + error + ")");
+            throw std::runtime_error(error);
+        });
     return request;
 }
 
@@ -186,12 +208,20 @@ bool Report(std::error_code ec, const char* what, std::string_view relative) {
     return false;
 }
 
+// A fault the test's hook gives the operation, reported as the file system's own would be; false then.
+bool Allowed(std::string_view operation, const char* what, std::string_view relative) {
+    const std::string fault = InjectedFault(operation, relative);
+    if (fault.empty()) return true;
+    Log::Error(std::string("Data file ") + Quote(relative) + " could not be " + what + " (" + fault + ")");
+    return false;
+}
+
 }  // namespace
 
 bool DataFolder::Rename(std::string_view from, std::string_view to) {
     std::optional<std::filesystem::path> source = Resolve(from);
     std::optional<std::filesystem::path> target = Resolve(to);
-    if (!source || !target) return false;
+    if (!source || !target || !Allowed("rename", "renamed", from)) return false;
     std::error_code ec;
     std::filesystem::create_directories(target->parent_path(), ec);
     ec.clear();
@@ -201,7 +231,7 @@ bool DataFolder::Rename(std::string_view from, std::string_view to) {
 
 bool DataFolder::Delete(std::string_view relative) {
     std::optional<std::filesystem::path> file = Resolve(relative);
-    if (!file) return false;
+    if (!file || !Allowed("delete", "deleted", relative)) return false;
     std::error_code ec;
     std::filesystem::remove(*file, ec);
     return Report(ec, "deleted", relative);
@@ -216,7 +246,7 @@ bool DataFolder::Exists(std::string_view relative) {
 
 bool DataFolder::CreateFolder(std::string_view relative) {
     std::optional<std::filesystem::path> folder = Resolve(relative);
-    if (!folder) return false;
+    if (!folder || !Allowed("create", "created", relative)) return false;
     std::error_code ec;
     std::filesystem::create_directories(*folder, ec);
     return Report(ec, "created", relative);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,6 +67,13 @@ public:
     static bool Exists(std::string_view relative);
     // Creates the folder and any missing parents.
     static bool CreateFolder(std::string_view relative);
+
+    // Tests make the folder fail as a failing disk would. When set, the hook is asked before every write
+    // ("write"), rename ("rename"), deletion ("delete") and folder creation ("create"), from whichever thread
+    // runs it; an error text it answers fails that operation with its usual error line, and the empty text lets
+    // it run. An empty hook ends the faults.
+    using FaultHook = std::function<std::string(std::string_view operation, std::string_view relative)>;
+    static void SetFaultHook(FaultHook hook);
 
 private:
     static bool Prepare(const std::filesystem::path& folder);

@@ -16,6 +16,9 @@ struct HttpRequest::State {
     std::string body;
     std::string safeAddress;
     float timeLimit = HttpClient::kDefaultTimeLimit;
+    size_t maxReplyBytes = HttpClient::kDefaultMaxReplyBytes;
+    // The body grew past maxReplyBytes, so the transfer was ended.
+    bool tooLarge = false;
     bool picture = false;
     bool done = false;
     HttpReply reply;
@@ -112,6 +115,11 @@ private:
         return std::string(buffer, end);
     }
 
+    static std::string Size(size_t bytes) {
+        if (bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+        return std::to_string(bytes) + " bytes";
+    }
+
     static bool LooksLikePicture(const std::vector<uint8_t>& bytes) {
         static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
         if (bytes.size() >= sizeof kPng && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) return true;
@@ -123,8 +131,15 @@ private:
         long status = 0;
         curl_easy_getinfo(state.easy, CURLINFO_RESPONSE_CODE, &status);
         reply.status = static_cast<int32_t>(status);
-        reply.text.assign(reply.bytes.begin(), reply.bytes.end());
         // curl's own error buffer may quote the address; its fixed texts never do.
+        if (state.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            reply.bytes.clear();
+            reply.bytes.shrink_to_fit();
+            reply.error =
+                "reply larger than the limit of " + Size(state.maxReplyBytes) + " (" + state.safeAddress + ")";
+            return;
+        }
+        reply.text.assign(reply.bytes.begin(), reply.bytes.end());
         if (result == CURLE_OPERATION_TIMEDOUT)
             reply.error = "timed out after " + Seconds(state.timeLimit) + " s (" + state.safeAddress + ")";
         else if (result != CURLE_OK)
@@ -144,6 +159,11 @@ private:
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
     auto* state = static_cast<State*>(user);
+    // Answering fewer bytes than were handed ends the transfer with a write error.
+    if (size * count > state->maxReplyBytes - state->reply.bytes.size()) {
+        state->tooLarge = true;
+        return 0;
+    }
     state->reply.bytes.insert(state->reply.bytes.end(), reinterpret_cast<uint8_t*>(data),
                               reinterpret_cast<uint8_t*>(data) + size * count);
     return size * count;
@@ -163,6 +183,7 @@ std::shared_ptr<State> Prepare(std::string_view url, const HttpClient::Options& 
     auto state = std::make_shared<State>();
     state->safeAddress = HttpClient::SafeAddress(url);
     state->timeLimit = options.timeLimit;
+    state->maxReplyBytes = options.maxReplyBytes;
     const std::string scheme = SchemeOf(url);
     if (scheme != "http" && scheme != "https") {
         state->reply.error = "refused address scheme \"" + scheme + "\"";
@@ -181,6 +202,8 @@ std::shared_ptr<State> Prepare(std::string_view url, const HttpClient::Options& 
     const long limitMs = std::max(1L, std::lround(static_cast<double>(options.timeLimit) * 1000.0));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limitMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limitMs);
+    // A reply that announces its length is refused before any of it arrives.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);

@@ -15,19 +15,25 @@ namespace engine {
 //
 // Addresses: http:// and https:// (certificate and host name always verified, against `caFile` when it is set,
 // else the system's trust store); any other scheme is refused. At most five redirects are followed, never from
-// https:// down to http://. Each request has a limit over the whole exchange in real time.
+// https:// down to http://. Each request has a limit over the whole exchange in real time, and one on the size of
+// its reply body (kDefaultMaxReplyBytes, 16 MiB, unless the options say otherwise): a longer reply is cut off at
+// the limit and fails with the error "reply larger than the limit of 16 MiB (address)", its bytes dropped.
 //
 // The client writes no log line: callers report failures in their own words. Error texts name an address, if at
 // all, by scheme, host and path, never by its query, which may carry tokens.
 class HttpClient {
 public:
     static constexpr float kDefaultTimeLimit = 10.0f;
+    // Profiles, pictures and configuration are all far smaller; a reply past this is no reply of ours.
+    static constexpr size_t kDefaultMaxReplyBytes = size_t{16} << 20;
 
     struct Options {
         // Seconds of real time for the whole exchange.
         float timeLimit = kDefaultTimeLimit;
         // A PEM file of the authorities that https:// servers are checked against; empty for the system's.
         std::string caFile;
+        // Bytes of the reply body at most.
+        size_t maxReplyBytes = kDefaultMaxReplyBytes;
     };
     using Fields = std::vector<std::pair<std::string, std::string>>;
     struct FilePart {

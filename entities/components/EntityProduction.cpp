@@ -29,5 +29,7 @@ JsonObjectPtr EntityProduction::Serialize() {
 void EntityProduction::Deserialize(const JsonObjectPtr& data) {
     ID(JSONHelper::Get<int32_t>(data, "i", -1));
     const int32_t count = JSONHelper::Get<int32_t>(data, "c", -1);
-    Count = count < 0 ? 1.0 : static_cast<double>(count);
+    // A count of 0 is never written (it reads back as the missing count), so one that a save holds reads the same
+    // way; otherwise the save of what it read would read back to another count.
+    Count = count <= 0 ? 1.0 : static_cast<double>(count);
 }

@@ -11,7 +11,7 @@
 class ItemCraftData;
 
 // What a job makes or a drop holds: an item and a count, saved as {"i": id, "c": count}. A count of 0 or less is
-// written without "c" and so reads back as 1.
+// written without "c" and so reads back as 1, and a saved count of 0 or less reads as 1 too.
 class EntityProduction : public ISerializable<JsonObject> {
 public:
     int32_t id = -1;
@@ -36,6 +36,6 @@ public:
     explicit operator ::Item() const { return ToItem(); }
 
     JsonObjectPtr Serialize() override;
-    // "i" defaults to -1; "c" is read as a whole number, and a missing or negative one gives 1.
+    // "i" defaults to -1; "c" is read as a whole number, and a missing one, 0 or a negative one gives 1.
     void Deserialize(const JsonObjectPtr& data) override;
 };

@@ -240,3 +240,45 @@ TEST_F(HttpClientTest, RedirectsAreFollowedButNeverDownFromHttps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply of `size` bytes that does not say its length up front, sent in pieces.
+void ServeStream(LoopbackServer& server, const std::string& path, size_t size) {
+    server.Routes().Get(path, [size](const httplib::Request&, httplib::Response& response) {
+        response.set_chunked_content_provider(
+            "application/octet-stream", [size](size_t offset, httplib::DataSink& sink) {
+                if (offset >= size) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece(std::min<size_t>(64 * 1024, size - offset), 'x');
+                return sink.write(piece.data(), piece.size());
+            });
+    });
+}
+
+}  // namespace
+
+// A reply past the size limit fails, whether it says its length up front or not, and none of it is kept.
+TEST_F(HttpClientTest, AReplyLargerThanItsLimitFailsWithAnErrorThatNamesTheLimit) {
+    EXPECT_EQ(HttpClient::Options{}.maxReplyBytes, size_t{16} << 20);
+    server.Serve("/whole", std::string(3 << 20, 'x'));
+    ServeStream(server, "/stream", 3 << 20);
+    server.Serve("/small", std::string(1000, 'y'));
+    server.Start();
+    HttpClient::Options options;
+    options.maxReplyBytes = size_t{2} << 20;
+    for (const std::string path : {"/whole", "/stream"}) {
+        HttpRequest request = HttpClient::Get(server.Base() + path, options);
+        Finish(request);
+        EXPECT_EQ(request.Reply().error, "reply larger than the limit of 2 MiB (" + server.Base() + path + ")") << path;
+        EXPECT_TRUE(request.Reply().bytes.empty()) << path;
+        EXPECT_TRUE(request.Reply().text.empty()) << path;
+    }
+    options.maxReplyBytes = 1000;
+    HttpRequest exact = HttpClient::Get(server.Base() + "/small", options);
+    Finish(exact);
+    EXPECT_TRUE(exact.Reply().Ok()) << exact.Reply().error;
+    EXPECT_EQ(exact.Reply().text.size(), 1000u);
+}

@@ -2,6 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/image/Image.h"
 #include "engine/log/Log.h"
@@ -81,4 +86,25 @@ TEST(ImageTest, BadBytesAreRefusedWithAnError) {
     LogCapture log;
     EXPECT_FALSE(Image::Decode({}));
     EXPECT_TRUE(Image().EncodePng().empty());
+}
+
+// A header may declare a size the decoder would allocate for at once (the fuzz target of picture decoding found a
+// JPEG of 634 bytes asking for 10000 x 65281 pixels): such a picture is refused from its header, and a picture at
+// the pixel limit still decodes.
+TEST(ImageTest, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsDecoded) {
+    std::ifstream file(TOWN_FIXTURES_DIR "/image/huge-declared-size.jpg", std::ios::binary);
+    const std::vector<uint8_t> jpeg{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(jpeg.size(), 634u);
+    std::vector<uint8_t> png = Pattern(8, 8).EncodePng();
+    // IHDR's width and height, big-endian, at 16 and 20: 4097 x 4096 is one column past the limit.
+    std::vector<uint8_t> wide = png;
+    wide[18] = 0x10, wide[19] = 0x01, wide[22] = 0x10, wide[23] = 0x00;
+    for (const std::vector<uint8_t>* bytes : {&jpeg, static_cast<const std::vector<uint8_t>*>(&wide)}) {
+        LogCapture log;
+        EXPECT_FALSE(Image::Decode(*bytes));
+        EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Image: the picture's size is out of range"}));
+    }
+    const std::optional<Image> largest = Image::Decode(Image(4096, 4096).EncodePng());
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->Width(), 4096);
 }

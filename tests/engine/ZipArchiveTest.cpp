@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -306,3 +307,63 @@ TEST(ZipArchive, AWalkOverTheZipLibrarysArchiveSaysTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/archive/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Each entry's name and how its read ended: its size, or the error.
+std::vector<std::string> Reads(engine::ZipReader& reader) {
+    std::vector<std::string> reads;
+    std::string data;
+    while (reader.Next()) {
+        const bool read = reader.Read(data);
+        reads.push_back(reader.Name() + ": " + (read ? std::to_string(data.size()) : reader.Error()));
+        if (!read) {
+            EXPECT_LE(data.size(), engine::ZipReader::kMaxEntryBytes);
+        }
+    }
+    return reads;
+}
+
+}  // namespace
+
+// A few kilobytes of deflate data may stand for gigabytes: an entry stops at 16 MiB with an error that names the
+// limit, and the entries around it still read.
+TEST(ZipArchive, AnEntryThatInflatesPastSixteenMebibytesFailsAndTheOthersRead) {
+    const std::vector<uint8_t> bomb = Fixture("bomb-entry.zip");
+    ASSERT_LT(bomb.size(), 20'000u);
+    engine::ZipReader reader(bomb, "");
+    EXPECT_EQ(Reads(reader), (std::vector<std::string>{
+                                 "lvl: 1",
+                                 "en: zip reader: data of 'en': inflates past the limit of 16 MiB per entry",
+                                 "it: 13",
+                                 "_fix: 3",
+                             }));
+    EXPECT_TRUE(reader.OverLimit());
+}
+
+// Entries each under the entry limit may still add up: once they give 64 MiB in all, the next one fails.
+TEST(ZipArchive, AnArchiveThatInflatesPastSixtyFourMebibytesInAllFailsItsLastEntries) {
+    const std::vector<uint8_t> bomb = Fixture("bomb-archive.zip");
+    ASSERT_LT(bomb.size(), 70'000u);
+    engine::ZipReader reader(bomb, "");
+    const std::string full = std::to_string(13 << 20);
+    EXPECT_EQ(Reads(reader), (std::vector<std::string>{
+                                 "p0: " + full,
+                                 "p1: " + full,
+                                 "p2: " + full,
+                                 "p3: " + full,
+                                 "p4: zip reader: data of 'p4': inflates past the limit of 64 MiB per archive",
+                                 "_fix: 3",
+                             }));
+    // The limits are the reader's to set; smaller ones name themselves in bytes.
+    const std::vector<uint8_t> packed = Pack({{"a", std::string(3000, 'x')}, {"b", "yy"}}, "pw");
+    engine::ZipReader small(packed, "pw", 2048, 1 << 20);
+    EXPECT_EQ(Reads(small), (std::vector<std::string>{"a: zip reader: data of 'a': inflates past the limit of 2048 "
+                                                      "bytes per entry"}))
+        << "an entry of unknown size cannot be stepped over";
+}

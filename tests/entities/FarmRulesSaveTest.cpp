@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "FarmRulesFixture.h"
 #include "engine/time/CalendarClock.h"
 #include "foundation/JsonArray.h"
@@ -57,6 +61,21 @@ TEST_F(FarmRulesSaveTest, TheRecordHoldsSeedsLevelsAndTheTimedBonusesInOrder) {
     Read(own, text);
     EXPECT_EQ(S::GetUpgradeLevel("farm", 7), 3);
     EXPECT_FLOAT_EQ(S::GlobalDropMultiplier, 4.0f) << "the rebuilt boost and the rain";
+    EXPECT_EQ(Written(own), text);
+}
+
+// An end in the old seconds form far past the calendar's years (found by the fuzz target of the record) is taken
+// at their edge: the bonus reads, never ends in practice, and its record writes and reads back the same.
+TEST_F(FarmRulesSaveTest, ABonusEndPastTheCalendarReadsAtItsEdgeAndWritesBackTheSame) {
+    DayTurned(false);
+    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/farms/frm_bonus_end_past_the_calendar.json");
+    Read(own, std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    ASSERT_NE(S::BonusGet("old"), nullptr);
+    EXPECT_EQ(S::BonusGet("old")->QuickTimeEnd(), Clocks::QuickTime + 315'537'897'600 * Clocks::TicksPerSecond());
+    const std::string text = Written(own);
+    ResetRules();
+    MakeRules();
+    Read(own, text);
     EXPECT_EQ(Written(own), text);
 }
 

@@ -95,3 +95,16 @@ TEST_F(JobRecordsTest, ReplacingAndClearingDropsTellOnlyWhenSomethingWasThere) {
 }
 
 }  // namespace
+
+// A saved count of 0 reads as the missing count it is written as, 1, so the save of what was read reads back the
+// same (the fuzz target of the entities part found "c": 0 coming back as 1 only after a save).
+TEST_F(JobRecordsTest, ASavedCountOfZeroReadsAsTheMissingCount) {
+    const EntityJob zero(JsonObject::FromJson(R"({"i":7,"c":0,"t":5,"l":60})"));
+    EXPECT_EQ(zero.Count, 1.0);
+    EntityJob copy = zero;
+    const std::string written = copy.Serialize()->ToJson();
+    EXPECT_EQ(written, R"({"i":7,"c":1,"t":5,"l":60})");
+    EntityJob again(JsonObject::FromJson(written));
+    EXPECT_EQ(again.Serialize()->ToJson(), written);
+    EXPECT_EQ(EntityJob(JsonObject::FromJson(R"({"i":7,"t":5})")).Count, 1.0);
+}

@@ -21,6 +21,92 @@ protected:
     }
 };
 
+// A record without its number takes one from the free list, which may lie above "max"; the next number must rise
+// above it, or the save would read back to another text (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, ANumberTakenFromTheFreeListRaisesTheNextNumberSoTheSaveReadsBackTheSame) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_free_number_above_max.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{22}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_EQ(first.rfind(R"({"max":12,)", 0), 0u) << first;
+    EXPECT_NE(first.find(R"("fid":[12])"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
+// A record under a placement's number that no placement holds still makes its entity; the save must then keep
+// its definition, or the next load would drop it (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, AnEntityUnderAPlacementNumberWithoutAPlacementKeepsItsDefinitionInTheSave) {
+    const JsonObjectPtr saved =
+        JsonObject::FromJson(FixtureText("entities/en_placement_number_without_placement.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    ASSERT_EQ(Ids(*town), (std::vector<uint16_t>{71}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"({"eId":71,"sId":2)"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(Ids(*again), (std::vector<uint16_t>{71}));
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
+// Records without their numbers take the next ones, which must be none that another record holds: otherwise two
+// entities share a number and the next load merges them into one (found by the fuzz target of the entities part).
+TEST_F(TownSaveTest, RecordsWithoutTheirNumbersGetNumbersNoOtherRecordHolds) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_records_without_numbers.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{22, 20, 24}));
+    const std::string first = town->Serialize()->ToJson();
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(Ids(*again), (std::vector<uint16_t>{22, 20, 24}));
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
+// The fixture's job saved with a count of 0 reads as a job of one (long over, so it has become a drop of one),
+// and its save reads back the same in a fresh registry.
+TEST_F(TownSaveTest, AJobSavedWithNoGoodsSavesAndReadsBackTheSame) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_job_of_no_goods.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"("dr":[{"i":7,"c":1}])"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
+// A free list holding 0, which stands for no number, never hands it out: the entity would be saved without its
+// number and come back under another (found by the replay of the entities part's fuzz target).
+TEST_F(TownSaveTest, AFreeNumberZeroIsNeverHandedOut) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_free_number_zero.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(Ids(*town), (std::vector<uint16_t>{20}));
+    const std::string first = town->Serialize()->ToJson();
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
+}
+
 TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     Player* own = LoadFixtureScene();
     EXPECT_TRUE(own->IsNewProfile);
@@ -193,6 +279,23 @@ TEST_F(TownSaveTest, LaterVersionsKeepDuplicateNumbers) {
     LoadFixtureScene();
     EXPECT_EQ(Own().freeIDs, (std::vector<uint16_t>{12, 12}));
     EXPECT_EQ(Own().removed, (std::vector<uint16_t>{kFromVersion, kFromVersion}));
+}
+
+// This version writes its own version number, so it writes the lists as it reads them: each number once (the
+// fuzz target of the entities part found a later version's duplicates coming back as other lists).
+TEST_F(TownSaveTest, DuplicatesALaterVersionKeptAreWrittenOnceAndReadBackTheSame) {
+    const JsonObjectPtr saved = JsonObject::FromJson(FixtureText("entities/en_later_version_duplicates.json"));
+    EntitiesController* town = BareRegistry();
+    town->BeforeDeserialize(saved);
+    town->Deserialize(saved);
+    EXPECT_EQ(town->removed, (std::vector<uint16_t>{41, 41}));
+    const std::string first = town->Serialize()->ToJson();
+    EXPECT_NE(first.find(R"("rem":[41],"fid":[11],"v":3)"), std::string::npos) << first;
+    EntitiesController* again = BareRegistry("Again");
+    const JsonObjectPtr written = JsonObject::FromJson(first);
+    again->BeforeDeserialize(written);
+    again->Deserialize(written);
+    EXPECT_EQ(again->Serialize()->ToJson(), first);
 }
 
 TEST_F(TownSaveTest, ANextNumberSavedTooLowIsRaisedAboveTheSavedEntities) {

@@ -81,6 +81,11 @@ TEST_F(ClocksTest, QuickTimeFollowsTicksPerSecond) {
     EXPECT_EQ(Clocks::QuickTime2Time(Clocks::QuickTime + 15), Clocks::time + 3);
     // The division truncates towards zero: seven quick ticks back is one second back.
     EXPECT_EQ(Clocks::QuickTime2Time(Clocks::QuickTime - 7), Clocks::time - 1);
+    // A saved time beyond the calendar's years is taken at their edge instead of overflowing.
+    constexpr int64_t kCalendar = 315'537'897'600;
+    EXPECT_EQ(Clocks::Time2QuickTime(std::numeric_limits<int64_t>::max()), Clocks::QuickTime + 5 * kCalendar);
+    EXPECT_EQ(Clocks::Time2QuickTime(std::numeric_limits<int64_t>::min()), Clocks::QuickTime - 5 * kCalendar);
+    EXPECT_EQ(Clocks::Time2QuickTime(Clocks::time + kCalendar), Clocks::QuickTime + 5 * kCalendar);
     EXPECT_NEAR(Clocks::tillTick(), 0.1f, 1e-6f);
     EXPECT_NEAR(Clocks::TimePricese(), static_cast<double>(Clocks::time) + 0.1, 1e-4);
 }

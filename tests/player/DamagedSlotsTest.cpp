@@ -163,6 +163,30 @@ TEST_F(DamagedSlotsTest, ACutShortSlotGivesWayToItsBackupAndIsKeptAside) {
     EXPECT_EQ(prefs.GetString("data_0.bad"), before.at("data_0"));
 }
 
+// A slot whose archive would inflate past the reader's limit is one more unreadable slot: its error line names
+// the limit, the backup loads, and every text stays where the load found it or is kept aside.
+TEST_F(DamagedSlotsTest, ASlotThatInflatesPastTheLimitGivesWayToItsBackupAndNothingIsOverwritten) {
+    StoreProfile(1, Bulky("6", "six"));
+    StoreProfile(2, Bulky("5", "five"));
+    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/player/data_0_bomb.txt", std::ios::binary);
+    prefs.SetString("data_0", std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    const Stored before = Keys();
+    const std::string limit = "zip reader: data of 'en': inflates past the limit of 16 MiB per entry";
+
+    engine::LogCapture log;
+    Player* player = NextRun();
+    ExpectLoadFromBackup(*player, 1, 6, log, limit);
+    EXPECT_EQ(MarkerOf(player), Marker("six"));
+    EXPECT_EQ(log.Errors(), (Names{"Save archive not read whole: " + limit, "Failed to load Profile #0: " + limit}));
+    Stored now = Keys();
+    EXPECT_EQ(now.at("data_0"), before.at("data_0"));
+    EXPECT_EQ(now.at("data_1"), before.at("data_1"));
+    EXPECT_EQ(now.at("data_2"), before.at("data_2"));
+    EXPECT_EQ(now.at("data_0.bad"), before.at("data_0"));
+    PlayOn();
+    ExpectBackupsInPlace(before);
+}
+
 TEST_F(DamagedSlotsTest, AStaleEmptyBackupNeverStandsInForSavesThatCannotBeRead) {
     StoreProfile(0, Bulky("7", "seven"));
     NextRun()->Delete();

@@ -221,8 +221,9 @@ TEST_F(ProfileSaveTest, ASlotWriteTheDiskRefusesIsNoSave) {
     own->_level = 4;
     calendar.Advance(engine::ticks::kPerMinute);
     own->Save();
-    EXPECT_EQ(log.Errors().size(), 2u);
-    EXPECT_EQ(log.Errors().back(), "Save not stored under data_0: the preference store refused the write");
+    // One line for the one failed write.
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors().back(), "Preference store could not write \"data_0\" (disk full)");
     EXPECT_EQ(store->GetString("data_0"), saved);
     EXPECT_EQ(engine::SqlitePreferenceStore::Open(file)->GetString("data_0"), saved);
     EXPECT_EQ(own->LastSaveUpdated, lastSaved);

@@ -232,3 +232,41 @@ TEST_F(ZipLoaderTest, GetDataFromPrefLogsATextNeitherDecoderTakesAndKeepsTheCach
 }
 
 }  // namespace
+
+namespace {
+
+engine::HttpReply Reply(const std::vector<uint8_t>& bytes) {
+    engine::HttpReply reply;
+    reply.status = 200;
+    reply.bytes = bytes;
+    reply.text.assign(bytes.begin(), bytes.end());
+    return reply;
+}
+
+}  // namespace
+
+// A game-server profile whose archive would inflate past the reader's limits is no profile: the reply fails like
+// a transport error naming the limit, and none of its entries is kept.
+TEST_F(ZipLoaderTest, AFileReplyPastTheInflateLimitsKeepsNothing) {
+    engine::LogCapture log;
+    zipLoader loader;
+    EXPECT_TRUE(loader.TakeFileReply(Reply(ReadFixture("bomb-entry.zip")), "100"));
+    EXPECT_FALSE(loader.doneNorm);
+    EXPECT_TRUE(loader.loaded.Empty());
+    EXPECT_EQ(loader.errorText, "zip reader: data of 'en': inflates past the limit of 16 MiB per entry");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Save archive not read whole: " + loader.errorText}));
+
+    // The replies that are no archive keep their meanings.
+    zipLoader none;
+    EXPECT_TRUE(none.TakeFileReply(Reply({'-'}), "100"));
+    EXPECT_TRUE(none.doneNorm);
+    EXPECT_TRUE(none.loaded.Empty());
+    zipLoader later;
+    EXPECT_FALSE(later.TakeFileReply(Reply({'+'}), "100"));
+    const SaveMap map = {{"en", "{}"}, {"it", "{}"}};
+    zipLoader whole;
+    EXPECT_TRUE(whole.TakeFileReply(Reply(zipLoader::getZip("100", map)), "100"));
+    EXPECT_TRUE(whole.doneNorm);
+    EXPECT_EQ(whole.loaded.Get("en"), "{}");
+    EXPECT_EQ(whole.Fault(), "");
+}
