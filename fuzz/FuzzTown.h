@@ -34,6 +34,7 @@
 #include "engine/reflect/JsonDocument.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/time/CalendarClock.h"
+#include "engine/ui/EventSystem.h"
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
 #include "entities/farms/EntityFarmSettings.h"
@@ -56,8 +57,9 @@ public:
             std::error_code ec;
             std::filesystem::remove_all(Folder(), ec);
         });
-        // The registry is made on first use; made now, it outlives the unload below.
+        // These registries are made on first use; made now, they outlive the unload below.
         (void)engine::SpawnPool::Find("");
+        (void)engine::EventSystem::Current();
         Self() = this;
         std::atexit([] {
             Self()->Unload();

@@ -13,7 +13,8 @@ ENGINE_REGISTER_CLASS(Camera, Behaviour)
 
 namespace {
 std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
+    // Never destroyed: a scene torn down at exit (after the statics are gone) still takes its components out.
+    static std::vector<Camera*>& cameras = *new std::vector<Camera*>();
     return cameras;
 }
 }  // namespace

@@ -17,7 +17,8 @@ ENGINE_REGISTER_CLASS(Canvas, Behaviour)
 
 namespace {
 std::vector<Canvas*>& Live() {
-    static std::vector<Canvas*> live;
+    // Never destroyed: a scene torn down at exit (after the statics are gone) still takes its components out.
+    static std::vector<Canvas*>& live = *new std::vector<Canvas*>();
     return live;
 }
 }  // namespace

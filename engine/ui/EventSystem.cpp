@@ -20,7 +20,8 @@ namespace {
 constexpr float kDoubleClickSeconds = 0.3f;
 
 std::vector<EventSystem*>& EnabledSystems() {
-    static std::vector<EventSystem*> enabled;
+    // Never destroyed: a scene torn down at exit (after the statics are gone) still takes its components out.
+    static std::vector<EventSystem*>& enabled = *new std::vector<EventSystem*>();
     return enabled;
 }
 

@@ -15,7 +15,8 @@ ENGINE_REGISTER_CLASS(GraphicRaycaster, Behaviour)
 
 namespace {
 std::vector<GraphicRaycaster*>& Live() {
-    static std::vector<GraphicRaycaster*> live;
+    // Never destroyed: a scene torn down at exit (after the statics are gone) still takes its components out.
+    static std::vector<GraphicRaycaster*>& live = *new std::vector<GraphicRaycaster*>();
     return live;
 }
 }  // namespace
