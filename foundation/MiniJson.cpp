@@ -114,6 +114,24 @@ char32_t DecodeUtf8(std::string_view text, size_t& i) {
     return cp;
 }
 
+// Text is read as well-formed UTF-8: each ill-formed sequence becomes U+FFFD, as the writer writes it, so two texts
+// that differ only in broken bytes (two keys, say) are one text on the first read as on every later one.
+void AppendWellFormed(std::string& out, std::string_view run) {
+    size_t i = 0;
+    while (i < run.size()) {
+        const size_t start = i;
+        if (static_cast<unsigned char>(run[i]) < 0x80) {
+            ++i;
+            out.push_back(run[start]);
+            continue;
+        }
+        if (DecodeUtf8(run, i) == kReplacement)
+            AppendUtf8(out, kReplacement);
+        else
+            out.append(run.data() + start, i - start);
+    }
+}
+
 // The text being written, grown by hand: saves are written a few bytes at a time, and a plain string checks
 // and grows its room on every one of them.
 class Output {
@@ -574,9 +592,13 @@ private:
         std::string text;
         for (;;) {
             size_t stop = pos_;
+            unsigned char wide = 0;
             while (stop < json_.size() && json_[stop] != '"' && json_[stop] != '\\')
-                ++stop;
-            text.append(json_.data() + pos_, stop - pos_);
+                wide |= static_cast<unsigned char>(json_[stop++]);
+            if (wide & 0x80)
+                AppendWellFormed(text, json_.substr(pos_, stop - pos_));
+            else
+                text.append(json_.data() + pos_, stop - pos_);
             pos_ = stop;
             // An unterminated text simply ends with the input.
             if (AtEnd()) return text;

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <locale>
 #include <random>
@@ -88,6 +90,25 @@ TEST(MiniJsonTest, EscapesTextPerUtf16Unit) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MiniJson::Serialize(c.text), c.written) << c.written;
+}
+
+// Broken bytes are read as the writer writes them, so two keys that differ only in broken bytes are one key from
+// the first read on, and writing what was read gives a text that reads back to itself.
+TEST(MiniJsonTest, ReadsIllFormedUtf8AsTheReplacementCharacter) {
+    AnyValue value = MiniJson::Deserialize("{\"a\xCA\":1,\"a\xC8\":2,\"\xC3\xA9\xFF\":3}");
+    const std::string written = MiniJson::Serialize(value);
+    EXPECT_EQ(written, R"({"a\ufffd":2,"\u00e9\ufffd":3})");
+    EXPECT_EQ(MiniJson::Serialize(MiniJson::Deserialize(written)), written);
+    // The fuzzer's find: two keys whose broken bytes differ, so the first write named one key twice.
+    std::ifstream found(std::string(TOWN_FIXTURES_DIR) + "/json/keys-differing-in-broken-bytes.json", std::ios::binary);
+    const std::string input((std::istreambuf_iterator<char>(found)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(input.empty());
+    const std::string once = MiniJson::Serialize(MiniJson::Deserialize(input));
+    EXPECT_EQ(MiniJson::Serialize(MiniJson::Deserialize(once)), once);
+
+    const AnyValue text = MiniJson::Deserialize("\"\xE2\x82x\"");
+    ASSERT_NE(text.String(), nullptr);
+    EXPECT_EQ(*text.String(), "\xEF\xBF\xBDx");
 }
 
 TEST(MiniJsonTest, WritesOtherKindsAsTheirText) {
