@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     own->LastSaveUpdated = engine::CalendarClock::Current().LocalTicks();
     const std::optional<JsonObjectPtr> read = ReadSavedPart(data, size);
     if (!read) return 0;
-    FuzzTown::ResetFarmRules();
+    ResetFarmRulesValues();
     if (!Read(own, *read)) return 0;
     const std::string first = Written(own);
-    FuzzTown::ResetFarmRules();
+    ResetFarmRulesValues();
     if (!Read(own, JsonObject::FromJson(first))) std::abort();
     RequireSameText(first, Written(own));
     return 0;

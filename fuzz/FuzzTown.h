@@ -46,6 +46,7 @@
 #include "player/Player.h"
 #include "player/PlayerItems.h"
 #include "player/ServerDataTransfer.h"
+#include "tests/support/FarmRulesReset.h"
 
 class FuzzTown {
 public:
@@ -118,23 +119,8 @@ public:
         EntitiesController::Loading = false;
         EntitiesController::startRoutine.Reset();
         EntitiesController::showRoutine.Reset();
-        ResetFarmRules();
-    }
-
-    // The farm rules' class-wide state as a process starts.
-    static void ResetFarmRules() {
-        using S = EntityFarmSettings;
-        S::UpgradeLevels.clear();
-        S::UpgradeablesList.clear();
-        S::GlobalTimeMultiplier = 1.0f;
-        S::GlobalDropMultiplier = 1.0f;
-        S::GlobalSeedBonus = 0.0f;
-        S::CurrentSeedCount = 0.0;
-        S::GlobalBonusHash.clear();
-        S::ActiveGlobalBonuses.clear();
-        S::ActiveGlobalTimedBonuses.clear();
-        S::seedLevels.clear();
-        S::timeBeforePause = 0;
+        // The rules object is built once and keeps its subscribers; only what a profile set goes.
+        ResetFarmRulesValues();
     }
 
     // What the log gathered stays for one input only.

@@ -2,10 +2,9 @@
 
 #include "entities/farms/EntityFarmSettings.h"
 
-// The farm rules' class-wide state as a run starts.
-inline void ResetFarmRules() {
+// The farm rules' class-wide values that a profile sets: levels, seeds, multipliers and bonuses.
+inline void ResetFarmRulesValues() {
     using S = EntityFarmSettings;
-    S::instance = nullptr;
     S::UpgradeLevels.clear();
     S::UpgradeablesList.clear();
     S::GlobalTimeMultiplier = 1.0f;
@@ -16,6 +15,14 @@ inline void ResetFarmRules() {
     S::ActiveGlobalBonuses.clear();
     S::ActiveGlobalTimedBonuses.clear();
     S::seedLevels.clear();
+    S::timeBeforePause = 0;
+}
+
+// The farm rules' whole class-wide state as a run starts: the values, the rules object and its subscribers.
+inline void ResetFarmRules() {
+    using S = EntityFarmSettings;
+    ResetFarmRulesValues();
+    S::instance = nullptr;
     S::AllSeeds.clear();
     S::OnBonusApplied.Clear();
     S::OnBonusRemoved.Clear();
@@ -26,5 +33,4 @@ inline void ResetFarmRules() {
     S::OnUpgradeApplied.Clear();
     S::OnSeedUnlocked.Clear();
     S::OnSeedLevelChanged.Clear();
-    S::timeBeforePause = 0;
 }
