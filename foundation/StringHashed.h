@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "engine/reflect/FieldCodec.h"
 
 // A text that carries its animation name hash, so comparing it with animation parameter and state names costs
 // one integer comparison.
@@ -27,3 +30,21 @@ private:
     std::string value;
     int32_t hash = 0;
 };
+
+// Authored as the name itself: "AnimationName": "Idle"; null is the empty name.
+namespace engine {
+template <>
+struct FieldCodec<StringHashed> {
+    static constexpr FieldKind Kind = FieldKind::Text;
+    static bool Read(StringHashed& out, const DataValue& value, FillContext& context) {
+        if (value.IsNull()) {
+            out.SetValue({});
+            return true;
+        }
+        std::string text;
+        if (!FieldCodec<std::string>::Read(text, value, context)) return false;
+        out.SetValue(std::move(text));
+        return true;
+    }
+};
+}  // namespace engine
