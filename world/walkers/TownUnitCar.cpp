@@ -1,0 +1,5 @@
+#include "world/walkers/TownUnitCar.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(TownUnitCar, TownUnit)
