@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "tests/support/TownWorld.h"
+#include "world/walkers/TownUnit.h"
+#include "world/walkers/Unit.h"
+#include "world/walkers/UnitPathPosition.h"
+#include "world/walkers/YardUnit.h"
+
+namespace {
+
+template <class T>
+std::vector<T*> AllOf(engine::Runtime& runtime) {
+    std::vector<T*> all;
+    for (engine::Object* root : runtime.Roots())
+        root->GetComponentsInChildren(all, true);
+    return all;
+}
+
+int Holders(const std::vector<Unit*>& walkers, const UnitPathPosition* area) {
+    int count = 0;
+    for (const Unit* walker : walkers)
+        count += walker->UsedPoint() == area ? 1 : 0;
+    return count;
+}
+
+// Five minutes of the shipped town: its townspeople walk the town's paths and the sawmill's goat its yard.
+TEST(TownWalkersTest, FiveMinutesOfTheSampleTownKeepTheAreaCountsTrueAndEveryWalkerWalking) {
+    testsupport::TownWorld world(38);
+    ASSERT_TRUE(world.Start());
+    const std::vector<Unit*> walkers = AllOf<Unit>(world.Runtime());
+    const std::vector<UnitPathPosition*> areas = AllOf<UnitPathPosition>(world.Runtime());
+    ASSERT_GE(TownUnit::Units.size(), 3u);
+    ASSERT_GE(AllOf<YardUnit>(world.Runtime()).size(), 1u);
+    ASSERT_GE(areas.size(), 6u);
+
+    constexpr float kDelta = 0.1f;
+    constexpr int kPerMinute = 600;
+    std::vector<engine::Vector3> marks;
+    for (const Unit* walker : walkers)
+        marks.push_back(walker->GetTransform().Position());
+    for (int frame = 1; frame <= 5 * kPerMinute; ++frame) {
+        world.Frame(kDelta);
+        for (const UnitPathPosition* area : areas)
+            ASSERT_EQ(area->Users, Holders(walkers, area)) << area->Name() << " at frame " << frame;
+        if (frame % kPerMinute != 0) continue;
+        for (size_t i = 0; i < walkers.size(); ++i) {
+            const engine::Vector3 at = walkers[i]->GetTransform().Position();
+            EXPECT_TRUE(walkers[i]->IsWalking()) << walkers[i]->Name() << " at minute " << frame / kPerMinute;
+            EXPECT_GT(engine::Vector3::Distance(at, marks[i]), 0.5f)
+                << walkers[i]->Name() << " at minute " << frame / kPerMinute;
+            marks[i] = at;
+        }
+    }
+
+    // A walker taken away gives its area back.
+    Unit* leaving = nullptr;
+    for (int frame = 0; frame < 200 && !leaving; ++frame) {
+        for (Unit* walker : walkers) {
+            if (walker->UsedPoint()) leaving = walker;
+        }
+        if (!leaving) world.Frame(kDelta);
+    }
+    ASSERT_NE(leaving, nullptr);
+    UnitPathPosition* held = leaving->UsedPoint();
+    const int before = held->Users;
+    leaving->SetEnabled(false);
+    EXPECT_EQ(held->Users, before - 1);
+    for (const UnitPathPosition* area : areas)
+        EXPECT_EQ(area->Users, Holders(walkers, area)) << area->Name();
+}
+
+}  // namespace
