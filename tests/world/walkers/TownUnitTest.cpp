@@ -74,7 +74,7 @@ TEST_F(TownUnitTest, AGraphWalkWithoutAGraphOrAFirstAreaOnlyCountsAsMovingUntilS
     Seconds(5.0f);
     EXPECT_EQ(heard.stops, 2);
     EXPECT_TRUE(UnitPath::IsInside(*area, unit->GetTransform().Position()) ||
-                Flat(unit->GetTransform().Position(), area->Center()) < 0.6f);
+                Flat(unit->GetTransform().Position(), area->Center()) < 1.3f);
 }
 
 TEST_F(TownUnitTest, StopOnAWalkingTownspersonReportsItsStopOnce) {

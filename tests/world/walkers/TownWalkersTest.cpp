@@ -13,11 +13,12 @@
 
 namespace {
 
+// What the shown scene holds, leaving out the templates' own inactive objects.
 template <class T>
 std::vector<T*> AllOf(engine::Runtime& runtime) {
     std::vector<T*> all;
     for (engine::Object* root : runtime.Roots())
-        root->GetComponentsInChildren(all, true);
+        root->GetComponentsInChildren(all, false);
     return all;
 }
 
@@ -40,20 +41,19 @@ TEST(TownWalkersTest, FiveMinutesOfTheSampleTownKeepTheAreaCountsTrueAndEveryWal
 
     constexpr float kDelta = 0.1f;
     constexpr int kPerMinute = 600;
-    std::vector<engine::Vector3> marks;
-    for (const Unit* walker : walkers)
-        marks.push_back(walker->GetTransform().Position());
+    std::vector<int> arrivals(walkers.size(), 0);
+    for (size_t i = 0; i < walkers.size(); ++i)
+        walkers[i]->OnStop.Subscribe([&arrivals, i](Unit*) { ++arrivals[i]; });
     for (int frame = 1; frame <= 5 * kPerMinute; ++frame) {
         world.Frame(kDelta);
         for (const UnitPathPosition* area : areas)
             ASSERT_EQ(area->Users, Holders(walkers, area)) << area->Name() << " at frame " << frame;
         if (frame % kPerMinute != 0) continue;
+        // Every walker is still on its way and arrived somewhere in the last minute.
         for (size_t i = 0; i < walkers.size(); ++i) {
-            const engine::Vector3 at = walkers[i]->GetTransform().Position();
             EXPECT_TRUE(walkers[i]->IsWalking()) << walkers[i]->Name() << " at minute " << frame / kPerMinute;
-            EXPECT_GT(engine::Vector3::Distance(at, marks[i]), 0.5f)
-                << walkers[i]->Name() << " at minute " << frame / kPerMinute;
-            marks[i] = at;
+            EXPECT_GT(arrivals[i], 0) << walkers[i]->Name() << " at minute " << frame / kPerMinute;
+            arrivals[i] = 0;
         }
     }
 
