@@ -73,6 +73,24 @@ TEST(CatmullRomTest, TheControlPointsMirrorTheEnds) {
     EXPECT_TRUE(Near(cps[4], {5, -2, 2}));
 }
 
+TEST(CatmullRomTest, ARiseAndLandingPassesEveryNodeWithEvenSegments) {
+    // A walk that leaves the ground, goes over a bump and lands: five nodes, four segments of t each.
+    const std::vector<Vector3> nodes = {{0, 0, 0}, {1, 0, 0}, {2, 1.5f, 0}, {4, 1, 1}, {5, 0, 1}};
+    for (size_t k = 0; k < nodes.size(); ++k)
+        EXPECT_TRUE(Near(*CatmullRom::PointOnPath(nodes, static_cast<float>(k) / 4.0f), nodes[k])) << "node " << k;
+    EXPECT_TRUE(Near(*CatmullRom::PointOnPath(nodes, 1.0f), nodes.back()));
+    // The middle of a uniform segment b..c between a and d is (−a + 9b + 9c − d) / 16; the ends use the mirrored
+    // points 2·p0 − p1 and 2·p4 − p3.
+    const auto middle = [](Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        return (a * -1.0f + b * 9.0f + c * 9.0f - d) / 16.0f;
+    };
+    const Vector3 before = nodes[0] * 2.0f - nodes[1];
+    const Vector3 after = nodes[4] * 2.0f - nodes[3];
+    EXPECT_TRUE(Near(*CatmullRom::PointOnPath(nodes, 0.125f), middle(before, nodes[0], nodes[1], nodes[2])));
+    EXPECT_TRUE(Near(*CatmullRom::PointOnPath(nodes, 0.625f), middle(nodes[1], nodes[2], nodes[3], nodes[4])));
+    EXPECT_TRUE(Near(*CatmullRom::PointOnPath(nodes, 0.875f), middle(nodes[2], nodes[3], nodes[4], after)));
+}
+
 TEST(CatmullRomTest, OneTwoAndNoPoints) {
     const std::vector<Vector3> one = {{2, 3, 4}};
     EXPECT_TRUE(Near(*CatmullRom::PointOnPath(one, 0.7f), one[0]));

@@ -92,6 +92,8 @@ public:
 
 protected:
     void Awake() override;
+    // The transform that is mirrored and placed: trans, or the look's own before it was created.
+    engine::Transform& Trans() const;
 
     std::vector<AnimationState> _idleAnimationStates;
     float _speed = 0.0f;

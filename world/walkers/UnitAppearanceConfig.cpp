@@ -1,0 +1,5 @@
+#include "world/walkers/UnitAppearanceConfig.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(UnitAppearanceConfig, engine::Behaviour)
