@@ -85,7 +85,8 @@ UnitAppearance* UnitAppearance::Spawn(engine::Object& appearanceNode, engine::Ob
     engine::Transform& transform = copy->GetTransform();
     transform.SetLocalPosition(Vector3::Zero());
     const Vector3 ownScale = transform.LocalScale();
-    copy->SetActive(appearancePrefab.ActiveSelf());
+    // Templates are kept inactive; the look is shown at once.
+    copy->SetActive(true);
     TweenScaleMulti::Begin(*copy, kSpawnPopSeconds, ownScale,
                            {{0.05f, 0.05f, 0.05f}, {1.1f, 1.1f, 1.1f}, Vector3::One()});
     return copy->GetComponent<UnitAppearance>();
