@@ -95,24 +95,21 @@ void Unit::Awake() {
 }
 
 void Unit::SetupAppearance() {
+    SpawnLook();
+    if (!appearancePrefab) appearance = GetComponent<UnitAppearance>();
+}
+
+void Unit::SetupAppearance(engine::Object* prefab) {
+    appearancePrefab = prefab;
+    SpawnLook();
+}
+
+void Unit::SpawnLook() {
     UnitAppearance* old = appearance.Get();
     // A unit that is its own look keeps its object.
     if (old && &old->Owner() != &Owner()) UnitAppearance::Despawn(old);
     appearance = nullptr;
     engine::Object* prefab = appearancePrefab.Get();
-    if (!prefab) {
-        appearance = GetComponent<UnitAppearance>();
-        return;
-    }
-    engine::Object* node = appearanceNode.Get();
-    appearance = UnitAppearance::Spawn(node ? *node : Owner(), *prefab);
-}
-
-void Unit::SetupAppearance(engine::Object* prefab) {
-    appearancePrefab = prefab;
-    UnitAppearance* old = appearance.Get();
-    if (old && &old->Owner() != &Owner()) UnitAppearance::Despawn(old);
-    appearance = nullptr;
     if (!prefab) return;
     engine::Object* node = appearanceNode.Get();
     appearance = UnitAppearance::Spawn(node ? *node : Owner(), *prefab);
@@ -191,12 +188,12 @@ void Unit::Move(BezierPath* path) {
 
 void Unit::MoveAround(Vector3 centre, Vector2 area) {
     StopWalking();
-    Begin(LocalStroll(centre, area), false);
+    Begin(Stroll(centre, area, false), false);
 }
 
 void Unit::MoveAroundGlobal(Vector3 centre, Vector2 area) {
     StopWalking();
-    Begin(WorldStroll(centre, area), false);
+    Begin(Stroll(centre, area, true), false);
 }
 
 void Unit::MoveAround(UnitPath* graph, UnitPathPosition* first) {
@@ -339,7 +336,7 @@ engine::Routine Unit::SplineWalk(engine::Ref<BezierPath> path) {
     StopWalking();
 }
 
-engine::Routine Unit::LocalStroll(Vector3 centre, Vector2 area) {
+engine::Routine Unit::Stroll(Vector3 centre, Vector2 area, bool world) {
     const uint32_t serial = moveSerial_;
     co_await Wait::NextFrame();
     const float stepSpeed = GetSpeed();
@@ -347,10 +344,10 @@ engine::Routine Unit::LocalStroll(Vector3 centre, Vector2 area) {
         IsMoving = true;
         const float x = engine::Random::Range(-area.x / 2.0f, area.x / 2.0f);
         const float z = engine::Random::Range(-area.y / 2.0f, area.y / 2.0f);
-        // Drawn in the parent's frame, walked to in the world's.
-        const Vector3 local = centre + Vector3(x, 0.0f, z);
-        const engine::Transform* parent = BodyParent();
-        const Vector3 destination = parent ? parent->TransformPoint(local) : local;
+        // A local stroll draws in the parent's frame; either walks to its destination in the world's.
+        const Vector3 drawn = centre + Vector3(x, 0.0f, z);
+        const engine::Transform* parent = world ? nullptr : BodyParent();
+        const Vector3 destination = parent ? parent->TransformPoint(drawn) : drawn;
         MoveStart(destination);
         while (Walking(destination)) {
             if (!IsPaused) MoveStep(Body(), destination, stepSpeed);
@@ -359,32 +356,12 @@ engine::Routine Unit::LocalStroll(Vector3 centre, Vector2 area) {
         }
         MoveStop();
         if (Superseded(serial)) co_return;
-        co_await Wait::Seconds(engine::Random::Range(WaitMin, WaitMax));
-        while (IsPaused)
+        if (world) {
             co_await Wait::NextFrame();
-    }
-}
-
-engine::Routine Unit::WorldStroll(Vector3 centre, Vector2 area) {
-    const uint32_t serial = moveSerial_;
-    co_await Wait::NextFrame();
-    const float stepSpeed = GetSpeed();
-    const Vector2 half = area / 2.0f;
-    while (true) {
-        IsMoving = true;
-        const float x = engine::Random::Range(-half.x, half.x);
-        const float z = engine::Random::Range(-half.y, half.y);
-        const Vector3 destination = centre + Vector3(x, 0.0f, z);
-        MoveStart(destination);
-        while (Walking(destination)) {
-            if (!IsPaused) MoveStep(Body(), destination, stepSpeed);
-            if (Superseded(serial)) co_return;
-            co_await Wait::NextFrame();
+            co_await Wait::Seconds(GetRandomWaitTime());
+        } else {
+            co_await Wait::Seconds(engine::Random::Range(WaitMin, WaitMax));
         }
-        MoveStop();
-        if (Superseded(serial)) co_return;
-        co_await Wait::NextFrame();
-        co_await Wait::Seconds(GetRandomWaitTime());
         while (IsPaused)
             co_await Wait::NextFrame();
     }

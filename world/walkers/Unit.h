@@ -141,6 +141,8 @@ protected:
 
 private:
     static void Assemble(Unit& unit, engine::Object& prefab);
+    // Destroys the current look (unless the unit is its own look) and copies the template's, when there is one.
+    void SpawnLook();
 
     // Starts the movement through the slot: whatever the slot still holds (one started by a stop handler of the
     // request itself) ends without a report. Nothing starts on an inactive object, or, when asked, on a unit that
@@ -153,8 +155,9 @@ private:
 
     engine::Routine PointWalk(std::vector<engine::Vector3> points);
     engine::Routine SplineWalk(engine::Ref<BezierPath> path);
-    engine::Routine LocalStroll(engine::Vector3 centre, engine::Vector2 area);
-    engine::Routine WorldStroll(engine::Vector3 centre, engine::Vector2 area);
+    // The local stroll (centre and area in the parent's frame) or the world stroll, which stands to the end of a
+    // loop of the look's animation.
+    engine::Routine Stroll(engine::Vector3 centre, engine::Vector2 area, bool world);
     engine::Routine GraphWalk(UnitPath* graph, engine::Ref<UnitPathPosition> first);
     engine::Routine PauseTimer(float seconds);
     // Whether the world destination is still to be reached by the running movement.
