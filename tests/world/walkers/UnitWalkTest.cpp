@@ -318,3 +318,27 @@ TEST_F(UnitWalkTest, APauseHoldsAPointWalkAndEndsAfterItsSeconds) {
 
 }  // namespace
 }  // namespace walkertest
+
+namespace walkertest {
+namespace {
+
+// A figure that is its own look is not destroyed when its look is set up again.
+TEST_F(UnitWalkTest, AUnitThatIsItsOwnLookKeepsItsObjectWhenTheLookIsSetUpAgain) {
+    engine::Object* object = engine::Object::Create("Hen");
+    auto* unit = object->AddComponent<Unit>();
+    unit->InitManual();
+    ASSERT_NE(unit->appearance.Get(), nullptr);
+    EXPECT_EQ(&unit->appearance->Owner(), object);
+    EXPECT_EQ(unit->appearanceNode.Get(), object);
+    unit->SetupAppearance(nullptr);
+    Frames(2);
+    ASSERT_EQ(runtime.Find("Hen"), object);
+    EXPECT_EQ(unit->appearance.Get(), nullptr);
+    unit->SetupAppearance();
+    Frames(2);
+    EXPECT_EQ(runtime.Find("Hen"), object);
+    EXPECT_NE(unit->appearance.Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace walkertest
