@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "foundation/ContentLoader.h"
 #include "foundation/Expression.h"
@@ -52,6 +53,8 @@ protected:
     }
 
     engine::Runtime runtime;
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope contentScope{content};
     TaskData* generator = nullptr;
     Tasks* tasks = nullptr;
     const std::vector<Expression::Arg> args{{"SIZE", 3.0}, {"FT", 9.0}};
