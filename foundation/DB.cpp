@@ -6,7 +6,7 @@
 #include "player/LootboxDatabase.h"
 #include "player/PlayerExperience.h"
 #include "scripting/QuestDatabase.h"
-#include "scripting/TaskDatabase.h"
+#include "scripting/tasks/TaskDatabase.h"
 
 REGISTER_CLASS(DB, engine::Behaviour)
 

@@ -6,7 +6,12 @@
 #include <exception>
 
 #include "engine/log/Log.h"
+#include "engine/reflect/ClassBuilder.h"
 #include "foundation/ExpressionParser.h"
+
+void Expression::Arg::Describe(engine::ClassBuilder<Arg>& c) {
+    c.Field("Key", &Arg::Key).Field("Value", &Arg::Value);
+}
 
 namespace {
 std::string InvariantText(double value) {

@@ -11,6 +11,11 @@
 #include "engine/reflect/FieldCodec.h"
 #include "foundation/ParsedFormula.h"
 
+namespace engine {
+template <class T>
+class ClassBuilder;
+}
+
 // An authored formula over named numbers, such as "round(G/(S + 500))". It is parsed on first use and the parsed
 // form is kept, so per-frame callers pay only for walking the tree. An empty or broken formula gives 0.
 class Expression {
@@ -21,6 +26,9 @@ public:
 
         std::string Key;  // case-sensitive
         double Value = 0.0;
+
+        // Authored as {"Key": "L", "Value": 2}.
+        static void Describe(engine::ClassBuilder<Arg>& c);
     };
     using ArgList = std::vector<Arg>;
 

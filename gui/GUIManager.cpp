@@ -23,7 +23,7 @@
 #include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
 #include "player/Players.h"
-#include "scripting/QuestReward.h"
+#include "scripting/tasks/QuestReward.h"
 #include "visuals/Materials.h"
 #include "world/GameCamera.h"
 #include "world/views/EntityFarmView.h"

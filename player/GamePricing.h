@@ -11,7 +11,7 @@
 #include "foundation/Callback.h"
 #include "foundation/ExpressionSavedArgs.h"
 #include "player/Item.h"
-#include "scripting/QuestType.h"
+#include "scripting/tasks/QuestType.h"
 
 class EntityJob;
 class ComponentJobQueueData;

@@ -6,8 +6,8 @@
 #include "engine/log/Log.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "player/Player.h"
-#include "scripting/QuestInfo.h"
 #include "scripting/Tasks.h"
+#include "scripting/tasks/QuestInfo.h"
 
 Item LootboxItem::ItemSource() {
     const auto args = ExpressionArgs();
@@ -42,12 +42,13 @@ std::vector<Item> LootboxItem::GetItemsReceived(bool includePremades) {
         quest = tasks->AddQuest(_generator.Get(), args);
         if (quest) tasks->QuestComplete(quest.get(), true);
     } else if (TaskData* generator = _generator.Get()) {
-        quest = generator->Generate(args);
+        const Expression::ArgList custom(args.begin(), args.end());
+        quest = generator->Generate(&custom);
     } else {
         engine::Log::Error("TaskData is null! Can't genereate a quest.");
     }
     if (!quest) return {};
-    std::vector<Item> items = quest->Tasks;
-    items.insert(items.end(), quest->Rewards.begin(), quest->Rewards.end());
+    std::vector<Item> items(quest->Tasks->begin(), quest->Tasks->end());
+    items.insert(items.end(), quest->Rewards->begin(), quest->Rewards->end());
     return items;
 }

@@ -12,7 +12,7 @@
 #include "foundation/ItemData.h"
 #include "player/Item.h"
 #include "player/ItemDynamic.h"
-#include "scripting/TaskData.h"
+#include "scripting/tasks/TaskData.h"
 
 // One kind of lootbox in the catalogue: the box item the player owns and opens, its price, and the task
 // generator that fills it. Its price and contents are formulas over the farm economy, so both grow with the

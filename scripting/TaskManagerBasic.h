@@ -22,7 +22,7 @@ class TaskManagerBasic : public KeepsJson<PlayerStoredOptional>, public PlayerIt
 public:
     // The running quests, oldest first.
     std::vector<std::shared_ptr<QuestInfo>> activeQuests;
-    // The premade quests handed out and completed, by generator id and place.
+    // The premade quests handed out and completed, by complex id.
     std::set<int64_t> usedPremades;
     // A quest completed without the silent flag.
     Callback<void(QuestInfo*)> OnQuestComplete;

@@ -15,7 +15,7 @@
 #include "foundation/ItemDatabase.h"
 #include "gui/Language.h"
 #include "scripting/QuestData.h"
-#include "scripting/TaskData.h"
+#include "scripting/tasks/TaskData.h"
 #include "tests/support/LanguageStart.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "player/LootboxDatabase.h"
 #include "player/PlayerExperience.h"
 #include "scripting/QuestData.h"
-#include "scripting/TaskData.h"
+#include "scripting/tasks/TaskData.h"
 
 namespace {
 

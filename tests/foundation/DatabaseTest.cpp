@@ -8,7 +8,7 @@
 #include "foundation/ContentLoader.h"
 #include "foundation/DatabaseEntry.h"
 #include "scripting/QuestData.h"
-#include "scripting/TaskData.h"
+#include "scripting/tasks/TaskData.h"
 
 namespace {
 

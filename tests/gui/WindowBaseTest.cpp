@@ -20,7 +20,7 @@
 #include "gui/windows/ShowHidePanel.h"
 #include "gui/windows/WindowBackground.h"
 #include "gui/windows/WindowBase.h"
-#include "scripting/QuestReward.h"
+#include "scripting/tasks/QuestReward.h"
 #include "tests/support/ToneFile.h"
 #include "tests/support/Windows.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "LootboxFixture.h"
-#include "tests/support/Windows.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/SceneLoader.h"
+#include "tests/support/Windows.h"
 
 namespace {
 
@@ -108,19 +108,41 @@ TEST_F(LootboxControllerTest, OpeningTakesTheBoxAndAddsItsContentsAPremadeFirst)
     EXPECT_EQ(Count(kSmall), 1.0);
     EXPECT_EQ(Count(kGem), 55.0);
 
-    // The premade is used up: the next box is generated, "SIZE" seeds and coins growing with the purchases.
+    // The premade is used up: the next box is generated. With every draw at its low end: a task worth 75 coins
+    // of an apple, a pear and a plank, paid in coins, and the gem of the reward list.
     LootboxController::CloseLootbox();
     EXPECT_FALSE(LootboxController::LootboxIsOpened());
     EXPECT_EQ(LootboxController::OpenedLootboxItemsCount(), 0);
     ASSERT_TRUE(LootboxController::OpenLootbox(Small(), true));
-    EXPECT_EQ(Contents(), (Names{"seed_apple 3", "seed_pear 1", "coin 50"}));
-    EXPECT_EQ(LootboxController::OpenedLootboxItemsCount(), 3);
+    EXPECT_EQ(Contents(), (Names{"seed_apple 2.5", "seed_pear 1", "plank 1", "coin 50", "gem 1"}));
+    EXPECT_EQ(LootboxController::OpenedLootboxItemsCount(), 5);
     EXPECT_EQ(Count(kSmall), 0.0);
     EXPECT_FALSE(LootboxController::EnableOpenLootbox(Small()));
     // Both quests were completed silently and none is left running.
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(own->Tasks->activeQuests.empty());
     EXPECT_EQ(own->Tasks->usedPremades.size(), 1u);
+}
+
+TEST_F(LootboxControllerTest, TheSameDrawsFillABoxWithTheSameContents) {
+    MakeOwn();
+    MakeController();
+    LootboxController::BuyLootbox(Free(), true, true, false, false);
+    LootboxController::BuyLootbox(Free(), true, true, false, false);
+    Names opened[2];
+    for (Names& contents : opened) {
+        random = engine::ScriptedRandom();
+        random.QueueFloats({0.6f, 0.9f, 0.1f, 0.3f, 0.8f, 0.2f, 0.5f});
+        random.QueueInts({1, 0});
+        ASSERT_TRUE(LootboxController::OpenLootbox(Free(), true));
+        contents = Contents();
+        LootboxController::CloseLootbox();
+    }
+    EXPECT_EQ(opened[0], opened[1]);
+    // "R" = 0.6 makes the task worth 120; the pear is drawn, then the apple; the apple's count moves the total
+    // size and the pear is counted again; the roll of 0.5 misses the chance of 0.4; the shuffle puts the apple
+    // first.
+    EXPECT_EQ(opened[0], (Names{"seed_apple 5.45454541760043", "seed_pear 2.09523816214127", "coin 106.926408229536"}));
 }
 
 TEST_F(LootboxControllerTest, OpeningWhileABoxIsOpenOrWithoutAnEntryThrows) {

@@ -83,7 +83,7 @@ TEST_F(LootboxDatabaseTest, TheArgumentsComeFromThePurchasesTheBoxAndTheFarms) {
     EXPECT_EQ(Small()->ItemSource().Count(), 14.0);
     // Generated contents without premades leave the task quests alone.
     MakeOwn();
-    EXPECT_EQ(Small()->GetItemsReceived(false).size(), 3u);
+    EXPECT_EQ(Small()->GetItemsReceived(false).size(), 5u);
     EXPECT_TRUE(own->Tasks->usedPremades.empty());
 }
 

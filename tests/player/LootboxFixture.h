@@ -15,12 +15,13 @@
 #include "player/LootboxItem.h"
 #include "screens/LootboxesInterface.h"
 #include "screens/UIBoosterShop.h"
-#include "scripting/QuestInfo.h"
 #include "scripting/Tasks.h"
+#include "scripting/tasks/QuestInfo.h"
 #include "services/AdsVelmora.h"
 
 // The shipped lootbox catalogue over a loaded own player with room for everything: lootbox_small (8) costs
-// "10 + FP" gems and is filled by a generator with one premade quest; lootbox_free (9) has no price. The
+// "10 + FP" gems and is filled by a task template of seeds and goods with one premade quest; lootbox_free (9)
+// has no price and a template of seeds alone. The
 // controller is made by the test; chance comes from a scripted source.
 class LootboxFixture : public ItemsFixture {
 protected:

@@ -6,35 +6,55 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
+#include "foundation/ContentLoader.h"
 #include "foundation/Expression.h"
-#include "scripting/QuestInfo.h"
-#include "scripting/TaskData.h"
 #include "scripting/Tasks.h"
+#include "scripting/tasks/QuestInfo.h"
+#include "scripting/tasks/TaskData.h"
 
 namespace {
 
 class TaskManagerBasicTest : public ::testing::Test {
 protected:
     TaskManagerBasicTest() {
+        ContentLoader::Game();
         generator = engine::DataObject::Create<TaskData>("boxes");
         generator->id = 3;
-        generator->Tasks = {ItemDynamic(5, "SIZE * 2")};
-        generator->Rewards = {ItemDynamic(0, "FT + 1")};
-        generator->Premades = {{{Item(5, 1.0)}, {Item(1, 4.0)}}, {{Item(6, 1.0)}, {}}};
+        // One position of apples, "SIZE" twice over, and "FT" + 1 coins; no player, so no level check.
+        TaskData::WeightedItems apples;
+        apples.Items.resize(1);
+        apples.Items[0].Item = Item::Get(5);
+        generator->RequestList.CheckItemLevels = false;
+        generator->RequestList.SourceList = {apples};
+        auto settings = std::make_shared<TaskCategorySettings>();
+        settings->TaskPositionsMax.Formula("1");
+        settings->TaskItemCount.Formula("SIZE * 2");
+        settings->CurrencyRewards = {TaskCurrencyReward(Item::Get(0), "FT + 1")};
+        generator->Settings(settings);
+        generator->PremadeQuests.resize(2);
+        generator->PremadeQuests[0].ID = 0;
+        generator->PremadeQuests[0].Tasks->emplace_back(5, 1.0);
+        generator->PremadeQuests[0].Rewards->emplace_back(1, 4.0, QuestRewardVisibility::Normal);
+        generator->PremadeQuests[1].ID = 1;
+        generator->PremadeQuests[1].Tasks->emplace_back(6, 1.0);
         tasks = engine::Object::Create("Tasks")->AddComponent<Tasks>();
     }
     static std::string Text(const QuestInfo& quest) {
         std::string text;
-        for (const auto* list : {&quest.Tasks, &quest.Rewards}) {
-            for (const Item& item : *list)
-                text += std::to_string(item.id()) + "x" + std::to_string(static_cast<int>(item.Count())) + " ";
-            text += "|";
-        }
+        for (const Item& item : *quest.Tasks)
+            text += std::to_string(item.id()) + "x" + std::to_string(static_cast<int>(item.Count())) + " ";
+        text += "|";
+        for (const Item& item : *quest.Rewards)
+            text += std::to_string(item.id()) + "x" + std::to_string(static_cast<int>(item.Count())) + " ";
+        text += "|";
         return text;
     }
 
     engine::Runtime runtime;
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope contentScope{content};
     TaskData* generator = nullptr;
     Tasks* tasks = nullptr;
     const std::vector<Expression::Arg> args{{"SIZE", 3.0}, {"FT", 9.0}};
@@ -45,13 +65,13 @@ TEST_F(TaskManagerBasicTest, EachPremadeIsHandedOutUntilCompletedThenQuestsAreGe
     for (int i = 0; i < 4; ++i) {
         std::shared_ptr<QuestInfo> quest = tasks->AddQuest(generator, args);
         ASSERT_NE(quest, nullptr);
-        EXPECT_EQ(quest->Generator.Get(), generator);
+        EXPECT_EQ(quest->OwnerID, 3);
         made.push_back(Text(*quest));
         // The first premade is still free until its quest completes.
         if (i > 0) {
             EXPECT_TRUE(tasks->QuestComplete(quest.get(), true));
         }
-        EXPECT_EQ(quest->State, i > 0 ? QuestInfo::QuestState::Complete : QuestInfo::QuestState::Active);
+        EXPECT_EQ(quest->State, i > 0 ? QuestState::Complete : QuestState::Active);
     }
     EXPECT_EQ(made, (std::vector<std::string>{"5x1 |1x4 |", "5x1 |1x4 |", "6x1 ||", "5x6 |0x10 |"}));
     EXPECT_EQ(tasks->activeQuests.size(), 1u);
@@ -62,7 +82,7 @@ TEST_F(TaskManagerBasicTest, CompletingRaisesTheEventUnlessSilentAndNoneIsRefuse
     int raised = 0;
     tasks->OnQuestComplete.Subscribe([&](QuestInfo* quest) {
         ++raised;
-        EXPECT_EQ(quest->State, QuestInfo::QuestState::Complete);
+        EXPECT_EQ(quest->State, QuestState::Complete);
     });
     tasks->QuestComplete(tasks->AddQuest(generator, args).get(), true);
     EXPECT_EQ(raised, 0);
