@@ -80,11 +80,11 @@ public:
     void Update() final {
         // Downwards with the count read once: a data object may leave during its own update without another
         // being skipped or run twice, and one that joins during the walk waits for the next frame.
+        // What left while a town was leaving goes before the walk; a kind is not updated while one leaves.
         Sweep();
         const size_t frameCount = listUpdateFrame.size();
         for (size_t i = frameCount; i > 0; --i) {
-            if (i - 1 < listUpdateFrame.size() && Listed(listUpdateFrame[i - 1], kInFrameList))
-                listUpdateFrame[i - 1]->UpdateFrame();
+            if (i - 1 < listUpdateFrame.size()) listUpdateFrame[i - 1]->UpdateFrame();
         }
         timer += engine::FrameTime::Current().Delta();
         if (timer >= 1.0f) {
@@ -93,8 +93,7 @@ public:
             const float delta = timer;
             const size_t secondCount = listUpdateSecond.size();
             for (size_t i = secondCount; i > 0; --i) {
-                if (i - 1 < listUpdateSecond.size() && Listed(listUpdateSecond[i - 1], kInSecondList))
-                    listUpdateSecond[i - 1]->UpdateSecond(delta);
+                if (i - 1 < listUpdateSecond.size()) listUpdateSecond[i - 1]->UpdateSecond(delta);
             }
             timer = 0.0f;
         }
@@ -207,10 +206,6 @@ private:
             if (auto it = std::find(list.begin(), list.end(), data); it != list.end()) list.erase(it);
         });
     }
-
-    // Whether the data object still counts as in the list: one that left while a town was leaving stays in it
-    // until the sweep.
-    static bool Listed(const TData* data, uint8_t bit) { return (data->kindLists_ & bit) != 0; }
 
     // The data objects that left since the leaving began go from every list in one pass each, the others
     // keeping their order. They are matched by address only, as some may be gone by now.

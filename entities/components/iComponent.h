@@ -37,8 +37,8 @@ public:
     virtual void Subscribe(iComponentData* data) = 0;
     virtual void Unsubscribe(iComponentData* data) = 0;
     // Around a whole town leaving at once: the data objects that leave in between stay in the kind's lists
-    // (marked as gone, skipped by the updates) until EndLeaving takes them all out in one pass, instead of a
-    // search and an erase from the middle each.
+    // until EndLeaving takes them all out in one pass, instead of a search and an erase from the middle each.
+    // Nothing updates the kind in between.
     virtual void BeginLeaving() {}
     virtual void EndLeaving() {}
 
