@@ -149,6 +149,12 @@ void Load(benchmark::State& state) {
             if (PlayerStored* part = own->Components[i].Get()) part->BeforeDeserialize(texts[i]);
         for (size_t i = 0; i < texts.size(); ++i)
             if (PlayerStored* part = own->Components[i].Get()) part->Deserialize(texts[i]);
+        // The frame after the load, untimed: the objects of the town that went are deleted at its end, as
+        // they are in the game, rather than piling up over the iterations (which made the figure grow with
+        // their count).
+        state.PauseTiming();
+        world.Frame(0.0f);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * joined.size()));
     // The loaded town's views, for the cases that draw it.
@@ -277,6 +283,9 @@ const bool registered = [] {
         ->Unit(benchmark::kMillisecond);
     Timed("draw list of the 5,000-entity town|ours", Draw)->Arg(5000)->Unit(benchmark::kMillisecond);
     Timed("draw list of 5,000 entities with 10,000 sprites in view|ours", DrawSprites)->Unit(benchmark::kMillisecond);
+    // The smaller town first: the two sizes show how the cost grows with the town.
+    Timed("save of the 1,250-entity town (Player::Save)|ours", Pack)->Arg(1250)->Unit(benchmark::kMillisecond);
+    Timed("load of the 1,250-entity town (unpack + every part)|ours", Load)->Arg(1250)->Unit(benchmark::kMillisecond);
     Timed("save of the 5,000-entity town (Player::Save)|ours", Pack)->Arg(5000)->Unit(benchmark::kMillisecond);
     Timed("save of the 5,000-entity town (Player::Save)|zlib compress2 level 3", ZlibPack)
         ->Arg(5000)

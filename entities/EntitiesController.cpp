@@ -80,6 +80,24 @@ void EraseFirst(std::vector<T>& list, const T& value) {
     if (auto it = std::find(list.begin(), list.end(), value); it != list.end()) list.erase(it);
 }
 
+// The kinds' lists taken out of in one sweep each, for as long as it lives.
+class KindsLeaving {
+public:
+    explicit KindsLeaving(const std::vector<iComponent*>& kinds) : kinds_(kinds) {
+        for (iComponent* kind : kinds_)
+            if (kind) kind->BeginLeaving();
+    }
+    ~KindsLeaving() {
+        for (iComponent* kind : kinds_)
+            if (kind) kind->EndLeaving();
+    }
+    KindsLeaving(const KindsLeaving&) = delete;
+    KindsLeaving& operator=(const KindsLeaving&) = delete;
+
+private:
+    const std::vector<iComponent*> kinds_;
+};
+
 uint16_t ToUShort(const AnyValue& value) {
     return Extensions::Cast<uint16_t>(value, uint16_t{0});
 }
@@ -484,8 +502,17 @@ void EntitiesController::RecalculateMaxID() {
 // ---- saving ----
 
 JsonObjectPtr EntitiesController::Serialize() {
-    auto json = std::make_shared<JsonObject>();
-    json->Set("max", maxId);
+    std::string text;
+    SerializeText(text);
+    return JsonObject::FromJson(text);
+}
+
+// Every entity writes itself straight into the text: a town of thousands would otherwise build a tree of
+// objects per entity, write it and free it.
+bool EntitiesController::SerializeText(std::string& text) {
+    MiniJson::Writer json(text);
+    json.BeginObject();
+    json.Member("max", maxId);
     std::vector<uint16_t> temporaryNumbers;
     for (const engine::Ref<EntityBase>& entity : entities) {
         EntityBase* live = entity.Get();
@@ -493,35 +520,50 @@ JsonObjectPtr EntitiesController::Serialize() {
         if (live->IsDefault() || !live->IsTemporary) live->BeforeSerialize();
         if (live->IsTemporary && !live->IsDefault()) temporaryNumbers.push_back(live->IDLocal());
     }
-    auto list = std::make_shared<JsonArray>();
+    json.Key("list");
+    json.BeginArray();
     for (const engine::Ref<EntityBase>& entity : entities) {
         EntityBase* live = entity.Get();
         if (!live) continue;
         if (!live->IsTemporary) {
-            if (JsonObjectPtr saved = live->Serialize()) list->Add(saved);
+            const MiniJson::Writer::Mark before = json.Here();
+            json.BeginObject();
+            if (live->Write(json))
+                json.EndObject();
+            else
+                json.Back(before);
         } else if (live->IsDefault()) {
             AppendOnce(removed, live->ID());
         }
     }
-    json->Set("list", list);
-    auto storage = std::make_shared<JsonArray>();
+    json.EndArray();
+    json.Key("stlist");
+    json.BeginArray();
     for (const engine::Ref<EntityData>& definition : entitiesInStorage)
-        storage->Add(definition ? definition->id : -1);
-    json->Set("stlist", storage);
+        json.Value(definition ? definition->id : -1);
+    json.EndArray();
     // This version reads each number of the two lists once, so it writes them once: numbers a later version kept
     // twice would otherwise read back to other lists.
     std::vector<uint16_t> removedOnce;
     for (uint16_t number : removed)
         AppendOnce(removedOnce, number);
-    json->Set("rem", std::make_shared<JsonArray>(removedOnce));
+    const auto numbers = [&json](const char* key, const std::vector<uint16_t>& list) {
+        json.Key(key);
+        json.BeginArray();
+        for (uint16_t number : list)
+            json.Value(number);
+        json.EndArray();
+    };
+    numbers("rem", removedOnce);
     std::vector<uint16_t> freeOnce;
     for (uint16_t number : freeIDs)
         AppendOnce(freeOnce, number);
     for (uint16_t number : temporaryNumbers)
         AppendOnce(freeOnce, number);
-    json->Set("fid", std::make_shared<JsonArray>(freeOnce));
-    json->Set("v", SaveVersion);
-    return json;
+    numbers("fid", freeOnce);
+    json.Member("v", SaveVersion);
+    json.EndObject();
+    return true;
 }
 
 void EntitiesController::BeforeDeserialize(const JsonObjectPtr& /*data*/) {
@@ -532,9 +574,13 @@ void EntitiesController::BeforeDeserialize(const JsonObjectPtr& /*data*/) {
     showRoutine.Reset();
     startRoutine.Reset();
     Loading = false;
-    const EntityList all = entities;
-    for (const engine::Ref<EntityBase>& entity : all) {
-        if (EntityBase* live = entity.Get()) live->Destroy(true, true);
+    {
+        // The whole town goes: each kind sweeps its lists once at the end rather than once per data object.
+        const KindsLeaving leaving(components);
+        const EntityList all = entities;
+        for (const engine::Ref<EntityBase>& entity : all) {
+            if (EntityBase* live = entity.Get()) live->Destroy(true, true);
+        }
     }
     entities.clear();
     removed.clear();

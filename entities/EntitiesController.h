@@ -102,7 +102,9 @@ public:
     void OnActivated() override {}
     // Takes every view down; the entities and their data stay.
     void OnDeactivated() override;
+    // The tree of SerializeText's text.
     JsonObjectPtr Serialize() override;
+    bool SerializeText(std::string& text) override;
     // Empties the registry.
     void BeforeDeserialize(const JsonObjectPtr& data) override;
     // Rebuilds the town; none for a new profile.

@@ -390,29 +390,52 @@ void EntityBase::Destroy(bool isClearing, bool removeView) {
 // ---- saving ----
 
 JsonObjectPtr EntityBase::Serialize() {
-    auto json = std::make_shared<JsonObject>();
-    json->Set("eId", ID());
+    std::string text;
+    {
+        MiniJson::Writer out(text);
+        out.BeginObject();
+        if (!Write(out)) return nullptr;
+        out.EndObject();
+    }
+    JsonObjectPtr json = JsonObject::FromJson(text);
+    JSONData = json;
+    return json;
+}
+
+bool EntityBase::Write(MiniJson::Writer& out) {
+    out.Member("eId", ID());
     const std::optional<engine::Vector3> placed = EntitiesController::GetDefaultPosition(ID());
     // A placement is made again from the placements at the next load; an entity under a placement's number that
     // no placement holds (a damaged or foreign record read it so) keeps its definition, or that load would drop it.
     if (!IsDefault() || !placed) {
         EntityData* actual = EntityDataActual();
-        json->Set("sId", actual ? actual->id : -1);
+        out.Member("sId", actual ? actual->id : -1);
     }
     const engine::Vector3 position = ViewObjectPosition();
     if (!placed || SquaredDistance(position, *placed) >= kSamePlace) {
-        json->Set("x", position.x);
-        json->Set("z", position.z);
+        out.Member("x", position.x);
+        out.Member("z", position.z);
     }
-    if (m_currentEntityState != EntityState::NONE) json->Set("st", static_cast<uint8_t>(m_currentEntityState));
-    auto saved = std::make_shared<JsonObject>();
+    if (m_currentEntityState != EntityState::NONE) out.Member("st", static_cast<uint8_t>(m_currentEntityState));
+    // "cm" only when some kind's data has something to save.
+    const MiniJson::Writer::Mark beforeSaved = out.Here();
+    out.Key("cm");
+    out.BeginObject();
+    bool anySaved = false;
     for (const auto& data : componentData) {
         if (!data) continue;
-        if (JsonObjectPtr written = data->Serialize()) saved->Set(std::string(data->NameShort()), written);
+        const MiniJson::Writer::Mark beforeKind = out.Here();
+        out.Key(data->NameShort());
+        if (data->Write(out))
+            anySaved = true;
+        else
+            out.Back(beforeKind);
     }
-    if (saved->Count() > 0) json->Set("cm", saved);
-    JSONData = json;
-    return json;
+    if (anySaved)
+        out.EndObject();
+    else
+        out.Back(beforeSaved);
+    return true;
 }
 
 void EntityBase::Deserialize(const JsonObjectPtr& data) {

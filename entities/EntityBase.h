@@ -18,6 +18,7 @@
 #include "foundation/Callback.h"
 #include "foundation/ISerializable.h"
 #include "foundation/JsonObject.h"
+#include "foundation/MiniJson.h"
 
 class EntityData;
 class EntityView;
@@ -169,7 +170,12 @@ public:
     void EditorDeserialize(const std::string& text);
 
     // ---- the operations entity classes override, in this order ----
+    // The tree of what Write writes, kept in JSONData; none when the entity writes nothing.
     JsonObjectPtr Serialize() override;
+    // The entity's saved members, written into the object the caller has begun: what an entity class saves
+    // goes here (after the base class's members), so the save writes every entity straight into its text.
+    // False when the entity is not saved at all; the caller then takes back what was written.
+    virtual bool Write(MiniJson::Writer& out);
     void Deserialize(const JsonObjectPtr& data) override;
     virtual EntityState OnStateChanged(EntityState requested) { return requested; }
     virtual void OnAfterStateChanged(EntityState /*previous*/, EntityState /*state*/) {}

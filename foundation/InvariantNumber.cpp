@@ -208,6 +208,14 @@ void AppendGeneral(Cursor& out, F value, int digits) {
             AppendDigits(out, mantissa, count, exponent, digits);
             return;
         }
+    } else {
+        // A whole float below 10^7 (a town's positions, mostly) is exact in its seven digits and written
+        // without a point or an exponent: its integer's digits are the text.
+        const F magnitude = std::fabs(value);
+        if (magnitude < F(1e7) && magnitude == std::trunc(magnitude)) {
+            out.Integer(static_cast<int>(magnitude));
+            return;
+        }
     }
     // to_chars in scientific form gives the correctly rounded digits and the exponent after rounding,
     // so 9.999999999999999e14 becomes 1e+15 before the choice between plain and exponent form.

@@ -166,6 +166,10 @@ public:
     }
     void append(std::string_view text) { append(text.data(), text.size()); }
 
+    // How much of the text is written, and a return to an earlier length.
+    size_t Length() const { return static_cast<size_t>(at_ - text_.data()); }
+    void Back(size_t length) { at_ = text_.data() + std::min(length, Length()); }
+
 private:
     void Point(size_t length) {
         at_ = text_.data() + length;
@@ -234,6 +238,15 @@ public:
         }
         out_.push_back(']');
     }
+
+    // What MiniJson::Writer adds: single characters, keys (a quoted text and the colon), the place.
+    void Put(char c) { out_.push_back(c); }
+    void Key(std::string_view key) {
+        Quoted(key);
+        out_.push_back(':');
+    }
+    size_t Length() const { return out_.Length(); }
+    void Back(size_t length) { out_.Back(length); }
 
 private:
     // A tree deeper than the reader accepts could never be read back, and a tree that holds itself would
@@ -810,4 +823,80 @@ void MiniJson::Serialize(const JsonObject& obj, std::string& out) {
 
 void MiniJson::Serialize(const JsonArray& array, std::string& out) {
     Serializer(out).Array(array, 0);
+}
+
+struct MiniJson::Writer::Text {
+    explicit Text(std::string& out) : serializer(out) {}
+    Serializer serializer;
+};
+
+MiniJson::Writer::Writer(std::string& out) : text_(std::make_unique<Text>(out)) {}
+
+MiniJson::Writer::~Writer() = default;
+
+void MiniJson::Writer::BeforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+    } else if (!open_.empty()) {
+        if (!first_) text_->serializer.Put(',');
+        first_ = false;
+    }
+}
+
+void MiniJson::Writer::Open(char bracket) {
+    BeforeValue();
+    text_->serializer.Put(bracket);
+    open_.push_back(bracket);
+    first_ = true;
+}
+
+void MiniJson::Writer::Close() {
+    if (open_.empty()) return;
+    text_->serializer.Put(open_.back() == '{' ? '}' : ']');
+    open_.pop_back();
+    first_ = false;
+}
+
+void MiniJson::Writer::BeginObject() {
+    Open('{');
+}
+
+void MiniJson::Writer::BeginArray() {
+    Open('[');
+}
+
+void MiniJson::Writer::EndObject() {
+    Close();
+}
+
+void MiniJson::Writer::EndArray() {
+    Close();
+}
+
+void MiniJson::Writer::Key(std::string_view key) {
+    if (!first_) text_->serializer.Put(',');
+    first_ = false;
+    text_->serializer.Key(key);
+    afterKey_ = true;
+}
+
+void MiniJson::Writer::Value(const AnyValue& value) {
+    BeforeValue();
+    text_->serializer.Value(value, static_cast<int>(open_.size()));
+}
+
+void MiniJson::Writer::Value(const JsonObject& object) {
+    BeforeValue();
+    text_->serializer.Object(object, static_cast<int>(open_.size()));
+}
+
+MiniJson::Writer::Mark MiniJson::Writer::Here() const {
+    return Mark{text_->serializer.Length(), open_.size(), first_, afterKey_};
+}
+
+void MiniJson::Writer::Back(const Mark& mark) {
+    text_->serializer.Back(mark.length);
+    open_.resize(std::min(open_.size(), mark.open));
+    first_ = mark.first;
+    afterKey_ = mark.afterKey;
 }

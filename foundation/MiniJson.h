@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/AnyValue.h"
 
@@ -51,4 +53,52 @@ public:
     static void Serialize(const AnyValue& obj, std::string& out);
     static void Serialize(const JsonObject& obj, std::string& out);
     static void Serialize(const JsonArray& array, std::string& out);
+
+    // The same compact text written as it goes, without a tree first: a save of thousands of records writes
+    // each record's members straight into the text. Appends to `out`, which holds the text once the writer
+    // is gone. The caller pairs the Begin and End calls and gives each member of an object its Key first.
+    class Writer {
+    public:
+        explicit Writer(std::string& out);
+        ~Writer();
+        Writer(const Writer&) = delete;
+        Writer& operator=(const Writer&) = delete;
+
+        void BeginObject();
+        void EndObject();
+        void BeginArray();
+        void EndArray();
+        void Key(std::string_view key);
+        // Written as MiniJson writes the value in a tree: the same text for the same kind of value.
+        void Value(const AnyValue& value);
+        void Value(const JsonObject& object);
+        void Member(std::string_view key, const AnyValue& value) {
+            Key(key);
+            Value(value);
+        }
+
+        // A place in the text, to take back what was written after it (a record that turns out to have
+        // nothing to say).
+        struct Mark {
+            size_t length;
+            size_t open;
+            bool first;
+            bool afterKey;
+        };
+        Mark Here() const;
+        void Back(const Mark& mark);
+
+    private:
+        struct Text;
+        void BeforeValue();
+        void Open(char bracket);
+        void Close();
+
+        std::unique_ptr<Text> text_;
+        // The brackets open, innermost last; whether the innermost has no member or element yet; whether a key
+        // waits for its value.
+        std::vector<char> open_;
+        bool first_ = true;
+        bool afterKey_ = false;
+    };
 };

@@ -492,8 +492,9 @@ bool Player::Save(bool forced, bool /*toServer*/) {
         PlayerStored* part = ref.Get();
         if (!part || !part->CanSave()) continue;
         try {
-            const JsonObjectPtr written = part->Serialize();
-            param.Set(part->GetNameShort(), written ? written->ToJson() : std::string());
+            std::string written;
+            part->SerializeText(written);
+            param.Set(part->GetNameShort(), std::move(written));
         } catch (...) {
             // C++ keeps no stack trace to append; the message says what failed.
             engine::Log::Error(

@@ -1,6 +1,7 @@
 #include "player/PlayerStored.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/MiniJson.h"
 #include "player/Player.h"
 
 REGISTER_CLASS(PlayerStored, engine::Behaviour)
@@ -33,6 +34,13 @@ const std::string& PlayerStored::GetNameShort() const {
 
 const std::string& PlayerStored::GetNameFull() const {
     return ConstantOf(Kind(), "NameFull");
+}
+
+bool PlayerStored::SerializeText(std::string& out) {
+    const JsonObjectPtr written = Serialize();
+    if (!written) return false;
+    MiniJson::Serialize(*written, out);
+    return true;
 }
 
 bool PlayerStored::CanSave() {

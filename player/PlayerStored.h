@@ -33,6 +33,9 @@ public:
     virtual const std::string& GetNameFull() const;
     // Whether the part writes itself in a save: by default while its player is the one shown.
     virtual bool CanSave();
+    // The text of Serialize added to `out`; false, with nothing added, when Serialize gives none. A part with
+    // much to save writes its text straight into `out` instead of building the tree first.
+    virtual bool SerializeText(std::string& out);
     // When the player is enabled or disabled.
     virtual void OnActivated() {}
     virtual void OnDeactivated() {}

@@ -9,10 +9,10 @@ void EntityCityBillboard::Describe(engine::ClassBuilder<EntityCityBillboard>& c)
     c.Field("cityname", &EntityCityBillboard::cityname);
 }
 
-JsonObjectPtr EntityCityBillboard::Serialize() {
-    JsonObjectPtr json = EntityBase::Serialize();
-    json->Set("cityname", cityname);
-    return json;
+bool EntityCityBillboard::Write(MiniJson::Writer& out) {
+    EntityBase::Write(out);
+    out.Member("cityname", cityname);
+    return true;
 }
 
 void EntityCityBillboard::Deserialize(const JsonObjectPtr& data) {

@@ -10,7 +10,7 @@ class EntityCityBillboard : public EntityBase {
 public:
     std::string cityname;
 
-    JsonObjectPtr Serialize() override;
+    bool Write(MiniJson::Writer& out) override;
     void Deserialize(const JsonObjectPtr& data) override;
 
     static void Describe(engine::ClassBuilder<EntityCityBillboard>& c);

@@ -449,11 +449,18 @@ void EntityBuilder::Init() {
 }
 
 JsonObjectPtr EntityBuilder::Serialize() {
-    if (!isSet || !Entity()) return nullptr;
     JsonObjectPtr json = EntityBase::Serialize();
-    json->Set("bld", EntityID);
-    JSONData = nullptr;
+    if (json) JSONData = nullptr;
     return json;
+}
+
+bool EntityBuilder::Write(MiniJson::Writer& out) {
+    if (!isSet || !Entity()) return false;
+    EntityBase::Write(out);
+    out.Member("bld", EntityID);
+    // A save hands the state it was loaded with on no further: the site's own record now stands for it.
+    JSONData = nullptr;
+    return true;
 }
 
 void EntityBuilder::Deserialize(const JsonObjectPtr& data) {

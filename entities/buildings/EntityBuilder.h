@@ -90,6 +90,7 @@ public:
     EntityState OnStateChanged(EntityState requested) override;
     void Init() override;
     JsonObjectPtr Serialize() override;
+    bool Write(MiniJson::Writer& out) override;
     void Deserialize(const JsonObjectPtr& data) override;
     void AfterDeserialize(const JsonObjectPtr& data) override;
     engine::Object* ViewObjectInstantiate(EntityData* definition) override;

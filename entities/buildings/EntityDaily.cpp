@@ -205,19 +205,19 @@ void EntityDaily::OnViewDisable() {
 
 // ---- saving ----
 
-JsonObjectPtr EntityDaily::Serialize() {
+bool EntityDaily::Write(MiniJson::Writer& out) {
     ::Player* player = Player();
     // A town left running overnight moves on with its next save; once per save, however often it is written.
     if (player && player->IsDateChangedNow() && skippedFor_ != player->LastSaveUpdated) {
         skippedFor_ = player->LastSaveUpdated;
         SkipToNextDay();
     }
-    JsonObjectPtr json = EntityBase::Serialize();
-    json->Set("cl", isCollected_);
-    json->Set("b", bonusPosition_);
-    if (firstCollectDate) json->Set("dt", *firstCollectDate);
-    if (useIntroList) json->Set("in", true);
-    return json;
+    EntityBase::Write(out);
+    out.Member("cl", isCollected_);
+    out.Member("b", bonusPosition_);
+    if (firstCollectDate) out.Member("dt", *firstCollectDate);
+    if (useIntroList) out.Member("in", true);
+    return true;
 }
 
 void EntityDaily::Deserialize(const JsonObjectPtr& data) {

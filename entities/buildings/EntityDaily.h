@@ -56,7 +56,7 @@ public:
     Callback<void()> OnCollected;
 
     void Init() override;
-    JsonObjectPtr Serialize() override;
+    bool Write(MiniJson::Writer& out) override;
     void Deserialize(const JsonObjectPtr& data) override;
     engine::Object* ViewObjectInstantiate(EntityData* definition) override;
     void OnViewEnable() override;

@@ -80,6 +80,8 @@ public:
     void Update() final {
         // Downwards with the count read once: a data object may leave during its own update without another
         // being skipped or run twice, and one that joins during the walk waits for the next frame.
+        // What left while a town was leaving goes before the walk; a kind is not updated while one leaves.
+        Sweep();
         const size_t frameCount = listUpdateFrame.size();
         for (size_t i = frameCount; i > 0; --i) {
             if (i - 1 < listUpdateFrame.size()) listUpdateFrame[i - 1]->UpdateFrame();
@@ -137,10 +139,21 @@ public:
     }
 
     void Subscribe(iComponentData* data) final {
-        if (TData* typed = OwnData(data)) Extensions::Execute(subscriptor, typed);
+        TData* typed = OwnData(data);
+        if (!typed) return;
+        // One made while a town leaves may stand at the address of one that left: the swept lists come first.
+        Sweep();
+        Extensions::Execute(subscriptor, typed);
     }
     void Unsubscribe(iComponentData* data) final {
-        if (TData* typed = OwnData(data)) Extensions::Execute(unsubscriptor, typed);
+        TData* typed = OwnData(data);
+        if (!typed) return;
+        Extensions::Execute(unsubscriptor, typed);
+        if (leaving_ > 0) left_.push_back(typed);
+    }
+    void BeginLeaving() final { ++leaving_; }
+    void EndLeaving() final {
+        if (leaving_ > 0 && --leaving_ == 0) Sweep();
     }
 
     // The default settings, named "def_" and the short name, with no definition; made on first use.
@@ -185,11 +198,25 @@ private:
             data->leaveKind_ = &ComponentBase::LeaveAll;
             list.push_back(data);
         });
-        unsubscriptor.Subscribe([&list, bit](TData* data) {
+        unsubscriptor.Subscribe([this, &list, bit](TData* data) {
             if (!(data->kindLists_ & bit)) return;
             data->kindLists_ = static_cast<uint8_t>(data->kindLists_ & ~bit);
+            // While a town leaves, Sweep takes them all out at once.
+            if (leaving_ > 0) return;
             if (auto it = std::find(list.begin(), list.end(), data); it != list.end()) list.erase(it);
         });
+    }
+
+    // The data objects that left since the leaving began go from every list in one pass each, the others
+    // keeping their order. They are matched by address only, as some may be gone by now.
+    void Sweep() {
+        if (left_.empty()) return;
+        std::sort(left_.begin(), left_.end());
+        for (std::vector<TData*>* list : {&Objects, &listUpdateFrame, &listUpdateSecond}) {
+            std::erase_if(*list,
+                          [this](TData* listed) { return std::binary_search(left_.begin(), left_.end(), listed); });
+        }
+        left_.clear();
     }
 
     // A data object that goes without leaving (its entity deleted outright) must not stay listed, or the next
@@ -217,4 +244,7 @@ private:
     }
 
     bool initialised_ = false;
+    // Open BeginLeaving calls, and the data objects that left since the first of them.
+    int32_t leaving_ = 0;
+    std::vector<TData*> left_;
 };

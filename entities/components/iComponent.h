@@ -36,6 +36,11 @@ public:
     // Join and leave this kind's lists.
     virtual void Subscribe(iComponentData* data) = 0;
     virtual void Unsubscribe(iComponentData* data) = 0;
+    // Around a whole town leaving at once: the data objects that leave in between stay in the kind's lists
+    // until EndLeaving takes them all out in one pass, instead of a search and an erase from the middle each.
+    // Nothing updates the kind in between.
+    virtual void BeginLeaving() {}
+    virtual void EndLeaving() {}
 
     virtual iComponentSettings* GetDefaults() = 0;
     // Every settings object of this kind, of all definitions.

@@ -5,6 +5,7 @@
 
 #include "foundation/ISerializable.h"
 #include "foundation/JsonObject.h"
+#include "foundation/MiniJson.h"
 
 class EntityBase;
 class EntityView;
@@ -30,4 +31,12 @@ public:
     // `state` is an EntityState value.
     virtual void OnStateChanged(uint8_t state) = 0;
     virtual std::string_view NameShort() const = 0;
+    // The saved data written as the value after its key in the entity's "cm": the text of Serialize. False,
+    // with nothing written, when Serialize gives none.
+    virtual bool Write(MiniJson::Writer& out) {
+        const JsonObjectPtr written = Serialize();
+        if (!written) return false;
+        out.Value(*written);
+        return true;
+    }
 };

@@ -455,15 +455,15 @@ void EntityFarm::Destroy(bool isClearing, bool removeView) {
     EntityBase::Destroy(isClearing, removeView);
 }
 
-JsonObjectPtr EntityFarm::Serialize() {
-    JsonObjectPtr json = EntityBase::Serialize();
-    if (const Config* recipe = ActiveRecipe()) json->Set("i", recipe->Production);
-    if (IsActive()) json->Set("qt", timerStart);
-    if (CoinsStored > 0.0) json->Set("c", CoinsStored);
-    if (coinsCollected_ > 0.0) json->Set("ct", coinsCollected_);
-    if (_level > 1) json->Set("lv", _level);
-    json->Set("buy", _isBuyed);
-    return json;
+bool EntityFarm::Write(MiniJson::Writer& out) {
+    EntityBase::Write(out);
+    if (const Config* recipe = ActiveRecipe()) out.Member("i", recipe->Production);
+    if (IsActive()) out.Member("qt", timerStart);
+    if (CoinsStored > 0.0) out.Member("c", CoinsStored);
+    if (coinsCollected_ > 0.0) out.Member("ct", coinsCollected_);
+    if (_level > 1) out.Member("lv", _level);
+    out.Member("buy", _isBuyed);
+    return true;
 }
 
 void EntityFarm::Deserialize(const JsonObjectPtr& data) {

@@ -142,7 +142,7 @@ public:
     // ---- the entity ----
     void Init() override;
     void Destroy(bool isClearing, bool removeView) override;
-    JsonObjectPtr Serialize() override;
+    bool Write(MiniJson::Writer& out) override;
     void Deserialize(const JsonObjectPtr& data) override;
 
     static void Describe(engine::ClassBuilder<EntityFarm>& c);

@@ -501,26 +501,36 @@ IBonus* EntityFarmSettings::Subscribe(IUpgradeable* farm) {
         if (UpgradeablesList.capacity() < 10) UpgradeablesList.reserve(10);
         record = made.get();
         UpgradeablesList.push_back(std::move(made));
+        listedFarms_.insert(farm);
     }
     RecalculateBonus(*record);
     return &record->LocalBonus;
 }
 
 bool EntityFarmSettings::Unsubscribe(IUpgradeable* farm, bool clearUpgrades) {
-    for (size_t i = UpgradeablesList.size(); i-- > 0;) {
-        if (UpgradeablesList[i]->Target != farm) continue;
-        if (clearUpgrades) UpgradeablesList[i]->ClearUpgrades();
-        UpgradeablesList.erase(UpgradeablesList.begin() + static_cast<std::ptrdiff_t>(i));
-        return true;
-    }
-    return false;
+    const size_t at = IndexOf(farm);
+    if (at == UpgradeablesList.size()) return false;
+    if (clearUpgrades) UpgradeablesList[at]->ClearUpgrades();
+    UpgradeablesList.erase(UpgradeablesList.begin() + static_cast<std::ptrdiff_t>(at));
+    listedFarms_.erase(farm);
+    lastTakenOut_ = at;
+    return true;
+}
+
+// A farm is listed once (Subscribe looks first), so the place where the last one was taken out is as good a
+// first guess as any, and the right one when a town leaves in order.
+size_t EntityFarmSettings::IndexOf(const IUpgradeable* farm) {
+    const size_t count = UpgradeablesList.size();
+    if (!farm || !listedFarms_.contains(farm)) return count;
+    if (lastTakenOut_ < count && UpgradeablesList[lastTakenOut_]->Target == farm) return lastTakenOut_;
+    for (size_t i = count; i-- > 0;)
+        if (UpgradeablesList[i]->Target == farm) return i;
+    return count;
 }
 
 UpgradeableData* EntityFarmSettings::FindUpgradeableData(const IUpgradeable* farm) {
-    if (!farm) return nullptr;
-    for (size_t i = UpgradeablesList.size(); i-- > 0;)
-        if (UpgradeablesList[i]->Target == farm) return UpgradeablesList[i].get();
-    return nullptr;
+    const size_t at = IndexOf(farm);
+    return at < UpgradeablesList.size() ? UpgradeablesList[at].get() : nullptr;
 }
 
 IUpgradeable* EntityFarmSettings::GetUpgradeableData(uint16_t farmId) {
@@ -1045,6 +1055,7 @@ void EntityFarmSettings::OnDeserialize(Player* player, const AnyValue& stored) {
     ActiveGlobalTimedBonuses.clear();
     UpgradeLevels.clear();
     UpgradeablesList.clear();
+    listedFarms_.clear();
     seedLevels.clear();
 
     JsonObjectPtr record = stored.RefAs<JsonObject>();

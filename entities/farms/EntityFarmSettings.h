@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,12 @@ public:
     static inline std::map<int32_t, int32_t> UpgradeLevels;
     // Registered farms in registration order.
     static inline std::vector<std::unique_ptr<UpgradeableData>> UpgradeablesList;
+    // The farms Subscribe has listed and Unsubscribe has not yet taken out. A farm not in it has no record,
+    // so a town of new farms registers without a search of the list per farm; one in it may still have none
+    // (the list can be emptied as a whole), and then the search says so.
+    static inline std::unordered_set<const IUpgradeable*> listedFarms_;
+    // Where the last record was taken out: a town that leaves in order takes out the front record each time.
+    static inline size_t lastTakenOut_ = 0;
     static inline float GlobalTimeMultiplier = 1.0f;
     static inline float GlobalDropMultiplier = 1.0f;
     static inline float GlobalSeedBonus = 0.0f;
@@ -210,6 +217,8 @@ public:
     static IBonus* Subscribe(IUpgradeable* farm);
     static bool Unsubscribe(IUpgradeable* farm, bool clearUpgrades);
     static UpgradeableData* FindUpgradeableData(const IUpgradeable* farm);
+    // The farm's place in UpgradeablesList; its size when the farm has no record.
+    static size_t IndexOf(const IUpgradeable* farm);
     static IUpgradeable* GetUpgradeableData(uint16_t farmId);
 
     // ---- bonuses ----

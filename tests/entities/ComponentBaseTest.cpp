@@ -85,6 +85,35 @@ TEST_F(ComponentBaseTest, LeavingDuringItsOwnUpdateLeavesTheOthersUpdatedOnce) {
     EXPECT_EQ(leaving->seconds.size(), 1u);
 }
 
+TEST_F(ComponentBaseTest, DataLeavingTogetherGoInOneSweepAndTheRestKeepTheirOrder) {
+    auto* kind = Kind<BothKind>();
+    std::vector<TickData*> data;
+    for (int i = 0; i < 5; ++i)
+        data.push_back(AddData(*kind));
+    kind->BeginLeaving();
+    kind->BeginLeaving();
+    kind->Unsubscribe(data[0]);
+    kind->Unsubscribe(data[3]);
+    kind->EndLeaving();
+    EXPECT_EQ(kind->Objects.size(), 5u) << "still listed until the outer leaving ends";
+    kind->Unsubscribe(data[2]);
+    // One made meanwhile comes after the sweep, so it can never be taken for one that left.
+    TickData* joined = AddData(*kind);
+    EXPECT_EQ(kind->Objects, (std::vector<TickData*>{data[1], data[4], joined}));
+    kind->Unsubscribe(data[4]);
+    kind->EndLeaving();
+    const std::vector<TickData*> left{data[1], joined};
+    EXPECT_EQ(kind->Objects, left);
+    EXPECT_EQ(kind->listUpdateSecond, left);
+    EXPECT_EQ(kind->listUpdateFrame, left);
+    kind->Unsubscribe(joined);
+    EXPECT_EQ(kind->Objects, std::vector<TickData*>{data[1]}) << "outside a leaving, at once";
+    std::vector<TickData*> updated;
+    data[1]->onSecond = [&updated](TickData& self) { updated.push_back(&self); };
+    Frame(*kind, 1.0f);
+    EXPECT_EQ(updated, std::vector<TickData*>{data[1]});
+}
+
 TEST_F(ComponentBaseTest, ADataObjectMadeDuringTheWalkWaitsForTheNextFrame) {
     auto* kind = Kind<SecondKind>();
     TickData* maker = AddData(*kind);

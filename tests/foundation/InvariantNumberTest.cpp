@@ -58,6 +58,13 @@ TEST(InvariantNumberTest, FormatsFloatsWithSevenDigits) {
         {1e7f, "1E+07"},
         {0.00001f, "1E-05"},
         {2.5f, "2.5"},
+        {-52.0f, "-52"},
+        {9999999.0f, "9999999"},
+        {-9999999.0f, "-9999999"},
+        {9999999.5f, "1E+07"},
+        {999999.5f, "999999.5"},
+        {16777216.0f, "1.677722E+07"},
+        {-0.0f, "0"},
         {std::numeric_limits<float>::max(), "3.402823E+38"},
         {-std::numeric_limits<float>::infinity(), "-Infinity"},
     };

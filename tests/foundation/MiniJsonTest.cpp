@@ -437,3 +437,48 @@ TEST(MiniJsonTest, BigTextsWriteTheSameTextAfterReadingTheirOwnWrite) {
         EXPECT_TRUE(second == first) << "the second write differs from the first";
     }
 }
+
+// The writer that saves use writes, value for value, the text of the tree the same calls would build; what is
+// taken back leaves no trace, commas included.
+TEST(MiniJsonTest, TheWriterWritesTheTextOfTheTree) {
+    JsonObject tree;
+    tree.Set("id", uint16_t{47});
+    tree.Set("x", 0.5f);
+    tree.Set("c", 12.25);
+    tree.Set("name", std::string("a \"b\"\n\xc3\xa9"));
+    tree.Set("on", true);
+    auto inner = std::make_shared<JsonObject>();
+    inner->Set("n", -3);
+    tree.Set("cm", inner);
+    tree.Set("list", std::make_shared<JsonArray>(std::vector<int>{1, 2}));
+    tree.Set("none", AnyValue());
+
+    std::string text = "kept:";
+    {
+        MiniJson::Writer out(text);
+        out.BeginObject();
+        out.Member("id", uint16_t{47});
+        out.Member("x", 0.5f);
+        const MiniJson::Writer::Mark empty = out.Here();
+        out.Key("gone");
+        out.BeginArray();
+        out.Value(1);
+        out.Back(empty);
+        out.Member("c", 12.25);
+        out.Member("name", std::string("a \"b\"\n\xc3\xa9"));
+        out.Member("on", true);
+        out.Key("cm");
+        out.Value(*inner);
+        out.Key("list");
+        out.BeginArray();
+        const MiniJson::Writer::Mark first = out.Here();
+        out.Value(0);
+        out.Back(first);
+        out.Value(1);
+        out.Value(2);
+        out.EndArray();
+        out.Member("none", AnyValue());
+        out.EndObject();
+    }
+    EXPECT_EQ(text, "kept:" + tree.ToJson());
+}
