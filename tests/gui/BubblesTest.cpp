@@ -11,7 +11,9 @@
 #include "gui/Bubbles.h"
 #include "gui/GUIManager.h"
 #include "gui/IconBubble.h"
+#include "gui/markers/BalloonBubble.h"
 #include "gui/markers/BubbleNode.h"
+#include "gui/markers/ConfirmBubble.h"
 #include "world/MapObject.h"
 #include "world/input/IClickable.h"
 
@@ -265,6 +267,42 @@ TEST_F(BubblesTest, ConfirmAndCancelAreTheTwoIconBubblesOfTheShownGroup) {
     Bubbles::ShowCustom(carrier, "one", {Bubbles::BIcon(Icons::ok)});
     EXPECT_EQ(Bubbles::GetConfirmBubble(carrier), nullptr);
     EXPECT_EQ(Bubbles::GetBubbles<IconBubble>(carrier, false).size(), 3u);
+}
+
+TEST_F(BubblesTest, TheBalloonRisesThreeUnitsASecondUntilItsClipLetsGoOfIt) {
+    auto* balloon = Bubbles::MakeBubble<BalloonBubble>(bubbles->AnimalBubble.Get());
+    ASSERT_NE(balloon, nullptr);
+    engine::Object* object = &balloon->Owner();
+    Pass(1.0f);
+    EXPECT_NEAR(object->GetTransform().LocalPosition().y, 3.0f, 0.2f);
+    const auto picture = balloon->image->GetSprite();
+    EXPECT_NE(picture, nullptr) << "one of its three pictures";
+    Pass(2.2f);
+    EXPECT_EQ(object->GetComponent<BalloonBubble>(), nullptr);
+    const float stopped = object->GetTransform().LocalPosition().y;
+    Pass(0.5f);
+    EXPECT_FLOAT_EQ(object->GetTransform().LocalPosition().y, stopped) << "the object stays where it stopped";
+}
+
+TEST_F(BubblesTest, TheCoinShineIsMadeOnceAndConfirmBubblesRunTheirOwnActions) {
+    CoinsBubble* coin = Bubbles::BCoin();
+    coin->GetTransform().SetEulerAngles({0, 0, 30});
+    coin->ShowShine();
+    engine::Object* shine = coin->_shine.Get();
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->Parent(), &coin->Owner());
+    EXPECT_NEAR(shine->GetTransform().EulerAngles().z, 0.0f, 1e-3f);
+    shine->SetActive(false);
+    coin->ShowShine();
+    EXPECT_EQ(coin->_shine.Get(), shine);
+    EXPECT_TRUE(shine->ActiveSelf());
+
+    auto* confirm = engine::Object::Create("confirm")->AddComponent<ConfirmBubble>();
+    std::vector<std::string> said;
+    confirm->Set([&said] { said.push_back("yes"); }, [&said] { said.push_back("no"); });
+    confirm->Cancel();
+    confirm->Confirm();
+    EXPECT_EQ(said, (std::vector<std::string>{"no", "yes"}));
 }
 
 }  // namespace
