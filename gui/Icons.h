@@ -8,7 +8,9 @@
 // Only the kinds the game asks for by name are listed.
 enum class Icons : int32_t {
     basket_start = 4,
+    hand = 5,
+    handPoint = 6,
     wip = 18,
 };
 
-ENUM_NAMES(Icons, basket_start, wip)
+ENUM_NAMES(Icons, basket_start, hand, handPoint, wip)
