@@ -14,6 +14,10 @@
 #include "gui/GUIManager.h"
 #include "gui/markers/BubbleDialog.h"
 #include "gui/markers/BubbleNode.h"
+#include "gui/markers/FloatingFrame.h"
+#include "gui/markers/FloatingGUI.h"
+#include "scripting/TutorialArrow.h"
+#include "scripting/TutorialHand.h"
 #include "tests/support/GoldenPicture.h"
 
 using namespace engine;
@@ -30,7 +34,8 @@ protected:
         Input::Reset();
         FrameStages::Install(runtime, &drawer, &list);
         ASSERT_FALSE(loader.LoadScene("scenes/markers.json").empty());
-        for (int i = 0; i < 150; ++i)
+        // A second and a half in: the hand is in full view on its way.
+        for (int i = 0; i < 90; ++i)
             Frame();
     }
     void TearDown() override {
@@ -64,6 +69,7 @@ TEST_F(GoldenMarkersTest, BubblesAndTheWalkingSpeechBubbleShowAndHideWithTheInte
         ASSERT_NE(node, nullptr);
         EXPECT_TRUE(node->ActiveSelf());
     }
+    EXPECT_NE(dynamic_cast<TutorialHand*>(FloatingGUI::Get(demo)), nullptr) << "the hand first";
     ExpectMatchesGolden(ShootOffscreen(list, kWidth, kHeight), TOWN_FIXTURES_DIR "/render/golden_markers.png",
                         "golden_markers");
 
@@ -75,6 +81,14 @@ TEST_F(GoldenMarkersTest, BubblesAndTheWalkingSpeechBubbleShowAndHideWithTheInte
     Frame();
     for (Object* node : Nodes())
         EXPECT_TRUE(node->ActiveSelf());
+
+    // Then the arrow and the frames take the hand's place in turn.
+    for (int i = 0; i < 4 * 60; ++i)
+        Frame();
+    EXPECT_NE(dynamic_cast<TutorialArrow*>(FloatingGUI::Get(demo)), nullptr);
+    for (int i = 0; i < 4 * 60; ++i)
+        Frame();
+    EXPECT_NE(dynamic_cast<FloatingFrame*>(FloatingGUI::Get(demo)), nullptr);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
