@@ -10,6 +10,7 @@
 #include "engine/reflect/SceneLoader.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/time/Random.h"
 #include "gui/Bubbles.h"
 #include "gui/GUIManager.h"
 #include "gui/markers/BubbleDialog.h"
@@ -53,6 +54,9 @@ protected:
 
     ResourceLoader content{TOWN_CONTENT_DIR};
     ResourceScope scope{content};
+    // The drop bubbles wait a random while before they bob: the same while on every run.
+    SeededRandom random{7};
+    RandomScope randomScope{random};
     LogCapture log;
     Runtime runtime;
     SceneDrawer drawer;
