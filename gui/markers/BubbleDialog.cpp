@@ -19,6 +19,14 @@
 
 REGISTER_CLASS(BubbleDialog, Bubble)
 
+namespace {
+
+// The clips of the bubble's player.
+constexpr std::string_view kShowClip = "Show";
+constexpr std::string_view kHideClip = "Hide";
+
+}  // namespace
+
 void BubbleDialog::Describe(engine::ClassBuilder<BubbleDialog>& c) {
     c.Field("Text", &BubbleDialog::Text)
         .Field("Anims", &BubbleDialog::Anims)
@@ -86,7 +94,7 @@ void BubbleDialog::Hide(ITutorialStageController* owner) {
 
 void BubbleDialog::Awake() {
     opened_.emplace_back(this);
-    if (engine::ClipPlayer* anims = Anims.Get()) anims->Play("Show");
+    if (engine::ClipPlayer* anims = Anims.Get()) anims->Play(kShowClip);
 }
 
 void BubbleDialog::OnDestroy() {
@@ -123,7 +131,7 @@ void BubbleDialog::Init(ITutorialStageController* owner, const std::string& text
         isClosing = false;
         if (engine::ClipPlayer* anims = Anims.Get()) {
             anims->Stop();
-            anims->Play("Show");
+            anims->Play(kShowClip);
         }
     }
     if (engine::Button* button = NextButton.Get()) button->Owner().SetActive(showButton);
@@ -153,10 +161,10 @@ void BubbleDialog::Close() {
     if (!dialog) return;
     dialog->isClosing = true;
     engine::ClipPlayer* anims = dialog->Anims.Get();
-    if (!dialog->Owner().ActiveInHierarchy() || !anims || !anims->GetState("Hide")) {
+    if (!dialog->Owner().ActiveInHierarchy() || !anims || !anims->GetState(kHideClip)) {
         Bubbles::Hide(dialog->OwnerGroup.Get(), kHideDelay);
     } else {
-        anims->Play("Hide");
+        anims->Play(kHideClip);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "../player/PlayerFixture.h"
 #include "../support/BubblesKit.h"
 #include "engine/core/Object.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/PointerEventData.h"
@@ -29,6 +30,9 @@ public:
 
 class BubbleKindsTest : public PlayerFixture {
 protected:
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope scope{content};
+
     BubbleKindsTest() {
         testsupport::MakeSceneBubbles();
         UITutorialInterface::DialogBubblePrefab =

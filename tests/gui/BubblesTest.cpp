@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "foundation/Extensions.h"
 #include "gui/Bubbles.h"
 #include "gui/GUIManager.h"
@@ -42,6 +43,8 @@ protected:
         EXPECT_NEAR(actual.y, y, 1e-3f);
     }
 
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope scope{content};
     engine::Runtime runtime;
     Bubbles* bubbles = nullptr;
     engine::Object* carrier = engine::Object::Create("carrier");
