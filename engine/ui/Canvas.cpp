@@ -78,7 +78,14 @@ void Canvas::SetWorldCamera(Camera* camera) {
 Camera* Canvas::EventCamera() const {
     const Canvas* root = RootCanvas();
     if (!root) root = this;
-    return root->renderMode_ == RenderMode::ScreenSpaceCamera ? root->worldCamera_.Get() : nullptr;
+    switch (root->renderMode_) {
+        case RenderMode::ScreenSpaceCamera:
+            return root->worldCamera_.Get();
+        case RenderMode::WorldSpace:
+            return root->worldCamera_.Get() ? root->worldCamera_.Get() : Camera::Main();
+        default:
+            return nullptr;
+    }
 }
 
 const Canvas& Canvas::SortingCanvas() const {
@@ -139,7 +146,7 @@ const std::vector<Canvas*>& Canvas::All() {
 }
 
 void Canvas::FollowScreen() {
-    if (!IsRootCanvas()) return;
+    if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
     RectTransform* rect = GetComponent<RectTransform>();
     if (!rect) return;
     const Vector2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));

@@ -27,10 +27,11 @@ class RectTransform;
 //
 // Root canvases follow the screen in the toolkit's frame stage: the scaler beside them sets the scale factor, the
 // rectangle becomes the screen divided by it, and SizeChanged is raised with the canvas size and the screen size
-// whenever the rectangle's size changes.
+// whenever the rectangle's size changes. A world canvas stays where its transform puts it, at its own size, and is
+// drawn and hit through its camera (the main camera when none is given), like any object of the scene.
 class Canvas : public UIBehaviour {
 public:
-    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     Canvas() = default;
     Canvas(const Canvas& other);
@@ -101,6 +102,7 @@ private:
 inline std::optional<int64_t> ReadEnumName(std::type_identity<Canvas::RenderMode>, std::string_view name) {
     if (name == "ScreenSpaceOverlay" || name == "Overlay") return 0;
     if (name == "ScreenSpaceCamera" || name == "Camera") return 1;
+    if (name == "WorldSpace" || name == "World") return 2;
     return std::nullopt;
 }
 

@@ -110,6 +110,30 @@ TEST_F(UiRectTest, AScreenPointMapsToALocalPointThroughTheInterfaceCameraAndMiss
     EXPECT_NEAR(s.y, 590, 0.05f);
 }
 
+TEST_F(UiRectTest, AWorldCanvasStaysWhereItStandsAndIsHitThroughTheMainCamera) {
+    Object* cameraObject = Object::Create("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform().SetPosition({0, 0, -10});
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->SetOrthographicSize(6.4f);  // a hundredth of a unit per pixel
+    Object* holder = Object::Create("Bubble");
+    holder->SetActive(false);  // a world canvas is authored so: it never follows the screen
+    holder->GetTransform().SetPosition({2, 1, 0});
+    holder->GetTransform().SetLocalScale({0.01f, 0.01f, 1});
+    auto* rect = holder->AddComponent<RectTransform>();
+    rect->SetSizeDelta({200, 100});
+    auto* canvas = holder->AddComponent<Canvas>();
+    canvas->SetRenderMode(Canvas::RenderMode::WorldSpace);
+    holder->SetActive(true);
+    Frame();
+    EXPECT_EQ(canvas->EventCamera(), camera);
+    EXPECT_NEAR(holder->GetTransform().Position().x, 2, 1e-4f) << "not moved to the screen";
+    EXPECT_NEAR(rect->GetRect().width, 200, 1e-3f) << "its own size, not the screen's";
+    // Two units right and one up of the middle of a 720 by 1280 screen: 200 and 100 pixels.
+    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {360 + 200 + 99, 640 + 100}, camera));
+    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {360 + 200 + 101, 640 + 100}, camera));
+}
+
 TEST_F(UiRectTest, AChangeOfTheScreenSizeRaisesTheCanvasSizeChangedOnce) {
     Canvas* canvas = MakeCanvas();
     Frame();
