@@ -5,6 +5,7 @@
 namespace engine {
 
 void Transform::MarkStale() {
+    ++changes_;
     // A stale transform has stale descendants already (a child is only refreshed through its parent).
     if (stale_) return;
     stale_ = true;

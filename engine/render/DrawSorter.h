@@ -26,9 +26,14 @@ public:
     const std::vector<int>& Sort(const std::vector<Key>& renderers, const std::vector<Key>& groups);
 
 private:
+    // The key's sorting fields copied in, so that the sort compares what lies in the list it moves rather than
+    // reading each key through a pointer.
     struct Entry {
+        int layer;
+        int order;
+        float distance;
         int index;  // renderer index, or ~group index
-        const Key* key;
+        int64_t sequence;
     };
     struct Frame {
         int group;
