@@ -61,8 +61,8 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
 
-    // Moves whenever any transform of the process changes (its own place, turn or scale, or a parent's), so
-    // that what was worked out from transforms knows when it may still hold.
+    // Moves whenever any transform of the process changes (its own place, turn or scale, by a value that differs
+    // from the one it had, or its parent), so that what was worked out from transforms knows when it still holds.
     static uint64_t ChangeCount() { return changes_; }
 
 private:

@@ -5,6 +5,11 @@
 namespace engine {
 
 const std::vector<int>& DrawSorter::Sort(const std::vector<Key>& renderers, const std::vector<Key>& groups) {
+    if (sorted_ && renderers == lastRenderers_ && groups == lastGroups_) return order_;
+    // Kept before the sort, which leaves the keys as they are.
+    lastRenderers_ = renderers;
+    lastGroups_ = groups;
+    sorted_ = true;
     size_t listCount = groups.size() + 1;
     if (lists_.size() < listCount) lists_.resize(listCount);
     for (size_t i = 0; i < listCount; ++i)
