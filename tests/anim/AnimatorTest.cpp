@@ -416,7 +416,7 @@ TEST_F(AnimatorTest, AStillMachineRestsYetAnswersAsIfSteppedEveryFrame) {
     still->Rebind();
     still->Play("Stand");
     runtime.Step(0.25f);
-    EXPECT_FLOAT_EQ(still->Owner().Find("Body")->GetTransform().LocalPosition().x, 0.25f);
+    EXPECT_FLOAT_EQ(still->Owner().Find("Body")->GetTransform().LocalPosition().x, 0.25f * 1.5f);  // its speed
 }
 
 }  // namespace
