@@ -65,6 +65,7 @@ TEST_F(BillboardTest, FollowsTheCameraItsParentAndItsOwnTurnAsTurningEveryFrameW
     engine::Object* other = engine::Object::Create("Other farm");
     other->GetTransform().SetEulerAngles({0, 45, 0});
     engine::Object* copy = engine::Object::Instantiate(*picture, other);
+    copy->SetActive(true);
     runtime.Step(0.02f);
     const engine::Quaternion facing = cameraObject->GetComponent<engine::Camera>()->FacingRotation();
     EXPECT_LT(1.0f - std::abs(engine::Quaternion::Dot(copy->GetTransform().Rotation(), facing)), 1e-5f);
