@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
 
 namespace engine {
 class Camera;
@@ -16,6 +20,21 @@ public:
     static void ApplyBillboardRotation(engine::Transform& transform, engine::Camera* camera = nullptr,
                                        bool flip = false, bool flipWithScale = false, bool nullifyZ = true);
 
+    Billboard() = default;
+    // A copy stands elsewhere: it turns afresh.
+    Billboard(const Billboard& other) : Behaviour(other) {}
+
 protected:
     void LateUpdate() override;
+
+private:
+    // What the last turn was worked out from and what it left: while all of it is the same, turning again would
+    // write the same numbers; while no transform changed at all since and the camera faces the same way, not even
+    // the transforms need a look, so a town of still billboards under a still camera costs a comparison each.
+    uint64_t transformChanges_ = 0;
+    bool turned_ = false;
+    engine::Quaternion facing_;
+    engine::Quaternion parentRotation_;
+    engine::Quaternion localRotation_;
+    engine::Vector3 localScale_;
 };

@@ -36,7 +36,13 @@ bool Animator::IsInitialized() const {
     return !restartDue_ || disabledFrame_ == Owner().GetRuntime().Time().FrameCount();
 }
 
+void Animator::SetSpeed(float speed) {
+    Settle();
+    speed_ = speed;
+}
+
 void Animator::SetController(AnimatorController* controller) {
+    if (InAnimationStage()) Owner().GetRuntime().Animation().Wake(*this);
     controller_ = controller;
     values_.clear();
     layers_.clear();
@@ -47,7 +53,24 @@ void Animator::SetController(AnimatorController* controller) {
     Touch();
 }
 
+bool Animator::Still() const {
+    const AnimatorController* c = controller_.Get();
+    if (!c) return false;
+    for (const auto& layer : c->layers) {
+        if (!layer.transitions.empty()) return false;
+        for (const auto& state : layer.states)
+            if (state.clip != nullptr) return false;
+    }
+    return true;
+}
+
+void Animator::Settle() const {
+    // The stage's steps are the machine's own state: a read of them is no change.
+    if (InAnimationStage()) Owner().GetRuntime().Animation().Settle(const_cast<Animator&>(*this));
+}
+
 bool Animator::Touch() {
+    Settle();
     AnimatorController* c = controller_.Get();
     if (!c) {
         initialized_ = false;
@@ -204,7 +227,36 @@ void Animator::Evaluate(float seconds) {
 }
 
 void Animator::Animate(const FrameTime& time) {
-    if (initialized_ && !restartDue_) Evaluate(time.Delta());
+    if (!initialized_ || restartDue_) return;
+    // Asked before the step: a still machine's step calls nobody, so it is still here after it.
+    const bool still = Still();
+    Evaluate(time.Delta());
+    if (still) Owner().GetRuntime().Animation().Rest(*this);
+}
+
+void Animator::CatchUp(std::span<const float> deltas) {
+    // StepLayer for each frame, with what a still machine lacks left out: no events to fire, no transition to
+    // take and no pose to write, so the times come out as the stepping would leave them.
+    const AnimatorController* c = controller_.Get();
+    if (!initialized_ || restartDue_ || !c) return;
+    for (const float delta : deltas) {
+        const float seconds = delta * speed_;
+        for (size_t i = 0; i < layers_.size(); ++i) {
+            const auto& states = c->layers[i].states;
+            LayerRun& run = layers_[i];
+            for (Playing* p : {&run.current, &run.next}) {
+                if (p->state < 0) continue;
+                p->time += seconds * StateSpeed(states[p->state]);
+                p->fresh = false;
+            }
+            if (run.next.state < 0) continue;
+            run.blend += seconds;
+            if (run.blend < run.duration) continue;
+            run.current = run.next;
+            run.next = {};
+            run.blend = run.duration = 0.0f;
+        }
+    }
 }
 
 bool Animator::TransitionReady(const AnimatorController::Transition& t, const LayerRun& run, int layer) const {
@@ -340,16 +392,19 @@ Animator::StateInfo Animator::Info(int layer, const Playing& p) const {
 }
 
 Animator::StateInfo Animator::CurrentState(int layer) const {
+    Settle();
     if (layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
     return Info(layer, layers_[layer].current);
 }
 
 Animator::StateInfo Animator::NextState(int layer) const {
+    Settle();
     if (layer < 0 || layer >= static_cast<int>(layers_.size())) return {};
     return Info(layer, layers_[layer].next);
 }
 
 bool Animator::IsInTransition(int layer) const {
+    Settle();
     return layer >= 0 && layer < static_cast<int>(layers_.size()) && layers_[layer].next.state >= 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,7 +61,7 @@ public:
     bool IsInitialized() const;
 
     float Speed() const { return speed_; }
-    void SetSpeed(float speed) { speed_ = speed; }
+    void SetSpeed(float speed);
     int LayerCount() const;
 
     std::vector<ParameterInfo> Parameters() const;
@@ -111,6 +112,7 @@ public:
     void Rebind();
 
     void Animate(const FrameTime& time) override;
+    void CatchUp(std::span<const float> deltas) override;
 
     static void Describe(ClassBuilder<Animator>& c);
 
@@ -139,6 +141,10 @@ private:
     void OnLiveChanged(bool live) final;
     // Starts the run when it is due (first touch after an enable); false without a controller.
     bool Touch();
+    // A machine whose states pose nothing and lead nowhere on their own only moves its state times: it rests in
+    // the animation stage, which hands it the frames it sat out before anything reads or changes it.
+    bool Still() const;
+    void Settle() const;
     void BeginRun();
     void ResetValues();
     Value* ValueOf(int32_t hash, ParameterType type);

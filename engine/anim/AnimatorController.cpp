@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/NameHash.h"
+#include "engine/core/AnimationStage.h"
 #include "engine/reflect/ClassRegistry.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ int AnimatorController::Layer::StateIndex(int32_t hash) const {
 }
 
 void AnimatorController::Prepare() {
+    // Machines that rested because this one's states posed nothing look again.
+    AnimationStage::WakeAll();
     for (Parameter& p : parameters)
         p.hash = NameHash::Of(p.name);
     auto parameterIndex = [&](const std::string& name) {

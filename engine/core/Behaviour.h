@@ -118,7 +118,9 @@ private:
     bool startQueued_ = false;
     bool quietUpdate_ = false;  // the base Update ran: the class has none
     bool quietLateUpdate_ = false;
-    uint32_t liveIndex_ = 0;
+    static constexpr uint32_t kNotListed = UINT32_MAX;
+    uint32_t updateIndex_ = kNotListed;  // place in the runtime's Update list
+    uint32_t lateUpdateIndex_ = kNotListed;
     uint32_t startIndex_ = 0;  // place in the start queue while startQueued_
     std::vector<uint32_t> routines_;
 };

@@ -57,7 +57,12 @@ void GuardedHook(const char* hook, const std::function<void()>& call) {
 
 }  // namespace
 
-Runtime::Runtime() : routines_(time_), previous_(CurrentRuntime()), previousTime_(FrameTime::Use(&time_)) {
+Runtime::Runtime()
+    : routines_(time_),
+      updates_{{}, &Behaviour::quietUpdate_, &Behaviour::updateIndex_},
+      lateUpdates_{{}, &Behaviour::quietLateUpdate_, &Behaviour::lateUpdateIndex_},
+      previous_(CurrentRuntime()),
+      previousTime_(FrameTime::Use(&time_)) {
     CurrentRuntime() = this;
     MainThread().store(std::this_thread::get_id(), std::memory_order_relaxed);
 }
@@ -106,11 +111,11 @@ void Runtime::Step(float delta) {
     GuardedHook("pointer events", pointerHook_);
     RunStarts();
     GuardedHook("fixed step", fixedStepHook_);
-    RunPass("Update", &Behaviour::Update, &Behaviour::quietUpdate_);
+    RunPass(updates_, "Update", &Behaviour::Update);
     routines_.RunDue();
     RunStarts();
     animation_.Run(time_);
-    RunPass("LateUpdate", &Behaviour::LateUpdate, &Behaviour::quietLateUpdate_);
+    RunPass(lateUpdates_, "LateUpdate", &Behaviour::LateUpdate);
     routines_.RunEndOfFrame();
     RunPendingDestroys();
     GuardedHook("interface", interfaceHook_);
@@ -136,22 +141,40 @@ void Runtime::RunStarts() {
     startQueue_.clear();
 }
 
-void Runtime::RunPass(const char* callback, void (Behaviour::*method)(), bool Behaviour::*quiet) {
+void Runtime::RunPass(PassList& pass, const char* callback, void (Behaviour::*method)()) {
     CompactLive();
     ++passDepth_;
     // Behaviours enabled during the pass are appended past the end and wait for the next frame.
-    const size_t count = live_.size();
+    auto& members = pass.members;
+    const size_t count = members.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->started_ && !(b->*quiet)) Guard(*b, callback, method);
+        Behaviour* b = members[i];
+        if (!b || !b->started_) continue;
+        Guard(*b, callback, method);
+        // Still in its place, so not destroyed or disabled by the call: one whose class has no such method goes.
+        if (members[i] == b && b->*pass.quiet) Leave(pass, *b);
     }
     --passDepth_;
     CompactLive();
 }
 
+void Runtime::Join(PassList& pass, Behaviour& b) {
+    if (b.*pass.quiet) return;
+    b.*pass.index = static_cast<uint32_t>(pass.members.size());
+    pass.members.push_back(&b);
+}
+
+void Runtime::Leave(PassList& pass, Behaviour& b) {
+    const uint32_t index = b.*pass.index;
+    if (index == Behaviour::kNotListed) return;
+    pass.members[index] = nullptr;
+    b.*pass.index = Behaviour::kNotListed;
+    pass.holes = true;
+}
+
 void Runtime::AddLive(Behaviour& b) {
-    b.liveIndex_ = static_cast<uint32_t>(live_.size());
-    live_.push_back(&b);
+    Join(updates_, b);
+    Join(lateUpdates_, b);
     ++liveCount_;
     b.OnLiveChanged(true);
     if (!b.started_ && !b.startQueued_) {
@@ -162,22 +185,28 @@ void Runtime::AddLive(Behaviour& b) {
 }
 
 void Runtime::RemoveLive(Behaviour& b) {
-    live_[b.liveIndex_] = nullptr;
-    liveHasHoles_ = true;
+    Leave(updates_, b);
+    Leave(lateUpdates_, b);
     --liveCount_;
     b.OnLiveChanged(false);
 }
 
 void Runtime::CompactLive() {
-    if (!liveHasHoles_ || passDepth_ > 0) return;
+    if (passDepth_ > 0) return;
+    Compact(updates_);
+    Compact(lateUpdates_);
+}
+
+void Runtime::Compact(PassList& pass) {
+    if (!pass.holes) return;
     size_t out = 0;
-    for (Behaviour* b : live_) {
+    for (Behaviour* b : pass.members) {
         if (!b) continue;
-        b->liveIndex_ = static_cast<uint32_t>(out);
-        live_[out++] = b;
+        b->*pass.index = static_cast<uint32_t>(out);
+        pass.members[out++] = b;
     }
-    live_.resize(out);
-    liveHasHoles_ = false;
+    pass.members.resize(out);
+    pass.holes = false;
 }
 
 void Runtime::Reconcile(Behaviour& b) {

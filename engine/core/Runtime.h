@@ -132,11 +132,23 @@ public:
 private:
     friend class Object;
 
+    // One per-frame pass's list: the live behaviours whose class may have the pass's method, in the order they were
+    // enabled. One found to have none (the base's method ran) leaves it for good, so a town of views and machines
+    // without per-frame methods costs the passes nothing.
+    struct PassList {
+        std::vector<Behaviour*> members;  // nullptr where one left
+        bool Behaviour::*quiet;           // the behaviour's flag that its class has no such method
+        uint32_t Behaviour::*index;       // its place in `members`, kNotListed when not listed
+        bool holes = false;
+    };
+
     void RunStarts();
-    // `quiet` is the behaviour's flag that its class has no such method: it is skipped.
-    void RunPass(const char* callback, void (Behaviour::*method)(), bool Behaviour::*quiet);
+    void RunPass(PassList& pass, const char* callback, void (Behaviour::*method)());
     void RunPendingDestroys();
     void CompactLive();
+    static void Compact(PassList& pass);
+    static void Join(PassList& pass, Behaviour& b);
+    static void Leave(PassList& pass, Behaviour& b);
     void AddLive(Behaviour& b);
     void RemoveLive(Behaviour& b);
     void Broadcast(const std::function<void(Behaviour&)>& call);
@@ -156,7 +168,8 @@ private:
     AnimationStage animation_;
     std::vector<Object*> roots_;     // owned
     std::vector<DataObject*> data_;  // owned
-    std::vector<Behaviour*> live_;   // enabled behaviours on active objects; nullptr where one left
+    PassList updates_;
+    PassList lateUpdates_;
     std::vector<Behaviour*> startQueue_;
     std::vector<Ref<Trackable>> pendingDestroy_;
     std::vector<DataObject*> retired_;  // still owned through data_
@@ -169,7 +182,6 @@ private:
         size_t child;
     };
     std::vector<NumberingStep> numbering_;
-    bool liveHasHoles_ = false;
     int passDepth_ = 0;
     bool inStep_ = false;
     std::function<void()> inputHook_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/display/Screen.h"
@@ -58,8 +59,15 @@ int Camera::PixelHeight() const {
 }
 
 Quaternion Camera::FacingRotation() const {
-    Vector3 e = GetTransform().Rotation().EulerAngles();
-    return Quaternion::Euler(e.x, e.y, 0.0f);
+    const Quaternion rotation = GetTransform().Rotation();
+    // By the bits, not by ==: a rotation of -0 and one of +0 are equal yet may face another way.
+    if (!facingKnown_ || std::memcmp(&rotation, &facingFrom_, sizeof rotation) != 0) {
+        Vector3 e = rotation.EulerAngles();
+        facing_ = Quaternion::Euler(e.x, e.y, 0.0f);
+        facingFrom_ = rotation;
+        facingKnown_ = true;
+    }
+    return facing_;
 }
 
 Camera* Camera::Main() {

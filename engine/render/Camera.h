@@ -95,6 +95,10 @@ private:
     Color background_{0.19f, 0.30f, 0.47f, 1.0f};
     bool orthoSort_ = true;
     bool depthTexture_ = false;
+    // Every billboard asks each frame: the answer is kept for the rotation it was worked out from, bit for bit.
+    mutable Quaternion facingFrom_;
+    mutable Quaternion facing_;
+    mutable bool facingKnown_ = false;
     static inline Camera* current_ = nullptr;
 };
 

@@ -5,6 +5,11 @@
 namespace engine {
 
 const std::vector<int>& DrawSorter::Sort(const std::vector<Key>& renderers, const std::vector<Key>& groups) {
+    if (sorted_ && renderers == lastRenderers_ && groups == lastGroups_) return order_;
+    // Kept before the sort, which leaves the keys as they are.
+    lastRenderers_ = renderers;
+    lastGroups_ = groups;
+    sorted_ = true;
     size_t listCount = groups.size() + 1;
     if (lists_.size() < listCount) lists_.resize(listCount);
     for (size_t i = 0; i < listCount; ++i)
@@ -18,10 +23,13 @@ const std::vector<int>& DrawSorter::Sort(const std::vector<Key>& renderers, cons
         // Groups come from the object tree, so a group's enclosing group was walked before it; anything else is a
         // slip in the caller and is drawn at the top level rather than lost in a loop.
         int parent = groups[g].group < static_cast<int>(g) ? groups[g].group : -1;
-        listOf(parent).push_back({~static_cast<int>(g), &groups[g]});
+        const Key& k = groups[g];
+        listOf(parent).push_back({k.layer, k.order, k.distance, ~static_cast<int>(g), k.sequence});
     }
-    for (size_t r = 0; r < renderers.size(); ++r)
-        listOf(renderers[r].group).push_back({static_cast<int>(r), &renderers[r]});
+    for (size_t r = 0; r < renderers.size(); ++r) {
+        const Key& k = renderers[r];
+        listOf(k.group).push_back({k.layer, k.order, k.distance, static_cast<int>(r), k.sequence});
+    }
     for (size_t i = 0; i < listCount; ++i)
         SortList(lists_[i]);
     order_.clear();
@@ -32,10 +40,10 @@ const std::vector<int>& DrawSorter::Sort(const std::vector<Key>& renderers, cons
 
 void DrawSorter::SortList(std::vector<Entry>& list) {
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.key->layer != b.key->layer) return a.key->layer < b.key->layer;
-        if (a.key->order != b.key->order) return a.key->order < b.key->order;
-        if (a.key->distance != b.key->distance) return a.key->distance > b.key->distance;
-        return a.key->sequence < b.key->sequence;
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
     });
 }
 

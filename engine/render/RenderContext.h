@@ -15,7 +15,14 @@ namespace engine {
 // Texture coordinates come in the engine's convention (0..1 from the texture's lower-left corner).
 class RenderContext {
 public:
-    RenderContext(DrawList& list, const OrthoProjection& projection) : list_(list), projection_(projection) {}
+    RenderContext(DrawList& list, const OrthoProjection& projection)
+        : list_(list),
+          projection_(projection),
+          toCamera_(Quaternion::Inverse(projection.rotation)),
+          viewWidth_(2.0f * projection.size * projection.Aspect()),
+          viewHeight_(2.0f * projection.size),
+          screenWidth_(static_cast<float>(projection.screenWidth)),
+          screenHeight_(static_cast<float>(projection.screenHeight)) {}
 
     const OrthoProjection& Projection() const { return projection_; }
     DrawList& List() { return list_; }
@@ -23,9 +30,15 @@ public:
     float PixelsPerUnit() const { return static_cast<float>(projection_.PixelHeight()) / (2.0f * projection_.size); }
 
     // Pixels from the top-left corner, as the draw list wants them.
+    // OrthoProjection::WorldToScreen step for step, with what stays the same for the camera worked out once, so
+    // every vertex comes out the same to the last bit.
     Vector2 ToPixels(Vector3 world) const {
-        Vector3 s = projection_.WorldToScreen(world);
-        return {s.x, static_cast<float>(projection_.screenHeight) - s.y};
+        const Vector3 local = toCamera_ * (world - projection_.position);
+        const float x = local.x / viewWidth_ + 0.5f;
+        const float y = local.y / viewHeight_ + 0.5f;
+        const Rect& viewport = projection_.viewport;
+        return {(viewport.x + x * viewport.width) * screenWidth_,
+                screenHeight_ - (viewport.y + y * viewport.height) * screenHeight_};
     }
     // Appends triangles given in an object's space; colours may be empty (all `tint`) or one per vertex.
     void Triangles(const Texture* texture, BlendMode blend, const Matrix4x4& localToWorld,
@@ -38,6 +51,11 @@ public:
 private:
     DrawList& list_;
     const OrthoProjection& projection_;
+    Quaternion toCamera_;
+    float viewWidth_;
+    float viewHeight_;
+    float screenWidth_;
+    float screenHeight_;
 };
 
 }  // namespace engine

@@ -16,6 +16,21 @@
 
 namespace engine {
 
+namespace {
+// The drawing walks thousands of renderers, each an allocation of its own with its object elsewhere: asking for
+// the ones a few places ahead while this one is worked on hides most of the wait for memory.
+constexpr size_t kAhead = 8;
+
+void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + 64);
+#else
+    (void)address;
+#endif
+}
+}  // namespace
+
 void SceneDrawer::Draw(Runtime& runtime, DrawList& list) {
     list.Clear();
     drawn_.clear();
@@ -76,7 +91,12 @@ void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
         key.sequence = sequence(object, -1);
         groups_.push_back(key);
     }
-    for (const RenderRegistry::Member& m : RenderRegistry::Members()) {
+    const auto& members = RenderRegistry::Members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        // The renderer twice as far ahead, and the object of the one whose renderer came in the last round.
+        if (i + 2 * kAhead < members.size()) Prefetch(members[i + 2 * kAhead].renderer);
+        if (i + kAhead < members.size()) Prefetch(&members[i + kAhead].renderer->Owner());
+        const RenderRegistry::Member& m = members[i];
         Renderer* r = m.renderer;
         const Object& object = r->Owner();
         if (&object.GetRuntime() != &runtime || (cullingMask & LayerMask::Bit(object.Layer())) == 0) continue;
@@ -89,8 +109,10 @@ void SceneDrawer::DrawCamera(Runtime& runtime, Camera& camera, DrawList& list) {
         keys_.push_back(key);
         renderers_.push_back(r);
     }
-    for (int index : sorter_.Sort(keys_, groups_)) {
-        Renderer* r = renderers_[static_cast<size_t>(index)];
+    const std::vector<int>& order = sorter_.Sort(keys_, groups_);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i + kAhead < order.size()) Prefetch(renderers_[static_cast<size_t>(order[i + kAhead])]);
+        Renderer* r = renderers_[static_cast<size_t>(order[i])];
         r->Emit(context);
         drawn_.push_back(r);
     }

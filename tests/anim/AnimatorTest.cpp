@@ -333,4 +333,90 @@ TEST_F(AnimatorTest, WithoutAControllerPlayDoesNothingSilentlyAndParametersReadB
     EXPECT_EQ(a->GetInteger("count"), 7);
 }
 
+// A machine whose states have no clips and no transitions rests in the animation stage and is caught up when it is
+// asked or changed. Its twin has one transition that can never fire, so it is stepped every frame: whatever the
+// script does between the questions, both answer the same to the last bit.
+TEST_F(AnimatorTest, AStillMachineRestsYetAnswersAsIfSteppedEveryFrame) {
+    auto make = [&](bool still) {
+        auto* c = DataObject::Create<Ctrl>(still ? "still" : "twin");
+        c->parameters = {{"hurry", Ctrl::ParameterType::Float, 1.0f}};
+        Ctrl::Layer layer;
+        layer.defaultState = "Stand";
+        layer.states.resize(3);
+        layer.states[0].name = "Stand";
+        layer.states[0].loop = true;
+        layer.states[1].name = "Idle";
+        layer.states[1].length = 2.0f;
+        layer.states[2].name = "Work";
+        layer.states[2].length = 0.5f;
+        layer.states[2].speedParameter = "hurry";
+        if (!still) layer.transitions = {Ctrl::Transition{"Stand", "Idle"}};  // no condition, no exit time
+        c->layers.push_back(std::move(layer));
+        c->Prepare();
+        auto* a = Object::Create(still ? "Still" : "Twin")->AddComponent<Animator>();
+        a->SetController(c);
+        return a;
+    };
+    Animator* still = make(true);
+    Animator* twin = make(false);
+    auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Animator::StateInfo a = still->CurrentState(0), b = twin->CurrentState(0);
+        EXPECT_EQ(a.shortNameHash, b.shortNameHash);
+        EXPECT_EQ(a.normalizedTime, b.normalizedTime);  // exact: the same additions in the same order
+        EXPECT_EQ(a.speed, b.speed);
+        EXPECT_EQ(still->IsInTransition(0), twin->IsInTransition(0));
+        EXPECT_EQ(still->NextState(0).normalizedTime, twin->NextState(0).normalizedTime);
+    };
+    auto both = [&](auto&& change) {
+        change(*still);
+        change(*twin);
+    };
+    auto frames = [&](int count, float delta) {
+        for (int i = 0; i < count; ++i)
+            runtime.Step(delta * (1.0f + 0.01f * static_cast<float>(i % 7)));
+    };
+
+    frames(3, 0.0167f);
+    EXPECT_TRUE(runtime.Animation().IsResting(*still));
+    EXPECT_FALSE(runtime.Animation().IsResting(*twin));
+    same("three frames");
+    frames(700, 0.0167f);  // longer than the stage keeps its log
+    same("seven hundred frames");
+    both([](Animator& a) { a.SetSpeed(1.5f); });
+    frames(40, 0.02f);
+    both([](Animator& a) { a.Play("Work", 0, 0.25f); });
+    frames(10, 0.02f);
+    both([](Animator& a) { a.SetFloat("hurry", 3.0f); });
+    frames(25, 0.02f);
+    same("a speed, a state and its speed parameter changed");
+    both([](Animator& a) { a.CrossFadeInFixedTime("Idle", 0.3f); });
+    frames(5, 0.02f);
+    same("in a blend");
+    frames(30, 0.02f);
+    same("after the blend");
+    runtime.Time().SetTimeScale(0.5f);
+    frames(300, 0.0167f);
+    runtime.Time().SetTimeScale(1.0f);
+    both([](Animator& a) { a.SetEnabled(false); });
+    same("disabled: the last states stay readable");
+    frames(20, 0.02f);
+    same("frames while disabled do not move it");
+    both([](Animator& a) { a.SetEnabled(true); });
+    frames(50, 0.02f);
+    same("enabled again");
+
+    // A clip given to a still machine's state wakes it, so it poses from the next frame on.
+    AnimationClip* clip = Clip("wave", 1.0f, AnimationClip::WrapMode::Loop, 0, 1);
+    Ctrl* c = still->Controller();
+    c->layers[0].states[0].clip = clip;
+    c->Prepare();
+    EXPECT_FALSE(runtime.Animation().IsResting(*still));
+    Object::Create("Body", &still->Owner());
+    still->Rebind();
+    still->Play("Stand");
+    runtime.Step(0.25f);
+    EXPECT_FLOAT_EQ(still->Owner().Find("Body")->GetTransform().LocalPosition().x, 0.25f * 1.5f);  // its speed
+}
+
 }  // namespace

@@ -91,6 +91,75 @@ TEST_F(FrameDriverTest, ReenabledBehaviourMovesToTheEndOfTheFrameOrder) {
     EXPECT_EQ(journal.lines, (Lines{"b:Update", "a:Update", "b:LateUpdate", "a:LateUpdate"}));
 }
 
+// Behaviours with only one of the per-frame methods, or none, among others: each pass calls those that have its
+// method, in the order they were enabled, however often the quiet ones come and go.
+struct Note {
+    Lines* lines = nullptr;
+    std::string name;
+    void Write(const char* call) const { lines->push_back(name + ":" + call); }
+};
+
+class UpdateOnly : public Behaviour {
+public:
+    Note note;
+
+protected:
+    void Update() override { note.Write("Update"); }
+};
+
+class LateOnly : public Behaviour {
+public:
+    Note note;
+
+protected:
+    void LateUpdate() override { note.Write("LateUpdate"); }
+};
+
+class Quiet : public Behaviour {};
+
+TEST_F(FrameDriverTest, EachPassCallsOnlyThoseWithItsMethodInTheOrderTheyWereEnabled) {
+    Lines lines;
+    auto make = [&]<class T>(const char* name, T*) {
+        auto* b = Object::Create(name)->AddComponent<T>();
+        b->note = {&lines, name};
+        return b;
+    };
+    auto updater = [&](const char* name) { return make(name, static_cast<UpdateOnly*>(nullptr)); };
+    auto late = [&](const char* name) { return make(name, static_cast<LateOnly*>(nullptr)); };
+    Quiet* q1 = Object::Create("q1")->AddComponent<Quiet>();
+    UpdateOnly* a = updater("a");
+    Quiet* q2 = Object::Create("q2")->AddComponent<Quiet>();
+    LateOnly* b = late("b");
+    UpdateOnly* c = updater("c");
+    runtime.Step(0.1f);
+    EXPECT_EQ(lines, (Lines{"a:Update", "c:Update", "b:LateUpdate"}));
+    EXPECT_EQ(runtime.LiveBehaviourCount(), 5u);
+
+    // The quiet ones going and coming back change nothing; a re-enabled one moves to the end of its pass.
+    q1->SetEnabled(false);
+    a->SetEnabled(false);
+    q1->SetEnabled(true);
+    a->SetEnabled(true);
+    DestroyNow(q2);
+    late("d");
+    lines.clear();
+    runtime.Step(0.1f);
+    EXPECT_EQ(lines, (Lines{"c:Update", "a:Update", "b:LateUpdate", "d:LateUpdate"}));
+    EXPECT_EQ(runtime.LiveBehaviourCount(), 5u);
+
+    b->Owner().SetActive(false);
+    c->SetEnabled(false);
+    lines.clear();
+    runtime.Step(0.1f);
+    EXPECT_EQ(lines, (Lines{"a:Update", "d:LateUpdate"}));
+    EXPECT_EQ(runtime.LiveBehaviourCount(), 3u);
+    b->Owner().SetActive(true);
+    c->SetEnabled(true);
+    lines.clear();
+    runtime.Step(0.1f);
+    EXPECT_EQ(lines, (Lines{"a:Update", "c:Update", "d:LateUpdate", "b:LateUpdate"}));
+}
+
 TEST_F(FrameDriverTest, TeardownDisablesAndDestroysEverything) {
     {
         Runtime inner;

@@ -93,6 +93,12 @@ TEST(DrawSorterTest, LayerThenOrderThenDistanceThenSceneOrder) {
                                          {0, -1, 0.0f, -1, 6}};  // first of all, by order
     const auto& order = sorter.Sort(keys, {});
     EXPECT_EQ(order, (std::vector<int>{6, 2, 5, 3, 4, 1, 0}));
+    // The same keys again give the same order; any key changed in place, however slightly, sorts afresh.
+    EXPECT_EQ(sorter.Sort(keys, {}), (std::vector<int>{6, 2, 5, 3, 4, 1, 0}));
+    keys[3].distance = 1.5f;
+    EXPECT_EQ(sorter.Sort(keys, {}), (std::vector<int>{6, 2, 5, 4, 3, 1, 0}));
+    keys[0].layer = -1;
+    EXPECT_EQ(sorter.Sort(keys, {}), (std::vector<int>{0, 6, 2, 5, 4, 3, 1}));
 }
 
 TEST(DrawSorterTest, SortingGroupDrawsItsSubtreeAsOneUnit) {
