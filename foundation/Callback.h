@@ -54,25 +54,39 @@ public:
     bool Unsubscribe(Token token) {
         if (!handlers_ || !token.IsSet()) return false;
         // Handlers stand in the order of their ids.
-        auto at = std::lower_bound(handlers_->begin(), handlers_->end(), token.id_,
-                                   [](const Handler& h, uint64_t id) { return h.id < id; });
-        if (at == handlers_->end() || at->id != token.id_) return false;
-        const auto index = at - handlers_->begin();
-        List& list = Own();
-        list.erase(list.begin() + index);
-        if (list.empty()) handlers_ = nullptr;
+        auto at = Find(*handlers_, token.id_);
+        if (at == handlers_->end() || !at->function) return false;
+        if (handlers_.use_count() > 1) {
+            // A raising walks the list: the copy leaves the handler out.
+            List& list = Own();
+            list.erase(Find(list, token.id_));
+            if (list.empty()) handlers_ = nullptr;
+        } else {
+            // A town leaving unsubscribes thousands of farms from the front of one list: erasing each from the
+            // middle made that quadratic. The handler is emptied in place and the list closes up at the next
+            // snapshot or once half of it is empty, so no raising ever sees an empty handler.
+            at->function = nullptr;
+            ++removed_;
+            if (removed_ * 2 >= handlers_->size()) Compact();
+        }
         return true;
     }
 
-    void Clear() { handlers_.reset(); }
+    void Clear() {
+        handlers_.reset();
+        removed_ = 0;
+    }
 
     bool IsAbsent() const { return handlers_ == nullptr; }
     explicit operator bool() const { return handlers_ != nullptr; }
-    size_t Count() const { return handlers_ ? handlers_->size() : 0; }
+    size_t Count() const { return handlers_ ? handlers_->size() - removed_ : 0; }
 
     // The list as it is now; it stays valid and unchanged while the holder keeps it, whatever happens to the
     // callback meanwhile. Null when absent.
-    std::shared_ptr<const List> Snapshot() const { return handlers_; }
+    std::shared_ptr<const List> Snapshot() const {
+        if (removed_ != 0) Compact();
+        return handlers_;
+    }
 
 private:
     // The list to change: the current one while nobody else holds it (no raising walks it), else a copy that
@@ -82,11 +96,36 @@ private:
         if (!handlers_) {
             handlers_ = std::make_shared<List>();
         } else if (handlers_.use_count() > 1) {
-            handlers_ = std::make_shared<List>(*handlers_);
+            Compact();
+            if (!handlers_) handlers_ = std::make_shared<List>();
         }
         return *handlers_;
     }
 
-    std::shared_ptr<List> handlers_;
+    // The handler of that id, or the end.
+    static typename List::iterator Find(List& list, uint64_t id) {
+        auto at = std::lower_bound(list.begin(), list.end(), id, [](const Handler& h, uint64_t i) { return h.id < i; });
+        return at != list.end() && at->id == id ? at : list.end();
+    }
+
+    // Emptied handlers are made only in a list that nobody else holds, and a snapshot closes them up first;
+    // a list shared with a copy of this callback is closed up into a list of its own.
+    void Compact() const {
+        if (handlers_.use_count() > 1) {
+            auto list = std::make_shared<List>();
+            list->reserve(handlers_->size() - removed_);
+            for (const Handler& h : *handlers_) {
+                if (h.function) list->push_back(h);
+            }
+            handlers_ = std::move(list);
+        } else {
+            std::erase_if(*handlers_, [](const Handler& h) { return !h.function; });
+        }
+        removed_ = 0;
+        if (handlers_->empty()) handlers_ = nullptr;
+    }
+
+    mutable std::shared_ptr<List> handlers_;
+    mutable size_t removed_ = 0;
     uint64_t lastId_ = 0;
 };

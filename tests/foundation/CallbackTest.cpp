@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,6 +101,48 @@ TEST(CallbackTest, AKeptListAndACopyDoNotSeeLaterChanges) {
     ran.clear();
     Extensions::Execute(copy, ran);
     EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// A town leaving unsubscribes its farms in order; the handlers left, a copy made meanwhile and the count stay
+// right at every step, whatever the order of leaving and however many leave between two raisings.
+TEST(CallbackTest, HandlersLeavingInAnyOrderKeepTheRestAndCopiesWhole) {
+    using Hook = Callback<void(std::vector<int>&)>;
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {3, 0, 6, 1, 5, 2, 4}};
+    for (const auto& order : orders) {
+        Hook callback;
+        std::vector<Hook::Token> tokens;
+        for (int i = 0; i < 7; ++i)
+            tokens.push_back(callback.Subscribe([i](std::vector<int>& ran) { ran.push_back(i); }));
+        std::vector<int> left = {0, 1, 2, 3, 4, 5, 6};
+        for (size_t step = 0; step < order.size(); ++step) {
+            // Every third step leaves while a copy shares the list, right after a step that left unseen.
+            std::optional<Hook> copy;
+            if (step % 3 == 1) copy.emplace(callback);
+            const std::vector<int> before = left;
+            ASSERT_TRUE(callback.Unsubscribe(tokens[order[step]]));
+            EXPECT_FALSE(callback.Unsubscribe(tokens[order[step]]));
+            std::erase(left, order[step]);
+            EXPECT_EQ(callback.Count(), left.size());
+            EXPECT_EQ(callback.IsAbsent(), left.empty());
+            if (step % 3 == 0) continue;
+            std::vector<int> ran;
+            Extensions::Execute(callback, ran);
+            EXPECT_EQ(ran, left);
+            if (!copy) continue;
+            ran.clear();
+            Extensions::Execute(*copy, ran);
+            EXPECT_EQ(ran, before);
+            if (step + 1 < order.size()) {
+                EXPECT_TRUE(copy->Unsubscribe(tokens[order[step + 1]]));
+                EXPECT_EQ(copy->Count(), before.size() - 1);
+            }
+        }
+        EXPECT_TRUE(callback.IsAbsent());
+        callback.Subscribe([](std::vector<int>& ran) { ran.push_back(9); });
+        std::vector<int> ran;
+        Extensions::Execute(callback, ran);
+        EXPECT_EQ(ran, (std::vector<int>{9}));
+    }
 }
 
 TEST(CallbackTest, VetoesCombineEveryAnswer) {
