@@ -70,9 +70,9 @@ protected:
         ASSERT_NE(site->MapObject(), nullptr);
         site->MapObject()->OnTap();
     }
-    // The drag's stored confirm and cancel actions, as the map controller runs them.
-    static void ConfirmDrag(EntityBuilder*) { Map::instance()->DragConfirmAction()(); }
-    static void CancelDrag(EntityBuilder*) { Map::instance()->DragCancelAction()(); }
+    // The confirmation's requests over the dragged site.
+    static void ConfirmDrag(EntityBuilder*) { Map::instance()->DragConfirmRequest(); }
+    static void CancelDrag(EntityBuilder*) { Map::instance()->DragCancelRequest(); }
     // The pointer over that ground point.
     static void PointAt(engine::Vector3 ground) {
         const engine::Vector3 screen = GameCamera::Instance()->Camera()->WorldToScreenPoint(ground);

@@ -29,9 +29,8 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
     EXPECT_EQ(site->ViewObjectPosition(), engine::Vector3(3, 0, 8)) << "snapped for 2 x 2 cells";
     EXPECT_EQ(site->GetData<ComponentMapObjectData>()->MapSize(), engine::Vector3(2, 2, 2));
     ASSERT_NE(site->MapObject(), nullptr);
-    EXPECT_EQ(Map::instance()->DraggedObject(), site->MapObject());
-    EXPECT_TRUE(Map::instance()->DragConfirmAction());
-    EXPECT_TRUE(Map::instance()->DragCancelAction());
+    EXPECT_EQ(Map::instance()->CurrenltyDragged(), site->MapObject());
+    EXPECT_EQ(Map::instance()->ConfirmedObject(), site->MapObject()) << "under the confirmation";
     engine::Object* view = site->ViewGameObject();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->Child(0), nullptr);
