@@ -1,7 +1,12 @@
 #include "world/EntityView.h"
 
+#include <algorithm>
+
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/EntityBase.h"
+#include "entities/components/ComponentMapObjectData.h"
+#include "entities/components/ComponentMapObjectSettings.h"
+#include "gui/Bubbles.h"
 #include "world/IEntityView.h"
 
 REGISTER_CLASS(EntityView, engine::Behaviour)
@@ -22,7 +27,17 @@ engine::Object* EntityView::ChildNode() {
 
 engine::Object* EntityView::BubbleNode() {
     if (engine::Object* node = bubbleNode_.Get()) return node;
-    engine::Object* node = engine::Object::Create("bubbles", &Owner());
+    // The bubbles float a little over the building, or over its tent while it is being built.
+    const EntityBase* entity = Entity.Get();
+    const auto* map = entity ? entity->GetData<ComponentMapObjectData>() : nullptr;
+    engine::Object* node = nullptr;
+    if (map) {
+        const ComponentMapObjectSettings* settings = map->Settings();
+        const float height = std::max(map->MapSize().y, settings ? settings->TentHeight() : 0.0f);
+        node = Bubbles::GetBubbleNode(&Owner(), {0.0f, height + 0.2f, 0.0f});
+    } else {
+        node = Bubbles::GetBubbleNode(&Owner());
+    }
     bubbleNode_ = node;
     return node;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/BubblesKit.h"
 #include "../support/LanguageStart.h"
 #include "JobQueueFixture.h"
 #include "engine/input/Input.h"
@@ -25,6 +26,7 @@ protected:
     BuilderFixture() {
         ResetSiteShared();
         testsupport::StartLanguage();
+        if (!Bubbles::Instance()) testsupport::MakeSceneBubbles();
         Player::Current()->level(5);
         // The starting coins go, so every test gives what it pays.
         OwnItems().RemoveItem(kCoin, Owned(kCoin), nullptr, DisplayType::Hidden);
@@ -57,7 +59,6 @@ protected:
         MapObject::onMapObjectSelect.Clear();
         GameCamera::currentRestrictions = GameCamera::Restrictions::None;
         engine::Input::Reset();
-        Bubbles::ClearRecords();
         UIDialog::Close();
     }
 

@@ -308,7 +308,8 @@ TEST_F(EntitiesControllerTest, TheViewsPartsAreToldOfTheEntityInactiveOnesInclud
     engine::Object* bubbles = entity->BubbleNode();
     ASSERT_NE(bubbles, nullptr);
     EXPECT_EQ(bubbles, view->BubbleNode()) << "made once and kept";
-    EXPECT_EQ(bubbles->GetTransform().Position(), view->GetTransform().Position());
+    // Just over the footprint's height, which is none here.
+    EXPECT_EQ(bubbles->GetTransform().Position(), (view->GetTransform().Position() + engine::Vector3(0, 0.2f, 0)));
     EXPECT_EQ(entity->GetViewComponent<FollowingPart>(), nullptr);
     EXPECT_NE(entity->GetViewComponentInChildren<FollowingPart>(), nullptr);
     entity->ViewObjectDestroy();

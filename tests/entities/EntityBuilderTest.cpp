@@ -158,7 +158,7 @@ TEST_F(EntityBuilderTest, ACompleteSiteUnpacksThroughTheTentIntoTheBuildingWithT
     site->GetData<ComponentMapObjectData>()->SetFlipped(true, true);
     std::vector<bool> built;
     site->OnBuilt.Subscribe([&built](bool made) { built.push_back(made); });
-    EXPECT_TRUE(Bubbles::Groups(site->BubbleNode()).empty()) << "no finishing price, no bubble";
+    EXPECT_EQ(Bubbles::ShownGroup(site->BubbleNode()), nullptr) << "no finishing price, no bubble";
 
     Tap(site);
     EXPECT_EQ(UIDialog::Open(), nullptr);
@@ -188,10 +188,12 @@ TEST_F(EntityBuilderTest, AFinishingPriceShowsTheBubbleAndPayingForItUnpacks) {
     ConfirmDrag(site);
     EXPECT_EQ(Bubbles::Get(site->BubbleNode(), "wip"), nullptr);
     Pass(60);
-    const Bubbles::Group* wip = Bubbles::Get(site->BubbleNode(), "wip");
+    const BubbleGroup* wip = Bubbles::Get(site->BubbleNode(), "wip");
     ASSERT_NE(wip, nullptr);
     ASSERT_EQ(wip->bubbles.size(), 1u);
-    EXPECT_EQ(wip->bubbles[0]->kind, Bubbles::Bubble::Kind::Icon);
+    const auto* icon = dynamic_cast<IconBubble*>(wip->bubbles[0].Get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetSprite(), Bubbles::GetSprite(Icons::wip));
 
     Tap(site);
     const UIDialog::Content* dialog = UIDialog::Open();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TownFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/log/Log.h"
 #include "engine/render/RenderAssets.h"
 #include "entities/buildings/EntityDaily.h"
@@ -22,10 +23,7 @@ class EntityDailyTest : public TownFixture {
 protected:
     static constexpr uint16_t kDaily = 35;
 
-    EntityDailyTest() {
-        SetLocalNow(Local(2026, 3, 1, 10));
-        Bubbles::ClearRecords();
-    }
+    EntityDailyTest() { SetLocalNow(Local(2026, 3, 1, 10)); }
     ~EntityDailyTest() override { MapObject::onMapObjectSelect.Clear(); }
 
     static EntityDaily* Daily() { return dynamic_cast<EntityDaily*>(Own().GetEntityByID(kDaily)); }
@@ -55,12 +53,16 @@ protected:
     static std::vector<std::string> ReadyIcons(EntityDaily* daily) {
         std::vector<std::string> icons;
         engine::Object* node = daily ? daily->BubbleNode() : nullptr;
-        const std::vector<Bubbles::Group> groups = Bubbles::Groups(node);
-        if (groups.empty() || groups.front().name != "coin") return icons;
-        for (const Bubbles::BubblePtr& bubble : groups.front().bubbles) {
-            EXPECT_EQ(bubble->kind, Bubbles::Bubble::Kind::Drop);
+        const BubbleGroup* shown = Bubbles::ShownGroup(node);
+        if (!shown || shown->Owner().Name() != "coin") return icons;
+        for (IconBubble* bubble : shown->GetBubbles<IconBubble>()) {
+            // A drop on its way out is no longer offered.
+            auto* animator = bubble->GetComponent<engine::Animator>();
+            EXPECT_NE(animator, nullptr) << "a drop bubble";
+            if (animator && animator->CurrentState(0).IsName("off")) continue;
             for (const char* name : {"art/icons/coin", "art/icons/gem"})
-                if (bubble->picture && bubble->picture == engine::RenderAssets::SpriteAt(name)) icons.push_back(name);
+                if (bubble->GetSprite() && bubble->GetSprite() == engine::RenderAssets::SpriteAt(name))
+                    icons.push_back(name);
         }
         return icons;
     }

@@ -104,7 +104,7 @@ TEST_F(BubbleIconsTest, TheMainScenesIconTableGivesEachKindItsPicture) {
     ASSERT_NE(wip, nullptr);
     ASSERT_NE(basket, nullptr);
     EXPECT_NE(wip, basket);
-    EXPECT_EQ(Extensions::GetSprite(static_cast<Icons>(0)), nullptr) << "an empty entry";
+    EXPECT_NE(Extensions::GetSprite(Icons::noone), nullptr) << "every kind has its picture";
     EXPECT_EQ(Extensions::GetSprite(static_cast<Icons>(40)), nullptr) << "beyond the table";
 }
 

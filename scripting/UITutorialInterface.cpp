@@ -1,0 +1,5 @@
+#include "scripting/UITutorialInterface.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(UITutorialInterface, engine::Behaviour)
