@@ -1,6 +1,7 @@
 #include "world/Map.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Object.h"
@@ -27,6 +28,12 @@ constexpr const char* kBonusGroup = "bonus";
 constexpr float kLongPressShown = 0.2f;
 constexpr float kLongPressFill = 1.25f;
 
+// The bubbles of an object without a view of its own hang over the object itself.
+engine::Object* BubbleNodeOf(MapObject& object) {
+    engine::Object* node = object.BubbleNode();
+    return node ? node : &object.Owner();
+}
+
 float SnapAxis(float position, float size) {
     const auto cells = static_cast<int64_t>(std::ceil(size));
     if (cells % 2 != 0) return std::floor(position) + 0.5f;
@@ -38,7 +45,8 @@ float SnapAxis(float position, float size) {
 // One long press on a building: the object pressed and the progress bubble, once made.
 struct Map::LongPress {
     engine::Ref<MapObject> object;
-    Bubbles::BubblePtr bubble;
+    engine::Ref<ProgressBubble> bubble;
+    bool made = false;
 };
 
 void Map::Describe(engine::ClassBuilder<Map>& c) {
@@ -245,19 +253,23 @@ MapObject* Map::ConfirmedObject() const {
 }
 
 void Map::ShowConfirmation(MapObject* object) {
-    engine::Object* node = object->BubbleNode();
-    if (!node) node = &object->Owner();
+    engine::Object* node = BubbleNodeOf(*object);
     confirmNode_ = node;
     confirmObject_ = object;
     engine::Ref<MapObject> flipped = object;
-    (void)flipped; /*MERGE*/
+    Bubbles::ShowConfirm(
+        node, [this] { DragConfirmRequest(); }, [this] { DragCancelRequest(); },
+        [flipped] {
+            MapObject* live = flipped.Get();
+            if (live && live->data) live->data->SetFlipped(!live->IsFlipped(), true);
+        });
 }
 
 // The actions and the confirmation go together: a new drag or another mode drops both.
 void Map::ForgetDrag() {
     dragConfirm_ = nullptr;
     dragCancel_ = nullptr;
-    /*MERGE*/
+    if (engine::Object* node = confirmNode_.Get()) Bubbles::HideConfirm(node);
     confirmNode_ = nullptr;
     confirmObject_ = nullptr;
 }
@@ -298,25 +310,25 @@ void Map::BuildingLongPressStart(engine::Transform* target) {
     }
     auto press = std::make_shared<LongPress>();
     press->object = object;
-    longPress_ = press;
     camera->onLongPressCharging = [press](engine::Transform*, float progress) {
         MapObject* live = press->object.Get();
         if (!live) return;
-        engine::Object* node = live->BubbleNode();
         if (progress >= 1.0f) {
-            Bubbles::Hide(node, kLongPressGroup, 0.0f);
+            Bubbles::Hide(BubbleNodeOf(*live), kLongPressGroup, 0.0f);
             return;
         }
         if (progress <= kLongPressShown) return;
-        if (!press->bubble) {
-            press->bubble = Bubbles::BIcon(nullptr); /*MERGE*/
-            Bubbles::ShowCustom(node, kLongPressGroup, {press->bubble});
+        if (!press->made) {
+            press->made = true;
+            press->bubble = Bubbles::BProgress(nullptr, 0.0f);
+            Bubbles::ShowCustom(BubbleNodeOf(*live), kLongPressGroup, {press->bubble.Get()});
         }
-        /*MERGE*/
+        if (ProgressBubble* bubble = press->bubble.Get())
+            bubble->curPorgress((progress - kLongPressShown) * kLongPressFill);
     };
     camera->onLongPressBreak = [press] {
         MapObject* live = press->object.Get();
-        if (press->bubble && live) Bubbles::Hide(live->BubbleNode(), kLongPressGroup, 0.0f);
+        if (press->made && live) Bubbles::Hide(BubbleNodeOf(*live), kLongPressGroup, 0.0f);
     };
 }
 
@@ -362,5 +374,5 @@ void Map::ApplyNavArea(const engine::Bounds& /*box*/, MapObject* object, bool /*
 void Map::HideBonusBubble(const std::vector<engine::Object*>* nodes) {
     if (!nodes) return;
     for (engine::Object* node : *nodes)
-        Bubbles::Hide(node, kBonusGroup, 0.0f); /*MERGE*/
+        Bubbles::Hide(node, kBonusGroup, 0.0f);
 }

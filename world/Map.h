@@ -147,5 +147,4 @@ private:
     std::function<void()> dragCancel_;
     engine::Ref<engine::Object> confirmNode_;
     engine::Ref<MapObject> confirmObject_;
-    std::shared_ptr<LongPress> longPress_;
 };

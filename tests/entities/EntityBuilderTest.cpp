@@ -43,8 +43,9 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
 }
 
 TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntilASiteIsConfirmed) {
-    EntityBuilder* first = EntityBuilder::CreateDraggable(Workshop(), true);
     EntityBuilder::CreateDraggable(Workshop(), true);
+    // The second drag takes the map's confirmation over.
+    EntityBuilder* second = EntityBuilder::CreateDraggable(Workshop(), true);
     EXPECT_EQ(Map::BeforeDragCancel.Count(), 1u) << "one of each however many sites are dragged";
     EXPECT_EQ(Map::BeforeDragEnd.Count(), 1u);
 
@@ -88,7 +89,7 @@ TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntil
     EXPECT_TRUE(allowed);
     EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
 
-    CancelDrag(first);
+    CancelDrag(second);
     EXPECT_TRUE(Map::BeforeDragCancel.IsAbsent()) << "declining any site removes them";
     EXPECT_TRUE(Map::BeforeDragEnd.IsAbsent());
     showConfirm = true;

@@ -6,7 +6,11 @@
 #include "MapTownFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "foundation/ExtensionsCallbacks.h"
+#include "gui/Bubbles.h"
+#include "gui/markers/BubbleGroup.h"
+#include "gui/markers/ProgressBubble.h"
 #include "gui/windows/SampleWindow.h"
+#include "tests/support/BubblesKit.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -226,6 +230,64 @@ TEST_F(MapControllerTest, TheDeferredDeselectionWaitsOneFrameAfterTheLastWindowC
     EXPECT_FALSE(map->DeselectPending()) << "a window opening stops it";
     Frames(2);
     EXPECT_EQ(map->CurrenltyDragged(), mill);
+}
+
+TEST_F(MapControllerTest, TheBuildingLongPressFillsItsBubbleAfterTheFirstFifthAndHidesItAtTheEndOrOnABreak) {
+    testsupport::MakeSceneBubbles();
+    MapObject* mill = Shown("sawmill", {10, 0, 10});
+    Started();
+    engine::Transform* target = &mill->GetTransform();
+    engine::Object* node = mill->BubbleNode();
+    auto fill = [&]() -> float {
+        const BubbleGroup* group = Bubbles::Get(node, "longpress");
+        if (!group) return -1.0f;
+        const std::vector<ProgressBubble*> bars = group->GetBubbles<ProgressBubble>();
+        return bars.size() == 1 ? bars[0]->curPorgress() : -2.0f;
+    };
+    camera->onLongPressStart(target);
+    camera->onLongPressCharging(target, 0.1f);
+    camera->onLongPressCharging(target, 0.2f);
+    EXPECT_EQ(fill(), -1.0f) << "no bubble up to a fifth";
+    camera->onLongPressCharging(target, 0.6f);
+    EXPECT_FLOAT_EQ(fill(), 0.5f);
+    const BubbleGroup* first = Bubbles::Get(node, "longpress");
+    camera->onLongPressCharging(target, 0.8f);
+    EXPECT_FLOAT_EQ(fill(), 0.75f);
+    EXPECT_EQ(Bubbles::Get(node, "longpress"), first) << "one bubble per press";
+    camera->onLongPressCharging(target, 1.0f);
+    EXPECT_EQ(fill(), -1.0f) << "hidden at the end";
+
+    camera->onLongPressStart(target);
+    camera->onLongPressCharging(target, 0.5f);
+    EXPECT_FLOAT_EQ(fill(), 0.375f);
+    camera->onLongPressBreak();
+    EXPECT_EQ(fill(), -1.0f) << "hidden on a break";
+
+    camera->onLongPressStart(target);
+    engine::DestroyNow(&mill->Owner());
+    camera->onLongPressCharging(target, 0.5f);
+    camera->onLongPressBreak();
+
+    MapObject* fixed = Shown("fountain", {4.5f, 0, 4.5f});
+    fixed->Draggable = false;
+    camera->onLongPressStart(&fixed->GetTransform());
+    EXPECT_FALSE(camera->onLongPressCharging);
+    EXPECT_FALSE(camera->onLongPressBreak);
+    EXPECT_TRUE(camera->onLongPressStart) << "only the other two hooks go";
+}
+
+TEST_F(MapControllerTest, TheBonusBubblesGoAtEveryNodeGiven) {
+    testsupport::MakeSceneBubbles();
+    MapObject* mill = Shown("sawmill", {10, 0, 10});
+    MapObject* fountain = Shown("fountain", {4.5f, 0, 4.5f});
+    std::vector<engine::Object*> nodes = {mill->BubbleNode(), fountain->BubbleNode()};
+    for (engine::Object* node : nodes)
+        Bubbles::ShowCustom(node, "bonus", {Bubbles::BIcon(Icons::coinIcon)});
+    Map::HideBonusBubble(nullptr);
+    EXPECT_NE(Bubbles::Get(nodes[0], "bonus"), nullptr);
+    Map::HideBonusBubble(&nodes);
+    EXPECT_EQ(Bubbles::Get(nodes[0], "bonus"), nullptr);
+    EXPECT_EQ(Bubbles::Get(nodes[1], "bonus"), nullptr);
 }
 
 }  // namespace
