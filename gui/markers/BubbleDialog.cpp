@@ -19,6 +19,11 @@
 
 REGISTER_CLASS(BubbleDialog, Bubble)
 
+namespace {
+// The dialog's clip that brings it in; a clip, not a sound.
+constexpr const char* kShowClip = "Show";
+}  // namespace
+
 void BubbleDialog::Describe(engine::ClassBuilder<BubbleDialog>& c) {
     c.Field("Text", &BubbleDialog::Text)
         .Field("Anims", &BubbleDialog::Anims)
@@ -86,7 +91,7 @@ void BubbleDialog::Hide(ITutorialStageController* owner) {
 
 void BubbleDialog::Awake() {
     opened_.emplace_back(this);
-    if (engine::ClipPlayer* anims = Anims.Get()) anims->Play("Show");
+    if (engine::ClipPlayer* anims = Anims.Get()) anims->Play(kShowClip);
 }
 
 void BubbleDialog::OnDestroy() {
@@ -123,7 +128,7 @@ void BubbleDialog::Init(ITutorialStageController* owner, const std::string& text
         isClosing = false;
         if (engine::ClipPlayer* anims = Anims.Get()) {
             anims->Stop();
-            anims->Play("Show");
+            anims->Play(kShowClip);
         }
     }
     if (engine::Button* button = NextButton.Get()) button->Owner().SetActive(showButton);

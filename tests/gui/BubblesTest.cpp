@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
 #include "foundation/Extensions.h"
 #include "gui/Bubbles.h"
 #include "gui/GUIManager.h"
@@ -19,6 +20,10 @@ namespace {
 
 class BubblesTest : public ::testing::Test {
 protected:
+    // The shipped content wherever the test runs from.
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope contentScope{content};
+
     BubblesTest() {
         bubbles = testsupport::MakeSceneBubbles();
         carrier->GetTransform().SetPosition({3, 0, 4});
