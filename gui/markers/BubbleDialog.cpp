@@ -20,8 +20,9 @@
 REGISTER_CLASS(BubbleDialog, Bubble)
 
 namespace {
-// The dialog's clip that brings it in; a clip, not a sound.
+// The dialog's clips that bring it in and take it away; clips, not sounds.
 constexpr const char* kShowClip = "Show";
+constexpr const char* kHideClip = "Hide";
 }  // namespace
 
 void BubbleDialog::Describe(engine::ClassBuilder<BubbleDialog>& c) {
@@ -161,7 +162,7 @@ void BubbleDialog::Close() {
     if (!dialog->Owner().ActiveInHierarchy() || !anims || !anims->GetState("Hide")) {
         Bubbles::Hide(dialog->OwnerGroup.Get(), kHideDelay);
     } else {
-        anims->Play("Hide");
+        anims->Play(kHideClip);
     }
 }
 
