@@ -13,6 +13,7 @@
 #include "gui/IconBubble.h"
 #include "gui/markers/BubbleNode.h"
 #include "gui/markers/CoinsBubble.h"
+#include "gui/markers/ConfirmBubble.h"
 #include "gui/markers/ProgressBubble.h"
 #include "gui/markers/TextBubble.h"
 #include "visuals/Billboard.h"
@@ -41,6 +42,7 @@ void Bubbles::Describe(engine::ClassBuilder<Bubbles>& c) {
         .Field("BubbleText", &Bubbles::BubbleText)
         .Field("BubbleDropPrefab", &Bubbles::BubbleDropPrefab)
         .Field("BubbleClock", &Bubbles::BubbleClock)
+        .Field("BubbleConfirmPrefab", &Bubbles::BubbleConfirmPrefab)
         .Field("AnimalBubble", &Bubbles::AnimalBubble)
         .Field("Icons", &Bubbles::Icons);
 }
@@ -282,10 +284,15 @@ BubbleGroup* Bubbles::ShowCancel(engine::Object* root, Action onCancel) {
     return ShowCustom(root, "Cancel", bubbleRadius, {BButton(::Icons::cancel, std::move(onCancel))});
 }
 
-BubbleGroup* Bubbles::ShowConfirm(engine::Object* root, Action /*onConfirm*/, Action /*onCancel*/, Action doFlip) {
+BubbleGroup* Bubbles::ShowConfirm(engine::Object* root, Action onConfirm, Action onCancel, Action doFlip) {
     if (BubbleGroup* existing = Get(root, "Confirm")) return existing;
+    ConfirmBubble* pair = nullptr;
+    if (onConfirm || onCancel) {
+        pair = MakeBubble<ConfirmBubble>(Template(&Bubbles::BubbleConfirmPrefab));
+        if (pair) pair->Set(std::move(onConfirm), std::move(onCancel));
+    }
     BubbleGroup* group =
-        ShowCustom(root, "Confirm", kConfirmSpacing, {BButton(::Icons::flip, std::move(doFlip)), nullptr});
+        ShowCustom(root, "Confirm", kConfirmSpacing, {BButton(::Icons::flip, std::move(doFlip)), pair});
     if (group) {
         engine::Transform& placed = group->GetTransform();
         placed.SetPosition(placed.Position() + placed.Up() * kConfirmRaise);

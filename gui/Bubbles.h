@@ -63,6 +63,8 @@ public:
     engine::Ref<engine::Object> BubbleText;
     engine::Ref<engine::Object> BubbleDropPrefab;
     engine::Ref<engine::Object> BubbleClock;
+    // The confirm and cancel pair beside the flip button of a dragged object.
+    engine::Ref<engine::Object> BubbleConfirmPrefab;
     // Carried for the animals; nothing makes one yet.
     engine::Ref<engine::Object> AnimalBubble;
     // The picture of each icon kind at its number.
@@ -124,8 +126,8 @@ public:
     static BubbleGroup* ShowIcon(engine::Object* root, Picture icon, float destroyIn, Action onConfirm = {});
     static void HideIcon(engine::Object* root) { Hide(root, "_icon", 0.0f); }
     static BubbleGroup* ShowCancel(engine::Object* root, Action onCancel);
-    // The flip button over a dragged object, with a free slot beside it for the drag's own confirmation; the two
-    // actions are the caller's to show.
+    // The flip button over a dragged object and, beside it, the confirm and cancel pair bound to the two actions
+    // (the slot stays empty without either action or without the pair's template).
     static BubbleGroup* ShowConfirm(engine::Object* root, Action onConfirm, Action onCancel, Action doFlip);
     static void HideConfirm(engine::Object* root) { Hide(root, "Confirm", 0.0f); }
     static engine::Object* ShowShine(engine::Object* root);

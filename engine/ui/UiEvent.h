@@ -56,6 +56,9 @@ public:
     // Moving (a list of events growing) keeps everything, the listeners too.
     UiEvent(UiEvent&&) noexcept = default;
     UiEvent& operator=(UiEvent&&) noexcept = default;
+    ~UiEvent() {
+        if (alive_) *alive_ = false;
+    }
 
     Handle AddListener(Listener listener) {
         const Handle h = next_++;
@@ -78,13 +81,18 @@ public:
     const std::vector<EventBinding>& Bindings() const { return bindings_; }
     void AddBinding(EventBinding binding) { bindings_.push_back(std::move(binding)); }
 
+    // A call that destroys the event's owner (a button that takes itself away) ends the invoke there.
     void Invoke(A... args) {
+        if (!alive_) alive_ = std::make_shared<bool>(true);
+        const std::shared_ptr<bool> alive = alive_;
         if (!bindings_.empty()) {
             OperationArgument value;
             detail::EventValue(value, args...);
             const OperationArgument* passed = value.kind == ArgumentKind::None ? nullptr : &value;
-            for (size_t i = 0; i < bindings_.size(); ++i)
+            for (size_t i = 0; i < bindings_.size(); ++i) {
                 bindings_[i].Invoke(passed);
+                if (!*alive) return;
+            }
         }
         if (listeners_.empty()) return;
         // The listeners as they stand now; a removed one stays alive until the end of this call.
@@ -99,6 +107,7 @@ public:
             } catch (...) {
                 Log::Error("event listener failed: unknown exception");
             }
+            if (!*alive) return;
         }
         // Give the buffer back for the next call unless a nested call took it meanwhile.
         running.clear();
@@ -115,6 +124,8 @@ private:
     std::vector<Entry> listeners_;
     std::vector<Entry> snapshot_;
     Handle next_ = 1;
+    // Made at the first invoke and shared with the invokes under way, which it tells when the event has gone.
+    std::shared_ptr<bool> alive_;
 };
 
 // An event field is authored as its list of bindings.

@@ -100,6 +100,18 @@ TEST_F(UiControlTest, AListenerThatThrowsIsLoggedAndTheNextStillRuns) {
     EXPECT_EQ(seen, (std::vector<int>{3, -4}));
 }
 
+TEST_F(UiControlTest, AListenerThatDestroysTheEventEndsTheCallThere) {
+    auto* clicked = new UiEvent<>();
+    int calls = 0;
+    clicked->AddListener([&] {
+        ++calls;
+        delete clicked;
+    });
+    clicked->AddListener([&] { ++calls; });
+    clicked->Invoke();
+    EXPECT_EQ(calls, 1) << "nothing after the event went";
+}
+
 TEST_F(UiControlTest, NamedOperationsAreCalledOnEveryComponentOfAnObjectThatDeclaresThem) {
     Object* o = Object::Create("Two");
     auto* a = o->AddComponent<UiCounter>();

@@ -13,6 +13,8 @@
 #include "foundation/EntityBuildData.h"
 #include "gui/Bubbles.h"
 #include "gui/UIDialog.h"
+#include "gui/markers/BubbleGroup.h"
+#include "gui/markers/ConfirmBubble.h"
 #include "visuals/TentGenerator.h"
 #include "world/GameCamera.h"
 #include "world/Map.h"
@@ -31,7 +33,7 @@ protected:
         // The starting coins go, so every test gives what it pays.
         OwnItems().RemoveItem(kCoin, Owned(kCoin), nullptr, DisplayType::Hidden);
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
-        // The town's camera, for the ground point under the pointer, and the map that records drags.
+        // The town's camera, for the ground point under the pointer, and the map.
         engine::Object* camera = engine::Object::Create("Camera");
         camera->SetActive(false);
         camera->GetTransform().SetEulerAngles({30, 225, 0});
@@ -40,6 +42,8 @@ protected:
         game->Pos4x3 = game->Pos2x1 = {18.4f, 15, 18.9f};
         camera->SetActive(true);
         engine::Object::Create("Map")->AddComponent<Map>();
+        // The map's start-up: it is in Normal mode from the third frame on.
+        Frames(3);
         EntityBuilder::OnGlobalConfirm.Subscribe(
             [this](EntityBuilder*, bool confirmed) { events.push_back(confirmed ? "confirm" : "decline"); });
         EntityBuilder::OnGlobalBuilt.Subscribe([this](EntityBase* entity, bool built) {
@@ -71,9 +75,23 @@ protected:
         ASSERT_NE(site->MapObject(), nullptr);
         site->MapObject()->OnTap();
     }
-    // The drag's stored confirm and cancel actions, as the map controller runs them.
-    static void ConfirmDrag(EntityBuilder*) { Map::instance()->DragConfirmAction()(); }
-    static void CancelDrag(EntityBuilder*) { Map::instance()->DragCancelAction()(); }
+    // The confirm and cancel pair over the dragged site, or none.
+    static ConfirmBubble* Pair(EntityBuilder* site) {
+        const BubbleGroup* group = site ? Bubbles::Get(site->BubbleNode(), "Confirm") : nullptr;
+        const std::vector<ConfirmBubble*> pairs =
+            group ? group->GetBubbles<ConfirmBubble>() : std::vector<ConfirmBubble*>{};
+        return pairs.empty() ? nullptr : pairs.front();
+    }
+    // The player taps a button of the pair over the dragged site.
+    static void ConfirmDrag(EntityBuilder* site) { TapPair(site, &ConfirmBubble::confirmButton); }
+    static void CancelDrag(EntityBuilder* site) { TapPair(site, &ConfirmBubble::cancelButton); }
+    static void TapPair(EntityBuilder* site, engine::Ref<BubbleButton> ConfirmBubble::*button) {
+        ConfirmBubble* pair = Pair(site);
+        ASSERT_NE(pair, nullptr) << "no confirmation over the site";
+        BubbleButton* tapped = (pair->*button).Get();
+        ASSERT_NE(tapped, nullptr);
+        tapped->OnTap();
+    }
     // The pointer over that ground point.
     static void PointAt(engine::Vector3 ground) {
         const engine::Vector3 screen = GameCamera::Instance()->Camera()->WorldToScreenPoint(ground);

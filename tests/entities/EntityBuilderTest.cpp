@@ -29,9 +29,8 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
     EXPECT_EQ(site->ViewObjectPosition(), engine::Vector3(3, 0, 8)) << "snapped for 2 x 2 cells";
     EXPECT_EQ(site->GetData<ComponentMapObjectData>()->MapSize(), engine::Vector3(2, 2, 2));
     ASSERT_NE(site->MapObject(), nullptr);
-    EXPECT_EQ(Map::instance()->DraggedObject(), site->MapObject());
-    EXPECT_TRUE(Map::instance()->DragConfirmAction());
-    EXPECT_TRUE(Map::instance()->DragCancelAction());
+    EXPECT_EQ(Map::instance()->CurrenltyDragged(), site->MapObject());
+    EXPECT_EQ(Map::instance()->ConfirmedObject(), site->MapObject()) << "under the confirmation";
     engine::Object* view = site->ViewGameObject();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->Child(0), nullptr);
@@ -44,8 +43,9 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
 }
 
 TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntilASiteIsConfirmed) {
-    EntityBuilder* first = EntityBuilder::CreateDraggable(Workshop(), true);
     EntityBuilder::CreateDraggable(Workshop(), true);
+    // The second drag takes the map's confirmation over.
+    EntityBuilder* second = EntityBuilder::CreateDraggable(Workshop(), true);
     EXPECT_EQ(Map::BeforeDragCancel.Count(), 1u) << "one of each however many sites are dragged";
     EXPECT_EQ(Map::BeforeDragEnd.Count(), 1u);
 
@@ -89,7 +89,7 @@ TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntil
     EXPECT_TRUE(allowed);
     EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
 
-    CancelDrag(first);
+    CancelDrag(second);
     EXPECT_TRUE(Map::BeforeDragCancel.IsAbsent()) << "declining any site removes them";
     EXPECT_TRUE(Map::BeforeDragEnd.IsAbsent());
     showConfirm = true;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../entities/TownFixture.h"
+#include "MapTownFixture.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -26,42 +26,7 @@
 
 namespace {
 
-// Map objects on the placements town's views, with a camera at the sample angle, the map and a pick grid whose
-// minimum corner is (-20.5, -20.5).
-class MapObjectTest : public TownFixture {
-protected:
-    MapObjectTest() {
-        engine::LayerMask::Define(8, "Clickable");
-        MapObject::onMapObjectSelect.Clear();
-        engine::Object* camera = engine::Object::Create("Camera");
-        camera->SetActive(false);
-        camera->GetTransform().SetEulerAngles({30, 225, 0});
-        camera->AddComponent<engine::Camera>();
-        camera->AddComponent<GameCamera>();
-        camera->SetActive(true);
-        engine::Object* mapObject = engine::Object::Create("Map");
-        mapObject->SetActive(false);
-        map = mapObject->AddComponent<Map>();
-        grid = mapObject->AddComponent<MapSimple>();
-        grid->mapWidth = grid->mapHeight = 40;
-        mapObject->SetActive(true);
-        Frames(1);
-    }
-    ~MapObjectTest() override { MapObject::onMapObjectSelect.Clear(); }
-
-    MapObject* Shown(const char* name, engine::Vector3 position = {}, std::optional<engine::Vector3> size = {}) {
-        if (!Player::Current()) LoadFixtureScene();
-        EntityBase* entity = EntityBase::Create(Named(name), position);
-        auto* data = entity->GetData<ComponentMapObjectData>();
-        if (size) data->CustomMapSize = size;
-        Frames(2);
-        return data->mapObject.Get();
-    }
-    IMapObject* Picked(engine::Vector3 point) { return grid->GetObject(point, 0); }
-
-    Map* map = nullptr;
-    MapSimple* grid = nullptr;
-};
+class MapObjectTest : public MapTownFixture {};
 
 TEST_F(MapObjectTest, AnInitialisedObjectIsOnTheClickableLayerInTheGridAndSoftensLargePumps) {
     MapObject* small = Shown("fountain", {4.5f, 0, 4.5f});
@@ -115,12 +80,12 @@ TEST_F(MapObjectTest, AFlipInDragModeSnapsForTheNewSizeAndGoesBackToTheDragInste
     mill->data->SetFlipped(true, true);
     EXPECT_EQ(mill->MapSize(), engine::Vector3(3, 1, 2));
     EXPECT_EQ(mill->GetTransform().Position(), engine::Vector3(3.5f, 0, 8));
-    EXPECT_EQ(map->SwitchDragCount(), 1);
+    EXPECT_TRUE(testsupport::TakePump(mill)) << "the drag took it again, lifted and pumped";
     EXPECT_EQ(*grid->CellsOf(mill), before);
 
     map->currentMode(Map::MapControlMode::Normal);
     mill->data->SetFlipped(false, true);
-    EXPECT_EQ(map->SwitchDragCount(), 1);
+    EXPECT_FALSE(testsupport::TakePump(mill));
     EXPECT_NE(*grid->CellsOf(mill), before) << "registered again at its new place";
 }
 
