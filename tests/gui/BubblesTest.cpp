@@ -22,10 +22,6 @@ namespace {
 
 class BubblesTest : public ::testing::Test {
 protected:
-    // The shipped content wherever the test runs from.
-    engine::ResourceLoader content{TOWN_CONTENT_DIR};
-    engine::ResourceScope contentScope{content};
-
     BubblesTest() {
         bubbles = testsupport::MakeSceneBubbles();
         carrier->GetTransform().SetPosition({3, 0, 4});
