@@ -116,7 +116,7 @@ void Map::InitNav() {
 
 void Map::ApplyTownUnitsToGrid(MapObject* /*skip*/) {
     // The list changes as objects register; walk a copy.
-    const std::vector<MapObject*> objects = MapObject::objectList;
+    const std::vector<MapObject*> objects = MapObject::Objects();
     for (MapObject* object : objects) {
         if (!object->data) continue;
         const MapObject::Type type = object->ObjectType();

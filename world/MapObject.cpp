@@ -110,13 +110,52 @@ void MapObject::Awake() {
     }
 }
 
+namespace {
+
+// A town leaving disables its map objects in the order they came, each from the front of the list: erasing each
+// there made a town's leaving quadratic. A leaving object leaves a hole instead, and the list closes up, in
+// order, when it is read or once half of it is holes.
+struct ObjectList {
+    std::vector<MapObject*> objects;
+    size_t holes = 0;
+};
+
+ObjectList& EnabledObjects() {
+    static ObjectList list;
+    return list;
+}
+
+}  // namespace
+
+const std::vector<MapObject*>& MapObject::Objects() {
+    ObjectList& list = EnabledObjects();
+    if (list.holes != 0) CloseUpObjects();
+    return list.objects;
+}
+
+void MapObject::CloseUpObjects() {
+    ObjectList& list = EnabledObjects();
+    std::erase(list.objects, nullptr);
+    list.holes = 0;
+    for (size_t i = 0; i < list.objects.size(); ++i)
+        list.objects[i]->listIndex_ = i;
+}
+
 void MapObject::OnEnable() {
-    objectList.push_back(this);
+    ObjectList& list = EnabledObjects();
+    listIndex_ = list.objects.size();
+    list.objects.push_back(this);
 }
 
 void MapObject::OnDisable() {
     RestoreScale();
-    std::erase(objectList, this);
+    ObjectList& list = EnabledObjects();
+    if (listIndex_ < list.objects.size() && list.objects[listIndex_] == this) {
+        list.objects[listIndex_] = nullptr;
+        ++list.holes;
+        if (list.holes * 2 >= list.objects.size()) CloseUpObjects();
+    }
+    listIndex_ = kNotListed;
     ExtensionsCallbacks::Execute(OnRemove, this);
 }
 

@@ -54,8 +54,8 @@ public:
     // Colliders were set up; the object was disabled (the pick grid drops it).
     static inline Callback<void(MapObject*)> OnInit;
     static inline Callback<void(MapObject*)> OnRemove;
-    // Every enabled map object.
-    static inline std::vector<MapObject*> objectList;
+    // Every enabled map object, in the order they were enabled.
+    static const std::vector<MapObject*>& Objects();
 
     // The map-object data of the entity shown; the data sets and clears it with its views.
     ComponentMapObjectData* data = nullptr;
@@ -142,6 +142,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    static void CloseUpObjects();
     void SetCollider();
     // The generated collider's centre and size for the footprint, shared by the first set-up and a reset.
     void SizeCollider(engine::BoxCollider& box) const;
@@ -160,6 +161,8 @@ private:
     bool isFlipped_ = false;
     bool isInitialized_ = false;
     bool collidersGathered_ = false;
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
+    size_t listIndex_ = kNotListed;
     engine::Ref<EntityBase> entity_;
     Callback<void(bool)>::Token destroyToken_;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -244,6 +245,35 @@ TEST_F(MapObjectSelectionTest, ADeselectionBeforeTheEndRunsBackFromWhereItIsAndO
     fountain->SelectSkipToEnd();
     EXPECT_EQ(fountain->Owner().GetComponent<FloatLinearTweener>()->value, 0.6f);
     EXPECT_NEAR(sprite->GetColor().a, 1.0f, 1e-5f) << "skipping sets the value without applying it";
+}
+
+}  // namespace
+
+namespace {
+
+// A town leaving disables its objects from the first; those that stay keep the order they were enabled in, and one
+// enabled again comes last.
+TEST_F(MapObjectTest, TheEnabledListKeepsItsOrderWhateverLeaves) {
+    std::vector<MapObject*> shown;
+    for (int i = 0; i < 6; ++i)
+        shown.push_back(Shown("fountain", {4.5f + 3.0f * static_cast<float>(i), 0, 4.5f}));
+    const auto ours = [&] {
+        std::vector<MapObject*> listed;
+        for (MapObject* object : MapObject::Objects())
+            if (std::find(shown.begin(), shown.end(), object) != shown.end()) listed.push_back(object);
+        return listed;
+    };
+    ASSERT_EQ(ours(), shown);
+    shown[0]->Owner().SetActive(false);
+    shown[2]->Owner().SetActive(false);
+    EXPECT_EQ(ours(), (std::vector<MapObject*>{shown[1], shown[3], shown[4], shown[5]}));
+    for (MapObject* object : MapObject::Objects())
+        EXPECT_NE(object, nullptr);
+    shown[0]->Owner().SetActive(true);
+    shown[3]->Owner().SetActive(false);
+    shown[4]->Owner().SetActive(false);
+    shown[5]->Owner().SetActive(false);
+    EXPECT_EQ(ours(), (std::vector<MapObject*>{shown[1], shown[0]}));
 }
 
 }  // namespace
