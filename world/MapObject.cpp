@@ -120,9 +120,10 @@ struct ObjectList {
     size_t holes = 0;
 };
 
+// Never destroyed: objects still disable at the exit of a program whose scene is torn down after the statics.
 ObjectList& EnabledObjects() {
-    static ObjectList list;
-    return list;
+    static ObjectList* const list = new ObjectList;
+    return *list;
 }
 
 }  // namespace
