@@ -175,7 +175,19 @@ void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
     if (!Touch() || layers_.empty()) return;
     const int l = LayerWith(stateHash, layer);
     if (l < 0) return;
-    Enter(l, controller_->layers[l].StateIndex(stateHash), normalizedTime, 0.0f);
+    const int state = controller_->layers[l].StateIndex(stateHash);
+    if (normalizedTime == KeepTime) {
+        LayerRun& run = layers_[l];
+        if (run.next.state < 0 && run.current.state == state) return;
+        if (run.next.state == state) {
+            run.current = run.next;
+            run.next = {};
+            run.blend = run.duration = 0.0f;
+            return;
+        }
+        normalizedTime = 0.0f;
+    }
+    Enter(l, state, normalizedTime, 0.0f);
 }
 
 void Animator::CrossFade(int32_t stateHash, float normalizedDuration, int layer, float normalizedTime) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,9 +86,13 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(NameHash::Of(name)); }
 
     bool HasState(int layer, int32_t stateHash) const;
+    // The time Play takes when none is given: a state already playing goes on where it is, any other starts.
+    static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
     // Enters the state at once at the normalised time (a layer below 0: the first layer that has the state).
-    void Play(int32_t stateHash, int layer = -1, float normalizedTime = 0.0f);
-    void Play(std::string_view state, int layer = -1, float normalizedTime = 0.0f) {
+    // Without a time, a state the layer already plays, or is blending into, goes on from where it is, so that
+    // callers that name the state on every step (a walk while moving) do not hold it at its first pose.
+    void Play(int32_t stateHash, int layer = -1, float normalizedTime = KeepTime);
+    void Play(std::string_view state, int layer = -1, float normalizedTime = KeepTime) {
         Play(NameHash::Of(state), layer, normalizedTime);
     }
     // Blends into the state over the duration, in lengths of the current state.

@@ -169,6 +169,27 @@ TEST_F(AnimatorTest, PlayAtANormalisedTimeReportsItAndTimeCountsWholeLoops) {
     EXPECT_FLOAT_EQ(a->CurrentState(0).speed, 2.0f);
 }
 
+TEST_F(AnimatorTest, PlayWithoutATimeLetsAStateAlreadyPlayingGoOn) {
+    Animator* a = Make();
+    a->Play("Wave");  // two seconds long
+    runtime.Step(0.5f);
+    a->Play("Wave");  // named again on every step, as a walk is while moving
+    runtime.Step(0.5f);
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.5f);
+    a->Play("Wave", 0, 0.0f);  // a time given restarts it
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.0f);
+
+    a->CrossFadeInFixedTime("Hold", 1.0f);
+    runtime.Step(0.25f);
+    a->Play("Hold");  // the state being blended into: taken at once, where it is
+    EXPECT_FALSE(a->IsInTransition(0));
+    EXPECT_TRUE(In(a, "Hold"));
+    EXPECT_GT(a->CurrentState(0).normalizedTime, 0.0f);
+    a->Play("Idle");  // any other state starts from its beginning
+    EXPECT_TRUE(In(a, "Idle"));
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.0f);
+}
+
 TEST_F(AnimatorTest, ACrossFadeInFixedSecondsReportsTheNextStateUntilItEnds) {
     Animator* a = Make();
     runtime.Step(0.5f);  // Idle at x = 0.5
@@ -414,7 +435,7 @@ TEST_F(AnimatorTest, AStillMachineRestsYetAnswersAsIfSteppedEveryFrame) {
     EXPECT_FALSE(runtime.Animation().IsResting(*still));
     Object::Create("Body", &still->Owner());
     still->Rebind();
-    still->Play("Stand");
+    still->Play("Stand", 0, 0.0f);
     runtime.Step(0.25f);
     EXPECT_FLOAT_EQ(still->Owner().Find("Body")->GetTransform().LocalPosition().x, 0.25f * 1.5f);  // its speed
 }
