@@ -15,30 +15,20 @@ namespace engine {
 // Texture coordinates come in the engine's convention (0..1 from the texture's lower-left corner).
 class RenderContext {
 public:
-    RenderContext(DrawList& list, const OrthoProjection& projection)
-        : list_(list),
-          projection_(projection),
-          toCamera_(Quaternion::Inverse(projection.rotation)),
-          viewWidth_(2.0f * projection.size * projection.Aspect()),
-          viewHeight_(2.0f * projection.size),
-          screenWidth_(static_cast<float>(projection.screenWidth)),
-          screenHeight_(static_cast<float>(projection.screenHeight)) {}
+    RenderContext(DrawList& list, const OrthoProjection& projection);
 
     const OrthoProjection& Projection() const { return projection_; }
     DrawList& List() { return list_; }
     // Screen pixels per world unit, the same in every direction for an orthographic camera.
     float PixelsPerUnit() const { return static_cast<float>(projection_.PixelHeight()) / (2.0f * projection_.size); }
 
-    // Pixels from the top-left corner, as the draw list wants them.
-    // OrthoProjection::WorldToScreen step for step, with what stays the same for the camera worked out once, so
-    // every vertex comes out the same to the last bit.
+    // Pixels from the top-left corner, as the draw list wants them: OrthoProjection::WorldToScreen turned upside
+    // down, as one affine map worked out once per camera. It rounds differently from the step-by-step form in
+    // the last bits only, far below a pixel.
     Vector2 ToPixels(Vector3 world) const {
-        const Vector3 local = toCamera_ * (world - projection_.position);
-        const float x = local.x / viewWidth_ + 0.5f;
-        const float y = local.y / viewHeight_ + 0.5f;
-        const Rect& viewport = projection_.viewport;
-        return {(viewport.x + x * viewport.width) * screenWidth_,
-                screenHeight_ - (viewport.y + y * viewport.height) * screenHeight_};
+        const float(&m)[4][4] = toPixels_.m;
+        return {m[0][0] * world.x + m[0][1] * world.y + m[0][2] * world.z + m[0][3],
+                m[1][0] * world.x + m[1][1] * world.y + m[1][2] * world.z + m[1][3]};
     }
     // Appends triangles given in an object's space; colours may be empty (all `tint`) or one per vertex.
     void Triangles(const Texture* texture, BlendMode blend, const Matrix4x4& localToWorld,
@@ -51,11 +41,7 @@ public:
 private:
     DrawList& list_;
     const OrthoProjection& projection_;
-    Quaternion toCamera_;
-    float viewWidth_;
-    float viewHeight_;
-    float screenWidth_;
-    float screenHeight_;
+    Matrix4x4 toPixels_;  // world to pixels; only the first two rows are used
 };
 
 }  // namespace engine

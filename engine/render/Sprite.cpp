@@ -21,6 +21,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, fl
 }
 
 void Sprite::SetOutline(std::vector<Vector2> uvs, std::vector<uint16_t> triangles) {
+    ++version_;
     size_t whole = triangles.size() - triangles.size() % 3;
     std::vector<uint16_t> kept;
     kept.reserve(whole);

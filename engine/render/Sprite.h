@@ -37,6 +37,8 @@ public:
     const std::vector<uint16_t>& OutlineTriangles() const { return outlineTriangles_; }
     // Triangles with an index outside the outline are dropped with an error line.
     void SetOutline(std::vector<Vector2> uvs, std::vector<uint16_t> triangles);
+    // Moves whenever the outline changes, so that geometry built from the sprite knows to build again.
+    uint32_t Version() const { return version_; }
 
     // The sprite's box in texture coordinates (0..1 from the lower-left corner).
     Rect UVRect() const;
@@ -50,6 +52,7 @@ private:
     Vector4 border_;
     std::vector<Vector2> outline_;
     std::vector<uint16_t> outlineTriangles_;
+    uint32_t version_ = 0;
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void SpriteRenderer::Describe(ClassBuilder<SpriteRenderer>& c) {
 
 void SpriteRenderer::OnAfterDeserialize() {
     Renderer::OnAfterDeserialize();
-    if (spriteAsset_) sprite_ = RenderAssets::SpriteFrom(*spriteAsset_);
+    if (spriteAsset_) SetSprite(RenderAssets::SpriteFrom(*spriteAsset_));
     if (materialAsset_) SetSharedMaterial(RenderAssets::MaterialFrom(*materialAsset_));
     spriteAsset_.reset();
     materialAsset_.reset();
@@ -109,7 +109,15 @@ void SpriteRenderer::BuildGeometry(std::vector<Vector3>& vertices, std::vector<V
 
 void SpriteRenderer::Emit(RenderContext& context) {
     if (!sprite_ || !sprite_->GetTexture()) return;
-    BuildGeometry(vertices_, uvs_, indices_);
+    const Texture& texture = *sprite_->GetTexture();
+    const GeometryKey key{sprite_.get(),   sprite_->Version(),
+                          texture.Width(), texture.Height(),
+                          flipX_,          flipY_,
+                          drawMode_,       drawMode_ == DrawMode::Sliced ? size_ : Vector2{}};
+    if (!(key == built_) || vertices_.empty()) {
+        BuildGeometry(vertices_, uvs_, indices_);
+        built_ = key;
+    }
     Color tint = material_ ? color_ * material_->GetColor() : color_;
     BlendMode blend = material_ ? material_->Blend() : BlendMode::Normal;
     context.Triangles(sprite_->GetTexture().get(), blend, GetTransform().LocalToWorld(), vertices_, uvs_, {},

@@ -21,7 +21,10 @@ public:
     enum class DrawMode { Simple, Sliced };
 
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
-    void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void SetSprite(std::shared_ptr<Sprite> sprite) {
+        sprite_ = std::move(sprite);
+        built_ = {};  // a later sprite may come to lie where a freed one did
+    }
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
     bool FlipX() const { return flipX_; }
@@ -63,7 +66,19 @@ private:
     bool flipY_ = false;
     DrawMode drawMode_ = DrawMode::Simple;
     Vector2 size_{1.0f, 1.0f};
-    // Kept between frames so drawing does not allocate.
+    // The geometry, kept between frames and built again only when what it is built from changed.
+    struct GeometryKey {
+        const Sprite* sprite = nullptr;
+        uint32_t spriteVersion = 0;
+        int textureWidth = 0;
+        int textureHeight = 0;
+        bool flipX = false;
+        bool flipY = false;
+        DrawMode drawMode = DrawMode::Simple;
+        Vector2 size;
+        bool operator==(const GeometryKey&) const = default;
+    };
+    GeometryKey built_;
     std::vector<Vector3> vertices_;
     std::vector<Vector2> uvs_;
     std::vector<int> indices_;

@@ -297,6 +297,38 @@ TEST_F(SceneRenderTest, TightSpriteDrawsItsOutlineNotItsBox) {
     EXPECT_EQ(uv[1], Vector2(0.6f, 0.2f));
 }
 
+TEST_F(SceneRenderTest, ASpritesKeptGeometryFollowsWhatItIsBuiltFrom) {
+    // 128 pixels a unit (1,280 pixels over ten units); a 10-pixel square at 100 pixels a unit is 12.8 pixels wide.
+    SpriteRenderer* r = AddSprite("crate", 0, nullptr, {1, 0, 0});
+    auto lastX = [&](size_t count) {
+        Drawn();
+        const auto& v = list.Vertices();
+        EXPECT_GE(v.size(), count);
+        return std::vector<float>{v[v.size() - count].x, v[v.size() - count].y, static_cast<float>(v.size())};
+    };
+    const std::vector<float> plain = lastX(4);
+    EXPECT_NEAR(plain[0], 360.0f + 128.0f - 6.4f, 1e-3f);
+    EXPECT_NEAR(plain[1], 640.0f + 6.4f, 1e-3f);
+    EXPECT_NEAR(lastX(4)[0], plain[0], 1e-6f);  // an unchanged frame draws the same
+
+    r->SetFlipX(true);
+    EXPECT_NEAR(lastX(4)[0], 360.0f + 128.0f + 6.4f, 1e-3f);
+    r->GetTransform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(lastX(4)[0], 360.0f + 6.4f, 1e-3f);
+    r->SetSprite(Square(20));
+    EXPECT_NEAR(lastX(4)[0], 360.0f + 12.8f, 1e-3f);
+    r->SetDrawMode(SpriteRenderer::DrawMode::Sliced);
+    r->SetSize({1.0f, 1.0f});
+    EXPECT_NEAR(lastX(16)[0], 360.0f + 64.0f, 1e-3f);
+    r->SetSize({0.5f, 1.0f});
+    EXPECT_NEAR(lastX(16)[0], 360.0f + 32.0f, 1e-3f);
+
+    r->SetDrawMode(SpriteRenderer::DrawMode::Simple);
+    const float before = lastX(4)[2];
+    r->GetSprite()->SetOutline({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 1.0f}}, {0, 1, 2});  // the same sprite, now tight
+    EXPECT_EQ(lastX(3)[2], before - 1.0f);
+}
+
 TEST_F(SceneRenderTest, TrailKeepsTheLastSecondsOfItsPath) {
     Object* pointer = Object::Create("pointer");
     auto* trail = pointer->AddComponent<TrailRenderer>();
