@@ -38,6 +38,8 @@ TutorialBase::TutorialBase(const TutorialBase& other) : engine::Behaviour(other)
 
 void TutorialBase::SubscribeActive() {
     onStartEvent_.Subscribe([this](ITutorialStageController*) {
+        // A controller destroyed while running leaves an empty entry behind.
+        std::erase_if(Active(), [](const engine::Ref<TutorialBase>& c) { return !c; });
         Active().emplace_back(this);
         Extensions::Execute(OnGlobalStartEvent, this);
     });
