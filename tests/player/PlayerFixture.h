@@ -36,7 +36,7 @@
 #include "player/ServerConfig.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/LanguageStart.h"
@@ -182,10 +182,11 @@ protected:
         ASSERT_TRUE(
             ServerDataTransfer::SaveDataOnPref(ownerKey.empty() ? Sole() : ownerKey, map, Player::SlotKey(slot)));
     }
-    // A part kept as text carries the profile's marker; the town is an empty one.
-    static std::string Marker(const std::string& marker) { return "{\"step\":2,\"marker\":\"" + marker + "\"}"; }
+    // The tutorials part carries the profile's marker, as a play count under the marker's name; the town is an
+    // empty one.
+    static std::string Marker(const std::string& marker) { return "{\"" + marker + "\":2}"; }
     static constexpr const char* kEmptyTown = R"({"max":10,"list":[],"stlist":[],"rem":[],"fid":[],"v":3})";
-    // The text the player's tutorials part holds, which carries the marker of the profile it read.
+    // The text the player's tutorials part writes, which carries the marker of the profile it read.
     static std::string MarkerOf(const Player* player) {
         Tutorials* part = player ? player->GetComponent<Tutorials>() : nullptr;
         return part ? part->Serialize()->ToJson() : std::string();

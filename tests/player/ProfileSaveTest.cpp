@@ -8,7 +8,7 @@
 #include "PlayerFixture.h"
 #include "engine/io/SqlitePreferenceStore.h"
 #include "player/PlayerItems.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 
 namespace {
 
