@@ -30,7 +30,7 @@ void Tutorials::SetUp() {
     // Player::CanSave outlives every part, so the check is subscribed once per run rather than per part; the
     // name is what GetSaveBlockerList shows while it refuses.
     static const bool subscribed = [] {
-        Player::SubscribeCanSave("Tutorials: a strong tutorial is running", &Tutorials::SaveCheck);
+        ::Player::SubscribeCanSave("Tutorials: a strong tutorial is running", &Tutorials::SaveCheck);
         return true;
     }();
     (void)subscribed;
@@ -38,7 +38,7 @@ void Tutorials::SetUp() {
 
 Tutorials* Tutorials::Current() {
     if (!currentFound_) {
-        Player* player = Player::Current();
+        ::Player* player = ::Player::Current();
         Tutorials* part = player ? player->GetComponent<Tutorials>() : nullptr;
         if (!part) return nullptr;
         current_ = part;
@@ -105,7 +105,7 @@ void Tutorials::SaveCheck(bool& allowed) {
     }
 }
 
-void Tutorials::LoadGuard(Player* player, bool firstLoad) {
+void Tutorials::LoadGuard(::Player* player, bool firstLoad) {
     if (firstLoad && player && player->IsCurrent()) return;
     // The loaded profile replaces the counts, so the tutorials end without announcing a count that is about to
     // be replaced.
@@ -119,7 +119,7 @@ void Tutorials::LoadGuard(Player* player, bool firstLoad) {
 
 void Tutorials::Awake() {
     SetUp();
-    loadGuard_ = Player::OnBeforeLoad.Subscribe(&Tutorials::LoadGuard);
+    loadGuard_ = ::Player::OnBeforeLoad.Subscribe(&Tutorials::LoadGuard);
 }
 
 void Tutorials::Update() {
@@ -132,7 +132,7 @@ void Tutorials::Update() {
 }
 
 void Tutorials::OnDestroy() {
-    Player::OnBeforeLoad.Unsubscribe(loadGuard_);
+    ::Player::OnBeforeLoad.Unsubscribe(loadGuard_);
     loadGuard_ = {};
 }
 

@@ -65,9 +65,9 @@ protected:
 private:
     static void SetUp();
     static void SaveCheck(bool& allowed);
-    static void LoadGuard(Player* player, bool firstLoad);
+    static void LoadGuard(::Player* player, bool firstLoad);
 
     static inline engine::Ref<Tutorials> current_;
     static inline bool currentFound_ = false;
-    Callback<void(Player*, bool)>::Token loadGuard_;
+    Callback<void(::Player*, bool)>::Token loadGuard_;
 };

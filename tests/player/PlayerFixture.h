@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -195,6 +197,13 @@ protected:
         return {{"tut", Marker(marker)}, {"en", kEmptyTown}, {"it", "{\"coins\":120}"},
                 {"lvl", level},          {"sno", "4"},       {"ver", "1.0"},
                 {"imei", "device-1"},    {"zip", "fix"}};
+    }
+    // A file under tests/fixtures as text; empty when it is missing.
+    static std::string FixtureText(const std::string& path) {
+        std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/" + path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
     SaveMap ReadSlot(int slot) {
         zipLoader loader;
