@@ -7,6 +7,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "gui/markers/FloatingGUI.h"
+#include "scripting/tutorial/StageList.h"
 #include "scripting/tutorial/TutorialStage.h"
 #include "world/GameCamera.h"
 
@@ -38,6 +39,8 @@ TutorialBase::TutorialBase(const TutorialBase& other) : engine::Behaviour(other)
 
 void TutorialBase::SubscribeActive() {
     onStartEvent_.Subscribe([this](ITutorialStageController*) {
+        // A controller destroyed while running leaves an empty entry behind.
+        std::erase_if(Active(), [](const engine::Ref<TutorialBase>& c) { return !c; });
         Active().emplace_back(this);
         Extensions::Execute(OnGlobalStartEvent, this);
     });
@@ -85,11 +88,8 @@ void TutorialBase::StateChange(TutorialStage* stage) {
         Extensions::Execute(OnGlobalStageEnd, this, current);
         current->StageEnd();
     }
-    auto at = std::find(Stages.begin(), Stages.end(), stage);
-    stageIndex = stage && at != Stages.end() ? static_cast<int32_t>(at - Stages.begin()) : -1;
-    for (size_t i = static_cast<size_t>(stageIndex + 1); i < Stages.size(); ++i) {
-        if (TutorialStage* later = Stages[i].Get()) later->ResetComplete();
-    }
+    stageIndex = StageList::IndexOf(Stages, stage);
+    StageList::ResetAfter(Stages, stageIndex);
     if (TutorialStage* target = currentStage()) {
         target->StageBegin();
     } else {
@@ -131,24 +131,11 @@ void TutorialBase::Destroy() {
 }
 
 void TutorialBase::RefreshLinks() {
-    for (size_t i = Stages.size(); i-- > 0;) {
-        TutorialStage* stage = Stages[i].Get();
-        if (!stage) {
-            Stages.erase(Stages.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        stage->SetOwner(this);
-        if (auto* controller = dynamic_cast<ITutorialStageController*>(stage)) controller->RefreshLinks();
-    }
+    StageList::Link(Stages, this, [](size_t) {});
 }
 
 std::vector<TutorialStage*> TutorialBase::GetStages() const {
-    std::vector<TutorialStage*> stages;
-    stages.reserve(Stages.size());
-    for (const auto& stage : Stages) {
-        if (stage) stages.push_back(stage.Get());
-    }
-    return stages;
+    return StageList::Present(Stages);
 }
 
 TutorialBase::ConditionList* TutorialBase::Conditions() {
@@ -157,8 +144,7 @@ TutorialBase::ConditionList* TutorialBase::Conditions() {
 }
 
 TutorialStage* TutorialBase::currentStage() const {
-    if (stageIndex < 0 || static_cast<size_t>(stageIndex) >= Stages.size()) return nullptr;
-    return Stages[static_cast<size_t>(stageIndex)].Get();
+    return StageList::At(Stages, stageIndex);
 }
 
 engine::Transform* TutorialBase::GetNode() {
@@ -166,11 +152,7 @@ engine::Transform* TutorialBase::GetNode() {
 }
 
 int32_t TutorialBase::GetCost() {
-    int32_t cost = 0;
-    for (const auto& stage : Stages) {
-        if (stage) cost += stage->GetCost();
-    }
-    return cost;
+    return StageList::Cost(Stages);
 }
 
 void TutorialBase::OnBegin() {

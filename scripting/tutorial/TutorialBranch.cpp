@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "scripting/tutorial/StageList.h"
 #include "scripting/tutorial/TutorialPrefab.h"
 #include "scripting/tutorial/TutorialStageView.h"
 
@@ -14,8 +15,7 @@ TutorialBranch<T>::TutorialBranch(const TutorialBranch& other)
 
 template <class T>
 TutorialStage* TutorialBranch<T>::currentStage() const {
-    if (stageIndex < 0 || static_cast<size_t>(stageIndex) >= Stages.size()) return nullptr;
-    return Stages[static_cast<size_t>(stageIndex)].Get();
+    return StageList::At(Stages, stageIndex);
 }
 
 template <class T>
@@ -25,9 +25,7 @@ void TutorialBranch<T>::SetCurrentStage(TutorialStage* stage) {
 
 template <class T>
 int32_t TutorialBranch<T>::IndexOf(const TutorialStage* stage) const {
-    if (!stage) return -1;
-    auto at = std::find_if(Stages.begin(), Stages.end(), [stage](const engine::Ref<T>& s) { return s.Get() == stage; });
-    return at == Stages.end() ? -1 : static_cast<int32_t>(at - Stages.begin());
+    return StageList::IndexOf(Stages, stage);
 }
 
 template <class T>
@@ -59,21 +57,12 @@ ITutorialStageController::ObjectList* TutorialBranch<T>::UITargets() {
 
 template <class T>
 std::vector<TutorialStage*> TutorialBranch<T>::GetStages() const {
-    std::vector<TutorialStage*> stages;
-    stages.reserve(Stages.size());
-    for (const auto& stage : Stages) {
-        if (stage) stages.push_back(stage.Get());
-    }
-    return stages;
+    return StageList::Present(Stages);
 }
 
 template <class T>
 int32_t TutorialBranch<T>::GetCost() {
-    int32_t cost = 0;
-    for (const auto& stage : Stages) {
-        if (stage) cost += stage->GetCost();
-    }
-    return cost;
+    return StageList::Cost(Stages);
 }
 
 template <class T>
@@ -92,16 +81,9 @@ void TutorialBranch<T>::ResetComplete() {
 
 template <class T>
 void TutorialBranch<T>::RefreshLinks() {
-    for (size_t i = Stages.size(); i-- > 0;) {
-        T* stage = Stages[i].Get();
-        if (!stage) {
-            engine::Log::Warning("Removing NULL stage for " + name() + " at position " + std::to_string(i), this);
-            Stages.erase(Stages.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        stage->SetOwner(this);
-        if (auto* controller = dynamic_cast<ITutorialStageController*>(stage)) controller->RefreshLinks();
-    }
+    StageList::Link(Stages, this, [this](size_t i) {
+        engine::Log::Warning("Removing NULL stage for " + name() + " at position " + std::to_string(i), this);
+    });
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
+#include "scripting/tutorial/StageList.h"
 #include "scripting/tutorial/TutorialActionPause.h"
 #include "scripting/tutorial/TutorialBase.h"
 #include "world/GameCamera.h"
@@ -74,9 +75,7 @@ void TutorialPrefab::StateChange(TutorialStage* stage) {
         OnStageChanged(current);
     }
     stageIndex = IndexOf(stage);
-    for (size_t i = static_cast<size_t>(stageIndex + 1); i < Stages.size(); ++i) {
-        if (TutorialStage* later = Stages[i].Get()) later->ResetComplete();
-    }
+    StageList::ResetAfter(Stages, stageIndex);
     if (TutorialStage* target = currentStage()) {
         target->StageBegin();
     } else {

@@ -140,7 +140,7 @@ TEST_F(BubbleKindsTest, ADestroyedDialogRunsItsPendingContinuationAndLeavesTheLi
     EXPECT_EQ(runs, (std::vector<std::string>{"line"}));
     EXPECT_TRUE(BubbleDialog::Opened().empty());
     EXPECT_TRUE(GameCamera::OnClick.IsAbsent());
-    EXPECT_TRUE(stage->stop.IsAbsent());
+    EXPECT_EQ(stage->OnStopEvent().Count(), 1u);  // the controller's own handler only
     (void)dialog;
 }
 
