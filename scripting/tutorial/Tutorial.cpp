@@ -5,7 +5,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 
 REGISTER_CLASS(Tutorial, TutorialBase)
 

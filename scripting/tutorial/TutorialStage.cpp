@@ -9,7 +9,7 @@
 #include "engine/routine/Wait.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/TutorialStageView.h"
 
 REGISTER_CLASS(TutorialStage, engine::Behaviour)
