@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/DataObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
@@ -75,7 +76,7 @@ std::unique_ptr<B> Make(const ClassInfo& info, const DataValue* at, FillContext&
 constexpr std::string_view kObjectMembers[] = {"name",     "id",       "active", "layer",      "tag",
                                                "position", "rotation", "scale",  "behaviours", "children"};
 constexpr std::string_view kBehaviourMembers[] = {"enabled"};
-constexpr std::string_view kReferenceForms[] = {"path", "id", "template", "asset"};
+constexpr std::string_view kReferenceForms[] = {"path", "id", "scene", "template", "asset"};
 
 }  // namespace
 
@@ -239,9 +240,11 @@ void SceneLoader::FileScope::Resolve(const DataValue& value, const Target& targe
         formName = name;
     }
     if (!wellFormed || !form || !form->IsText()) {
-        context.Error("a reference is {\"path\": ...}, {\"id\": ...}, {\"template\": ...} or {\"asset\": ...}, found " +
-                          detail::FoundText(value),
-                      &value);
+        context.Error(
+            "a reference is {\"path\": ...}, {\"id\": ...}, {\"scene\": ...}, {\"template\": ...} or {\"asset\": ...}, "
+            "found " +
+                detail::FoundText(value),
+            &value);
         return;
     }
     const DataValue* className = value.Find("class");
@@ -277,14 +280,19 @@ void SceneLoader::FileScope::ResolveLater(const DataValue& value, const DataValu
                                           Assign assign, FillContext& context) {
     const bool isTemplate = &form == value.Find("template");
     const bool isId = &form == value.Find("id");
+    const bool isScene = &form == value.Find("scene");
     const DataValue* className = value.Find("class");
-    context.Defer([this, &form, className, isTemplate, isId, target, assign = std::move(assign), &context,
+    context.Defer([this, &form, className, isTemplate, isId, isScene, target, assign = std::move(assign), &context,
                    place = context.Here(&value)] {
         const std::string text(form.TextValue());
         Object* object = nullptr;
         if (isTemplate) {
             object = loader_.Template(text);
             if (!object) return context.ErrorAt(place, "no template at " + Quoted(text));
+        } else if (isScene) {
+            // A template's own paths stay inside it; this is how it names what the loaded scene holds.
+            object = Runtime::Current().Find(text);
+            if (!object) return context.ErrorAt(place, "no object of the scene at path " + Quoted(text));
         } else if (isId) {
             auto it = ids_.find(text);
             object = it == ids_.end() ? nullptr : it->second.Get();

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Callback.h"
 #include "gui/markers/Bubble.h"
-#include "scripting/ITutorialStageController.h"
+#include "scripting/tutorial/ITutorialStageController.h"
 
 class EntityBase;
 

@@ -220,6 +220,22 @@ TEST_F(SceneLoaderTest, AReferenceThatDoesNotResolveNamesFileAndFieldAndStaysNon
               }));
 }
 
+// A template's paths stay inside it; the scene form reaches the objects of the loaded scene.
+TEST_F(SceneLoaderTest, ATemplateNamesObjectsOfTheLoadedSceneByTheirPathFromTheRoots) {
+    std::vector<Object*> roots = loader.LoadScene("scenes/town.json");
+    ASSERT_EQ(roots.size(), 2u);
+    Object* north = roots[0]->Find("Fields/North");
+    LogCapture log;
+    Object* signpost = loader.Template("templates/signpost.json");
+    ASSERT_NE(signpost, nullptr);
+    auto* farm = signpost->GetComponent<SceneFarm>();
+    EXPECT_EQ(farm->field.Get(), north);
+    EXPECT_EQ(farm->labelled.Get(), north->Components()[1]);
+    EXPECT_EQ(farm->market, nullptr);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"templates/signpost.json:8: object 'Signpost', SceneFarm: field "
+                                                     "'market': no object of the scene at path 'Town/Fields/West'"});
+}
+
 TEST_F(SceneLoaderTest, AfterLoadHooksSeeResolvedReferencesBeforeAnythingWakes) {
     loader.LoadScene("scenes/town.json");
     EXPECT_EQ(events, (std::vector<std::string>{

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,13 +82,6 @@ protected:
         Player::param.Clear();
         ResetTownShared();
     }
-    static std::string FixtureText(const std::string& path) {
-        std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/" + path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
     // A registry of its own, on an active object, with no player.
     EntitiesController* BareRegistry(const char* name = "Town") {
         return engine::Object::Create(name)->AddComponent<EntitiesController>();

@@ -15,17 +15,17 @@
 #include "gui/Bubbles.h"
 #include "gui/markers/BubbleDialog.h"
 #include "player/Player.h"
-#include "scripting/ITutorialStageController.h"
 #include "scripting/UITutorialInterface.h"
+#include "scripting/tutorial/ITutorialStageController.h"
+#include "scripting/tutorial/TutorialBase.h"
 #include "world/GameCamera.h"
 
 namespace {
 
-class StageProbe : public engine::Behaviour, public ITutorialStageController {
+// A controller whose stop notice the test raises.
+class StageProbe : public TutorialBase {
 public:
-    StopEvent& OnStopEvent() override { return stop; }
-    void Stop() { Extensions::Execute(stop, this); }
-    StopEvent stop;
+    void RaiseStop() { Extensions::Execute(OnStopEvent(), this); }
 };
 
 class BubbleKindsTest : public PlayerFixture {
@@ -80,9 +80,9 @@ TEST_F(BubbleKindsTest, ANewLineRunsTheOldContinuationOnceAndClosingRunsTheNewOn
 
 TEST_F(BubbleKindsTest, TheOwnersStopClosesTheDialogAndAnotherControllersDoesNot) {
     BubbleDialog* dialog = Say(stage, "Hello", "line");
-    other->Stop();
+    other->RaiseStop();
     EXPECT_FALSE(dialog->isClosing);
-    stage->Stop();
+    stage->RaiseStop();
     EXPECT_TRUE(dialog->isClosing);
     EXPECT_EQ(runs, (std::vector<std::string>{"line"}));
 }
@@ -140,7 +140,7 @@ TEST_F(BubbleKindsTest, ADestroyedDialogRunsItsPendingContinuationAndLeavesTheLi
     EXPECT_EQ(runs, (std::vector<std::string>{"line"}));
     EXPECT_TRUE(BubbleDialog::Opened().empty());
     EXPECT_TRUE(GameCamera::OnClick.IsAbsent());
-    EXPECT_TRUE(stage->stop.IsAbsent());
+    EXPECT_EQ(stage->OnStopEvent().Count(), 1u);  // the controller's own handler only
     (void)dialog;
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,11 +178,9 @@ TEST_F(ItemsSaveTest, ASavedAndReloadedProfileWritesTheSameItems) {
 }
 
 TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept) {
-    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/player/data_0_landed.txt");
-    std::stringstream text;
-    text << file.rdbuf();
-    ASSERT_FALSE(text.str().empty());
-    prefs.SetString(Player::SlotKey(0), text.str());
+    const std::string text = FixtureText("player/data_0_landed.txt");
+    ASSERT_FALSE(text.empty());
+    prefs.SetString(Player::SlotKey(0), text);
     const SaveMap before = ReadSlot(0);
 
     Player* own = LoadMainScene();

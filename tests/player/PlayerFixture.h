@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -36,7 +38,7 @@
 #include "player/ServerConfig.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/LanguageStart.h"
@@ -182,10 +184,11 @@ protected:
         ASSERT_TRUE(
             ServerDataTransfer::SaveDataOnPref(ownerKey.empty() ? Sole() : ownerKey, map, Player::SlotKey(slot)));
     }
-    // A part kept as text carries the profile's marker; the town is an empty one.
-    static std::string Marker(const std::string& marker) { return "{\"step\":2,\"marker\":\"" + marker + "\"}"; }
+    // The tutorials part carries the profile's marker, as a play count under the marker's name; the town is an
+    // empty one.
+    static std::string Marker(const std::string& marker) { return "{\"" + marker + "\":2}"; }
     static constexpr const char* kEmptyTown = R"({"max":10,"list":[],"stlist":[],"rem":[],"fid":[],"v":3})";
-    // The text the player's tutorials part holds, which carries the marker of the profile it read.
+    // The text the player's tutorials part writes, which carries the marker of the profile it read.
     static std::string MarkerOf(const Player* player) {
         Tutorials* part = player ? player->GetComponent<Tutorials>() : nullptr;
         return part ? part->Serialize()->ToJson() : std::string();
@@ -194,6 +197,13 @@ protected:
         return {{"tut", Marker(marker)}, {"en", kEmptyTown}, {"it", "{\"coins\":120}"},
                 {"lvl", level},          {"sno", "4"},       {"ver", "1.0"},
                 {"imei", "device-1"},    {"zip", "fix"}};
+    }
+    // A file under tests/fixtures as text; empty when it is missing.
+    static std::string FixtureText(const std::string& path) {
+        std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/" + path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
     }
     SaveMap ReadSlot(int slot) {
         zipLoader loader;

@@ -14,7 +14,7 @@
 #include "screens/UIExpSlider.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/Tasks.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "world/ClickerSavedata.h"
 
 REGISTER_CLASS(ProbePart, PlayerStoredOptional)

@@ -8,7 +8,7 @@
 #include "engine/time/BinaryDate.h"
 #include "entities/EntitiesController.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 
 namespace {
 

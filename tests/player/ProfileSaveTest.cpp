@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ItemsFixture.h"
 #include "PlayerFixture.h"
 #include "engine/io/SqlitePreferenceStore.h"
+#include "engine/reflect/SceneLoader.h"
 #include "player/PlayerItems.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
+#include "tests/support/TutorialRun.h"
 
 namespace {
 
@@ -100,8 +104,7 @@ TEST_F(ProfileSaveTest, AFailedLoadRefusesEverySaveWithItsErrorsOrAWarning) {
 }
 
 TEST_F(ProfileSaveTest, TheVetoRefusesSilentlyAndAForcedSaveSkipsOnlyTheVeto) {
-    auto* tutorials = own->GetComponent<Tutorials>();
-    tutorials->strongTutorialRunning = true;
+    testsupport::MakePausedTutorial("strong")->Begin();
     std::vector<int> asked;
     auto t1 = Player::SubscribeCanSave("first", [&](bool&) { asked.push_back(1); });
     auto t2 = Player::SubscribeCanSave("second", [&](bool&) { asked.push_back(2); });
@@ -128,7 +131,7 @@ TEST_F(ProfileSaveTest, TheBlockerListNamesTheRefusingHandlersLastSubscribedFirs
     auto t1 = Player::SubscribeCanSave("save pause", [&](bool& ok) { ok = ok && !paused; });
     auto t2 = Player::SubscribeCanSave("cloud preview", [](bool& ok) { ok = false; });
     auto t3 = Player::SubscribeCanSave("never", [](bool&) {});
-    own->GetComponent<Tutorials>()->strongTutorialRunning = true;
+    testsupport::MakePausedTutorial("strong")->Begin();
     EXPECT_EQ(own->GetSaveBlockerList(),
               "Save Blockers: \ncloud preview\nsave pause\nTutorials: a strong tutorial is running");
     paused = false;
@@ -239,6 +242,35 @@ TEST_F(ProfileSaveTest, TheAutosaveComesAfter180SecondsOfFrameTimeAndNotBefore) 
     EXPECT_EQ(saves, 2);
 }
 
+TEST_F(ProfileSaveTest, NoAutosaveWhileAStrongTutorialRunsAndTheBlockerListNamesIt) {
+    Tutorial* tutorial = testsupport::MakePausedTutorial("strong");
+    tutorial->Begin();
+    Frames(181, 1.0f);
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(own->GetSaveBlockerList(), "Save Blockers: \nTutorials: a strong tutorial is running");
+    tutorial->SetIsWeak(true);
+    Frames(180, 1.0f);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(own->GetSaveBlockerList(), "");
+}
+
+// The play counts go through the save road as they are; a count that does not read as a number is dropped.
+TEST_F(ProfileSaveTest, PlayCountsSurviveASaveAndALoadAndOneThatDoesNotConvertIsNotWrittenAgain) {
+    auto* tutorials = own->GetComponent<Tutorials>();
+    tutorials->playCount = {{"first_steps", 1}, {"harvest", 3}};
+    own->Save();
+    EXPECT_EQ(ReadSlot(0).Get("tut"), "{\"first_steps\":1,\"harvest\":3}");
+    SaveMap stored = ReadSlot(0);
+    stored.Set("tut", "{\"first_steps\":\"once\",\"harvest\":3}");
+    StoreProfile(0, stored);
+    own->Load(std::nullopt, true);
+    Frames(5);
+    ASSERT_TRUE(own->Loaded()) << own->LastLoadError;
+    EXPECT_EQ(tutorials->playCount, (std::map<std::string, int32_t>{{"first_steps", 0}, {"harvest", 3}}));
+    own->Save();
+    EXPECT_EQ(ReadSlot(0).Get("tut"), "{\"harvest\":3}");
+}
+
 TEST_F(ProfileSaveTest, PauseAndResumeSaveAndALongPauseStartsANewSession) {
     Player* other = Player::Create();
     (void)other;
@@ -288,6 +320,33 @@ TEST_F(ProfileSaveTest, ToBytePacksThePresentMapForAnOwnerKey) {
     SaveMap expected = Player::param;
     expected.Set("_fix", "fix");
     EXPECT_EQ(loader.loaded, expected);
+}
+
+// The build before the play counts kept the tutorials part's text as it read it, so every profile it saved holds
+// "{}" there; this one it saved from the shipped main scene.
+class ProfileBeforePlayCountsTest : public ItemsFixture {
+protected:
+    engine::SceneLoader loader;
+};
+
+TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRead) {
+    const std::string text = FixtureText("player/data_0_before_play_counts.txt");
+    ASSERT_FALSE(text.empty());
+    prefs.SetString(Player::SlotKey(0), text);
+    const SaveMap before = ReadSlot(0);
+    ASSERT_EQ(before.Get("tut"), "{}");
+
+    ASSERT_FALSE(loader.LoadScene("scenes/main.json").empty());
+    Frames(6);
+    Player* own = Player::Current();
+    ASSERT_TRUE(own && own->Loaded()) << (own ? own->LastLoadError : "");
+    EXPECT_EQ(own->LastLoadError, "");
+    EXPECT_EQ(own->level(), 2);
+    EXPECT_TRUE(own->GetComponent<Tutorials>()->playCount.empty());
+    own->Save(true);
+    const SaveMap after = ReadSlot(0);
+    for (const std::string& part : ShortNames(*own))
+        EXPECT_EQ(after.Get(part), before.Get(part)) << part;
 }
 
 }  // namespace

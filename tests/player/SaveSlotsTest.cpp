@@ -6,7 +6,7 @@
 
 #include "PlayerFixture.h"
 #include "entities/EntitiesController.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "player/ServerDataTransfer.h"
 #include "screens/UIBoilerOverlay.h"
 #include "screens/UIRecipeSelector.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "world/views/EntityFarmView.h"
@@ -36,8 +37,8 @@ inline void ResetFarmState() {
     UIRecipeSelector::ResetForTests();
 }
 
-// The player's class-wide events and what the server, the social layer and the device bridge kept of the last
-// run.
+// The player's class-wide events, what the server, the social layer and the device bridge kept of the last run,
+// and the running tutorials with their registry.
 inline void ResetPlayerState() {
     Player::param.Clear();
     for (auto* event : {&Player::OnBeforeLoad, &Player::OnLoaded, &Player::OnAfterLoaded})
@@ -57,6 +58,7 @@ inline void ResetPlayerState() {
     SocialManager::SetId("");
     NativeTools::ResetCache();
     NativeTools::lastOpenedURL.clear();
+    Tutorials::ResetForTests();
 }
 
 // The items' class-wide events and any item effect still held back.

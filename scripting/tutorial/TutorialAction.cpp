@@ -1,0 +1,5 @@
+#include "scripting/tutorial/TutorialAction.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(TutorialAction, TutorialStage)

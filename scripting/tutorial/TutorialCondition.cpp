@@ -1,0 +1,5 @@
+#include "scripting/tutorial/TutorialCondition.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(TutorialCondition, TutorialStage)

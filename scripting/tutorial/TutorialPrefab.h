@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scripting/tutorial/TutorialBranch.h"
+
+class TutorialActionPause;
+
+// The linear branch: runs its children in order, passes over those already complete, and completes itself when
+// it runs past the last. Stages added during a run are destroyed at its End, and the authored list comes back.
+class TutorialPrefab : public TutorialBranch<TutorialStage> {
+public:
+    enum class StateRes : int32_t { Continue = 0, Repeat = 1, Stop = 2 };
+
+    static void Describe(engine::ClassBuilder<TutorialPrefab>& c);
+
+    // Set while the branch waits at its end, incomplete, until the next TryContinue.
+    bool paused = false;
+    // The list as it was when the branch began; absent while not running.
+    std::optional<std::vector<engine::Ref<TutorialStage>>> sourceStages;
+
+    TutorialPrefab() = default;
+    TutorialPrefab(const TutorialPrefab& other);
+
+    StartEvent& OnStartEvent() override { return onStartEvent_; }
+    StopEvent& OnStopEvent() override { return onStopEvent_; }
+    void StateChange(TutorialStage* stage) override;
+    void TryContinue() override;
+    // 2 for a branch without stages.
+    int32_t GetCost() override;
+
+    // Appends a stage that waits until the branch is resumed.
+    TutorialActionPause* AddPause();
+    // The root object's first four letters and the Autoname under a controller root, else the name.
+    std::string instanceName();
+
+protected:
+    void Begin() override;
+    void End() override;
+
+    // Hooks for derived kinds.
+    virtual bool ContinueOnEmpty() { return true; }
+    virtual void OnBegin() {}
+    virtual void OnEnd() {}
+    virtual StateRes OnStageChangedLast() { return StateRes::Continue; }
+    virtual void OnStageChanged(TutorialStage* /*stage*/) {}
+
+private:
+    StartEvent onStartEvent_;
+    StopEvent onStopEvent_;
+};
