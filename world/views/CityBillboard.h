@@ -40,6 +40,10 @@ public:
 
     static void Describe(engine::ClassBuilder<CityBillboard>& c);
 
+protected:
+    // A sign taken down before its entity leaves the entity's event.
+    void OnDestroy() override { Deinit(); }
+
 private:
     Callback<void(const std::string&)>::Token nameToken_;
 };

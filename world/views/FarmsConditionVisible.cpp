@@ -22,9 +22,9 @@ void FarmsConditionVisible::Awake() {
             [this](Player* player, const AnyValue& data) { OnDeserialize(player, data); }, true)) {
         key_ = name;
     } else {
-        engine::Log::Error("The custom data key \"" + name + "\" is taken: the farms condition of \"" + name +
-                               "\" is not saved",
-                           this);
+        engine::Log::Error(
+            "The custom data key \"" + name + "\" is taken: the farms condition of \"" + name + "\" is not saved",
+            this);
     }
     afterLoadedToken_ = Player::OnAfterLoaded.Subscribe([this](Player* player, bool) {
         if (player && player->IsCurrent()) CheckCounts(nullptr, false);
