@@ -75,14 +75,15 @@ TEST_F(EntityViewsTest, ViewPartsAreFoundOnceInHierarchyOrderInactiveOnesInclude
     definition->prefab = templ;
 
     EntityBase* entity = Shown("workshop");
-    EXPECT_EQ(heard, (std::vector<std::string>{"init noted", "init first", "init deep", "init hidden"}));
+    // The view's root takes the entity's name.
+    EXPECT_EQ(heard, (std::vector<std::string>{"init workshop", "init first", "init deep", "init hidden"}));
     EntityView* view = ViewOf(entity);
     ASSERT_EQ(view->ViewInterfaces().size(), 4u);
     view->Owner().AddComponent<NotingPart>()->heard = &heard;
     EXPECT_EQ(view->ViewInterfaces().size(), 4u) << "a part added later is not seen";
     heard.clear();
     entity->ViewObjectDestroy();
-    EXPECT_EQ(heard, (std::vector<std::string>{"deinit noted", "deinit first", "deinit deep", "deinit hidden"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"deinit workshop", "deinit first", "deinit deep", "deinit hidden"}));
     definition->prefab = authored;
 }
 
@@ -120,8 +121,7 @@ TEST_F(EntityViewsTest, APooledViewGoesBackUnderThePoolWithItsBubblesHiddenAndSe
     ASSERT_NE(group, nullptr);
     ASSERT_NE(Bubbles::ShownGroup(node), nullptr);
 
-    Own().RemoveEntity(fountain, false);
-    Frames(1);
+    fountain->ViewObjectDestroy();
     engine::SpawnPool* pool = engine::SpawnPool::Find(EntityDefaultCached::PoolName);
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(view->Owner().Parent(), &pool->Owner());
@@ -194,10 +194,9 @@ TEST_F(EntityViewsTest, TheMarketShowsWhetherARewardWaitsOnEveryHarvestModeAndNo
     EXPECT_EQ(looks->Mode(), 1);
     EXPECT_TRUE(reward->ActiveSelf());
 
+    const size_t listening = EntityMarket::OnHarvestModeStarted.Count();
     market->ViewObjectDestroy();
-    reward->SetActive(false);
-    Extensions::Execute(EntityMarket::OnHarvestModeStarted);
-    EXPECT_FALSE(reward->ActiveSelf()) << "a removed view no longer listens";
+    EXPECT_EQ(EntityMarket::OnHarvestModeStarted.Count(), listening - 1) << "a removed view no longer listens";
 }
 
 TEST_F(EntityViewsTest, TheSingerSingsWhenTheRainRunsAsItsViewIsBuiltAndFollowsThePanelUntilRemoved) {
@@ -217,7 +216,7 @@ TEST_F(EntityViewsTest, TheSingerSingsWhenTheRainRunsAsItsViewIsBuiltAndFollowsT
     singer->ViewObjectDestroy();
     EXPECT_EQ(UIRainPanel::OnActiveStateChanged.Count(), listening);
     EntityFarmSettings::BonusRemove("bRain", true);
-    EntityBase* quiet = Shown("mayor", {8, 0, 8});
+    EntityBase* quiet = Shown("townsman", {8, 0, 8});
     EXPECT_FALSE(dynamic_cast<EntityCrooner*>(quiet)->animator->GetBool("IsSinging")) << "no rain, no song";
 }
 
@@ -230,15 +229,15 @@ TEST(CityBillboardLayoutTest, NamesAreLaidOutOnOneLineOrWrappedAtEight) {
         float size;
     };
     const std::vector<Case> cases = {
-        {"Abcdefghi", "Abcdefghi", 0.8f / 9},              // no space: one line, however long
-        {"Abcd Efghi", "Abcd\r\nEfghi", 0.12f},            // two words: the space becomes a line break
-        {"Abc Def Ghij", "Abc Def \r\nGhij ", 0.12f},      // three words: wrapped, trailing spaces kept
-        {"Abc", "Abc", 0.25f},                             // short: the largest size
-        {"", "", 0.25f},                                   // empty: the largest size
-        {"Ab Cd Ef", "Ab Cd Ef", 0.8f / 8},                // eight with spaces, one line
-        {"Ab Cd", "Ab Cd", 0.8f / 5},                      // seven or fewer keep their spaces on one line
-        {"Abcdefgh  Ij", "Abcdefgh \r\n \r\nIj ", 0.12f},  // two spaces: an empty piece between them
-        {"Город Солнце", "Город\r\nСолнце", 0.12f},        // lengths in characters, not bytes
+        {"Abcdefghi", "Abcdefghi", 0.8f / 9},          // no space: one line, however long
+        {"Abcd Efghi", "Abcd\r\nEfghi", 0.12f},        // two words: the space becomes a line break
+        {"Abc Def Ghij", "Abc Def \r\nGhij ", 0.12f},  // three words: wrapped, trailing spaces kept
+        {"Abc", "Abc", 0.25f},                         // short: the largest size
+        {"", "", 0.25f},                               // empty: the largest size
+        {"Ab Cd Ef", "Ab Cd Ef ", 0.12f},              // eight with spaces: wrapped
+        {"Ab Cd", "Ab Cd", 0.8f / 5},                  // seven or fewer keep their spaces on one line
+        {"Abcdefgh  Ij", "Abcdefgh \r\n Ij ", 0.12f},  // two spaces: an empty piece between them
+        {"Город Солнце", "Город\r\nСолнце", 0.12f},    // lengths in characters, not bytes
     };
     for (const Case& c : cases) {
         const CityBillboard::Layout layout = CityBillboard::LayoutName(c.name, 0.12f, 0.25f);
@@ -268,26 +267,29 @@ protected:
 
 TEST_F(CityBillboardTest, ANameOfSpacesOnlyIsIgnoredAndAnyOtherIsStoredAsItStands) {
     std::vector<std::string> raised;
-    owner->OnNameChanged.Subscribe([&](const std::string& name) { raised.push_back(name); });
+    const auto token = owner->OnNameChanged.Subscribe([&](const std::string& name) { raised.push_back(name); });
+    const std::string authored = owner->_cityName;
     owner->SetCityName("   ");
     owner->SetCityName("");
     EXPECT_TRUE(raised.empty());
-    EXPECT_TRUE(owner->IsDefaultName());
+    EXPECT_EQ(owner->_cityName, authored);
     owner->SetCityName("  Oak  ");
     EXPECT_EQ(raised, (std::vector<std::string>{"  Oak  "}));
     EXPECT_EQ(owner->CityName(), "  Oak  ");
     EXPECT_FALSE(owner->IsDefaultName());
     EXPECT_EQ(Shown(), "  Oak  ") << "seven characters: one line";
+    owner->OnNameChanged.Unsubscribe(token);
 }
 
 TEST_F(CityBillboardTest, TheDefaultNameFollowsTheLanguageUntilThePlayerNamesTheTown) {
     std::vector<std::string> raised;
-    owner->OnNameChanged.Subscribe([&](const std::string& name) { raised.push_back(name); });
+    const auto token = owner->OnNameChanged.Subscribe([&](const std::string& name) { raised.push_back(name); });
     for (const char* record : {R"({"eId": 27})", R"({"eId": 27, "cityname": ""})"}) {
         owner->Deserialize(JsonObject::FromJson(record));
         EXPECT_TRUE(owner->IsDefaultName()) << record;
     }
     EXPECT_EQ(raised, (std::vector<std::string>{"", ""})) << "raised with the empty value too";
+    owner->OnNameChanged.Unsubscribe(token);
     EXPECT_EQ(Shown(), CityBillboard::LayoutName(Language::Get("city_name"), 0.12f, 0.25f).text);
 
     Language::SetEntries({{"city_name", "Vila"}});

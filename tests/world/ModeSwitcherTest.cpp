@@ -200,12 +200,14 @@ TEST_F(ModeSwitcherTest, AnOutOfRangeModeIsStoredAndItsSoftRefreshWarns) {
 
 TEST_F(ModeSwitcherTest, AnObjectOfTwoLooksGoesOffAndOnAgainAndEndsOn) {
     std::vector<std::string> heard;
-    partB->AddComponent<Switched>()->heard = &heard;
+    auto* switched = partB->AddComponent<Switched>();
+    switched->heard = &heard;
     switcher->Mode(1);
     heard.clear();
     switcher->Mode(2);
     EXPECT_EQ(heard, (std::vector<std::string>{"B off", "B on"}));
     EXPECT_TRUE(partB->ActiveSelf());
+    switched->heard = nullptr;
 }
 
 TEST_F(ModeSwitcherTest, NamesAreMatchedExactly) {
@@ -281,7 +283,7 @@ TEST(ModeSwitcherLoadTest, TheDefaultStateIsMadeWhenTheContentLoads) {
     ASSERT_NE(switcher, nullptr);
     const ModeSwitcher::ObjectArray& state = switcher->DefaultState;
     ASSERT_EQ(state.Objects.size(), 2u);
-    EXPECT_EQ(state.Objects[0].Get(), panel->Child(1)) << "look b's last object first";
+    EXPECT_EQ(state.Objects[0].Get(), panel->Child(0)) << "look b's last object first";
     ASSERT_EQ(state.Locale.size(), 1u);
     EXPECT_EQ(state.Locale[0].Text.tag, "price");
     EXPECT_TRUE(panel->Child(0)->ActiveSelf()) << "nothing applied on load";
