@@ -115,7 +115,7 @@ TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     EXPECT_EQ(At(kOwner)->ViewObjectPosition(), engine::Vector3(1, 0, 1));
     auto* billboard = dynamic_cast<EntityCityBillboard*>(At(kAuthored));
     ASSERT_NE(billboard, nullptr);
-    EXPECT_EQ(billboard->cityname, "Velmora") << "the placement's values over the definition's";
+    EXPECT_EQ(billboard->_cityName, "Velmora") << "the placement's values over the definition's";
     EXPECT_TRUE(EntitiesController::GetOriginalFlipped(kFlipped));
     EXPECT_FALSE(EntitiesController::GetOriginalFlipped(kOwner));
     EXPECT_EQ(EntitiesController::GetOriginalParent(kFlipped)->Name(), "Plaza");
@@ -131,8 +131,8 @@ TEST_F(TownSaveTest, TheMainScenesStartingTownLoadsWithoutError) {
     engine::LogCapture log;
     LoadMainScene();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35}));
-    EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->cityname, "Town");
+    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37}));
+    EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->_cityName, "Town");
     Frames(2);
     for (const auto& entity : Own().GetEntities())
         EXPECT_NE(entity->ViewObject, nullptr) << entity->name();
@@ -146,8 +146,8 @@ TEST_F(TownSaveTest, AFriendsTownIsPlacedFromTheOwnPlayersPlacements) {
     EXPECT_TRUE(town.defaults.empty()) << "the friend's template carries none";
     town.BeforeDeserialize(nullptr);
     town.Deserialize(nullptr);
-    EXPECT_EQ(Ids(town), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35}));
-    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35}));
+    EXPECT_EQ(Ids(town), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37}));
+    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37}));
     EXPECT_NE(town.GetEntityByID(21), Own().GetEntityByID(21));
 }
 
