@@ -7,10 +7,13 @@
 
 #include "../entities/FarmFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "foundation/DoubleShortenedHelper.h"
+#include "gui/Language.h"
 #include "gui/controls/HoldButton.h"
 #include "gui/controls/Slider.h"
 #include "gui/text/TextMeshWithDuplicate.h"
@@ -31,10 +34,16 @@ protected:
         rules->FarmBonusLevels = {5, 10, 20};
         rules->DefaultMaxFarmLevelIndex = 2;
         rules->FarmLevelUpPrice.Formula("100");
+        // The sound names of the shipped farm views.
+        engine::AudioSystem::Main().AddCategory("SFX");
+        for (const char* sound : {"coin", "pop", "tap"})
+            engine::AudioSystem::Main().AddItem("SFX", {sound, std::make_shared<engine::AudioClip>(sound, "", 0.1f)});
         engine::AudioSystem::Main().ClearRecord();
         Effects::played.clear();
     }
     ~EntityFarmViewTest() override {
+        engine::AudioSystem::Main().ClearCatalogue();
+        engine::AudioSystem::Main().ClearRecord();
         EntityFarmView::CurrentMode(Mode::Normal);
         EntityFarmView::instantiateQueue.clear();
     }
@@ -95,6 +104,7 @@ TEST_F(EntityFarmViewTest, TheCoinPanelShowsExactlyWhileCoinsWaitAndTwentyModeCh
     EntityFarmView* view = View(farm);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Owner.Get(), farm);
+    engine::AudioSystem::Main().ClearRecord();  // the sowing's
     EXPECT_FALSE(Shown(view->CoinPanel)) << "nothing stored";
     for (int i = 0; i < 20; ++i)
         EntityFarmView::CurrentMode(i % 2 == 0 ? Mode::Upgrade : Mode::Normal);
@@ -112,6 +122,7 @@ TEST_F(EntityFarmViewTest, InAnUpgradeModeTheMapTapDoesNothingWhileTheButtonLeve
     farm->AddIncome(50);
     EntityFarmView* view = View(farm);
     EntityFarmView::CurrentMode(Mode::Upgrade);
+    engine::AudioSystem::Main().ClearRecord();
     const double coins = Owned(kCoin);
     TapOn(farm);
     EXPECT_EQ(farm->CoinsStored, 50) << "untappable on the map";
@@ -168,6 +179,7 @@ TEST_F(EntityFarmViewTest, TheUpgradeTableOffersTheLevelsOfEachModeInsideTheBonu
         EXPECT_EQ(Red(*view), c.white ? 1.0f : 0.5f);
     }
     // At the maximum a press does nothing.
+    engine::AudioSystem::Main().ClearRecord();
     const double coins = Owned(kCoin);
     view->UpgradeButton->onClick.Invoke();
     EXPECT_EQ(farm->Level(), 20);
@@ -236,7 +248,8 @@ TEST_F(EntityFarmViewTest, TheProgressBarMovesWithTheCycleAndACycleUnderASecondG
     Ticks(5);
     EXPECT_NEAR(view->ProgressPrecise(), 0.5f, 0.05f) << "half of 10 quick ticks";
     EXPECT_NEAR(view->Progressbar->Value(), view->ProgressPrecise(), 0.05f);
-    farm->Duration(3.0f);
+    farm->OnTimeMultiplierChanged(1.0f, 0.25f);
+    ASSERT_LT(farm->Duration(), 5.0f);
     EXPECT_EQ(view->ProgressbarMode->Mode(), 1);
     EXPECT_FALSE(view->progressbarActive);
     Ticks(10);
@@ -254,6 +267,7 @@ TEST_F(EntityFarmViewTest, AFarmWithoutASeedLightsItsPriceWhenAffordableAndABoug
     SetCoins(100);
     EXPECT_TRUE(Shown(view->BuyLightupPanel)) << "at the price";
     ASSERT_TRUE(farm->Buy());
+    SetCoins(20);  // the farm counts as bought only once it has paid
     EXPECT_EQ(view->Modes->Mode(), static_cast<int32_t>(Mode::Empty));
     EXPECT_FALSE(ShownOwner(view->Progressbar));
     EXPECT_EQ(TextOf(view->LevelNumber), "");
@@ -263,6 +277,7 @@ TEST_F(EntityFarmViewTest, SowingPlaysTheSoundAndTheEffectsAndReturnsToTheNormal
     EntityFarm* farm = NewFarm();
     ASSERT_TRUE(farm->Buy());
     EntityFarmView* view = View(farm);
+    EntityFarmView::ForceMode(Mode::Normal);
     ASSERT_EQ(view->Modes->Mode(), static_cast<int32_t>(Mode::Empty));
     farm->SetRecipe(kApple);
     EXPECT_EQ(view->Modes->Mode(), static_cast<int32_t>(Mode::Normal));
@@ -316,7 +331,7 @@ TEST_F(EntityFarmViewTest, ALoadLandingAfterItsViewWasRemovedLeavesNoInstanceAnd
 }
 
 TEST_F(EntityFarmViewTest, ALoadLandingAfterTheFarmSwitchedToAnotherDecorationIsDropped) {
-    EntityFarm* farm = SeededFarm();  // the garden bed is on its way
+    EntityFarm* farm = SeededFarm("farm_orchard");  // the garden bed of its apples is on its way
     EntityFarmView* view = View(farm);
     farm->SetRecipe(kPear);  // no decoration shown yet, so the tree is asked for at once
     EXPECT_EQ(EntityFarmView::LoadsRunning(), 2u);
