@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Material.h"
+#include "foundation/EnumInfo.h"
 
 // The kinds of the shared materials the game asks for by kind rather than by name.
 enum class MaterialType : uint8_t {
@@ -27,6 +28,8 @@ enum class MaterialType : uint8_t {
     UINormalMasked = 11,
     UIPostMasked = 12,
 };
+ENUM_NAMES(MaterialType, Noone, Grayscale, GrayscalePost, Additive, Sprite, SpriteDefault, UINormal, UIAdditive,
+           UIPostDraw, UIPostDrawAdditive, Ice, UINormalMasked, UIPostMasked)
 
 // The shared material table of the scene: for each kind the name of a material of the engine's library. The table
 // may be missing (a scene without one); every answer is then none, or the material asked about.

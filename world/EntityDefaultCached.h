@@ -1,10 +1,10 @@
 #pragma once
 
-#include "entities/EntityBase.h"
+#include "world/EntityDefault.h"
 
 // A plain entity whose views come from the object pool "Entities" and go back to it, so a town that is shown
 // again reuses its view objects instead of copying the templates anew.
-class EntityDefaultCached : public EntityBase {
+class EntityDefaultCached : public EntityDefault {
 public:
     static constexpr const char* PoolName = "Entities";
 

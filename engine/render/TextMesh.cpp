@@ -12,6 +12,7 @@ void TextMesh::Describe(ClassBuilder<TextMesh>& c) {
     c.Field("text", &TextMesh::text_)
         .Field("style", &TextMesh::settings_)
         .Field("pixelsPerUnit", &TextMesh::pixelsPerUnit_)
+        .Field("characterSize", &TextMesh::characterSize_)
         .Field("boxWidth", &TextMesh::boxWidth_)
         .Field("boxHeight", &TextMesh::boxHeight_);
 }
@@ -40,8 +41,8 @@ void TextMesh::Emit(RenderContext& context) {
     const Texture* picture = Picture();
     if (!picture || picture->Width() == 0) return;
     int column = static_cast<int>(settings_.alignment) % 3, row = static_cast<int>(settings_.alignment) / 3;
-    float w = static_cast<float>(picture->Width()) / pixelsPerUnit_;
-    float h = static_cast<float>(picture->Height()) / pixelsPerUnit_;
+    float w = static_cast<float>(picture->Width()) / pixelsPerUnit_ * characterSize_;
+    float h = static_cast<float>(picture->Height()) / pixelsPerUnit_ * characterSize_;
     float x0 = -w * (column * 0.5f), y1 = h * (row * 0.5f);
     float x1 = x0 + w, y0 = y1 - h;
     const Vector3 corners[4] = {{x0, y0, 0}, {x1, y0, 0}, {x0, y1, 0}, {x1, y1, 0}};

@@ -21,6 +21,9 @@ public:
     // Pixels of the text picture per world unit.
     float PixelsPerUnit() const { return pixelsPerUnit_; }
     void SetPixelsPerUnit(float ppu) { pixelsPerUnit_ = ppu > 0.0f ? ppu : 100.0f; }
+    // A scale of the drawn text that keeps its picture: a sign fits a long name by drawing it smaller.
+    float CharacterSize() const { return characterSize_; }
+    void SetCharacterSize(float size) { characterSize_ = size > 0.0f ? size : 1.0f; }
     // The box the text wraps and aligns in, in pixels; zero sides fit the text.
     void SetBox(int width, int height) {
         boxWidth_ = width;
@@ -39,6 +42,7 @@ private:
     std::string text_;
     TextRenderer::Settings settings_;
     float pixelsPerUnit_ = 100.0f;
+    float characterSize_ = 1.0f;
     int boxWidth_ = 0, boxHeight_ = 0;
     std::shared_ptr<Texture> picture_;
     std::string renderedText_;

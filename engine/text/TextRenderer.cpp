@@ -24,7 +24,10 @@ std::vector<Piece> Split(const std::vector<TextMarkup::Run>& runs) {
         size_t i = 0;
         const std::string& t = run.text;
         while (i < t.size()) {
-            if (t[i] == '\n') {
+            if (t[i] == '\r') {
+                // A carriage return draws nothing: "\r\n" breaks the line once.
+                ++i;
+            } else if (t[i] == '\n') {
                 pieces.push_back({Piece::Break, {}, run.color});
                 lastWasWord = false;
                 ++i;
@@ -37,7 +40,7 @@ std::vector<Piece> Split(const std::vector<TextMarkup::Run>& runs) {
                 i = j;
             } else {
                 size_t j = i;
-                while (j < t.size() && t[j] != ' ' && t[j] != '\n')
+                while (j < t.size() && t[j] != ' ' && t[j] != '\n' && t[j] != '\r')
                     ++j;
                 pieces.push_back({Piece::Word, t.substr(i, j - i), run.color, lastWasWord});
                 lastWasWord = true;

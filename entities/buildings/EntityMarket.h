@@ -22,6 +22,11 @@ public:
 
     // Raised when the market resets after its harvest.
     static inline Callback<void()> OnReset;
+    // Raised when the town enters the market's harvest mode.
+    static inline Callback<void()> OnHarvestModeStarted;
+
+    // Whether a harvest reward waits to be taken; the harvest sets it.
+    bool HaveReward = false;
 
     // The current player's market, found once and kept while it lives; none without one.
     static EntityMarket* Instance();

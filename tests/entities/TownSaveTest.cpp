@@ -115,7 +115,7 @@ TEST_F(TownSaveTest, AFirstStartMakesThePlacementsThatAreNotHidden) {
     EXPECT_EQ(At(kOwner)->ViewObjectPosition(), engine::Vector3(1, 0, 1));
     auto* billboard = dynamic_cast<EntityCityBillboard*>(At(kAuthored));
     ASSERT_NE(billboard, nullptr);
-    EXPECT_EQ(billboard->cityname, "Velmora") << "the placement's values over the definition's";
+    EXPECT_EQ(billboard->_cityName, "Velmora") << "the placement's values over the definition's";
     EXPECT_TRUE(EntitiesController::GetOriginalFlipped(kFlipped));
     EXPECT_FALSE(EntitiesController::GetOriginalFlipped(kOwner));
     EXPECT_EQ(EntitiesController::GetOriginalParent(kFlipped)->Name(), "Plaza");
@@ -132,7 +132,7 @@ TEST_F(TownSaveTest, TheMainScenesStartingTownLoadsWithoutError) {
     LoadMainScene();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35}));
-    EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->cityname, "Town");
+    EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->_cityName, "Town");
     Frames(2);
     for (const auto& entity : Own().GetEntities())
         EXPECT_NE(entity->ViewObject, nullptr) << entity->name();
