@@ -202,6 +202,13 @@ TEST_F(EntityFarmViewTest, TheTableOfATierFiveFarmIsLetGoAfterNinetyMilliseconds
     table->SetSpeed(0.5f);
     EntityFarmView::CurrentMode(Mode::Upgrade10);
     EXPECT_EQ(table->Speed(), 1.0f) << "not replayed between upgrade modes";
+    // Leaving for the market before the table was let go still lets it go: the market shows the same table.
+    EntityFarmView::CurrentMode(Mode::Normal);
+    EntityFarmView::CurrentMode(Mode::Upgrade);
+    EntityFarmView::CurrentMode(Mode::Market);
+    EXPECT_EQ(table->Speed(), 0.0f);
+    Frames(6);
+    EXPECT_EQ(table->Speed(), 1.0f);
 }
 
 TEST_F(EntityFarmViewTest, TheMarketModeSelectsAndDeselectsFarmsWithCandiesAndIgnoresTheOthers) {

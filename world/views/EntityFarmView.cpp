@@ -243,7 +243,9 @@ void EntityFarmView::InitNormal(EntityFarm& farm) {
 }
 
 void EntityFarmView::InitUpgrade(EntityFarm& farm, int32_t previousLook) {
-    tableRelease_ = {};
+    // A release still waiting goes on across the views' re-initialisations (a table left held would stay hidden in
+    // the market's look), and is only replaced by the next appearance.
+    StopRoutine(std::exchange(tableRelease_, {}));
     if (engine::Animator* table = UpgradeTableAnimator.Get()) {
         if (previousLook != static_cast<int32_t>(Mode::Normal)) {
             table->SetSpeed(1.0f);
@@ -301,7 +303,6 @@ void EntityFarmView::InitEmpty() {
 
 void EntityFarmView::Deinit() {
     if (EntityFarmViewPrefab* prefab = activePrefab.Get()) prefab->Deinit();
-    StopRoutine(std::exchange(tableRelease_, {}));
     Unsubscribe();
     Owner = nullptr;
 }
