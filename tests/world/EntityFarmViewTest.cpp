@@ -349,6 +349,20 @@ TEST_F(EntityFarmViewTest, ALoadLandingAfterTheFarmSwitchedToAnotherDecorationIs
     EXPECT_EQ(Decorations(), 1);
 }
 
+TEST_F(EntityFarmViewTest, AViewHandedOnToAnotherFarmDropsTheLoadAskedForTheFarmBefore) {
+    EntityFarm* first = SeededFarm();  // the garden bed is on its way for the first farm
+    EntityFarm* second = SeededFarm();
+    EntityFarmView* view = View(first);
+    const size_t running = EntityFarmView::LoadsRunning();
+    view->Deinit();
+    view->Init(second, second->GetEntityData());
+    EXPECT_EQ(EntityFarmView::LoadsRunning(), running + 1) << "asked again, for the farm it shows now";
+    Settle();
+    ASSERT_NE(view->PrefabObject(), nullptr);
+    EXPECT_EQ(view->PrefabObject()->Parent(), view->PrefabParent.Get());
+    EXPECT_EQ(view->PrefabParent->ChildCount(), 1u) << "the load for the first farm was dropped";
+}
+
 TEST_F(EntityFarmViewTest, AFailingPathLogsItsLineAndTheQueueGoesOn) {
     EntityFarm* broken = NewFarm();
     ASSERT_TRUE(broken->Buy());

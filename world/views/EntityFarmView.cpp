@@ -168,7 +168,8 @@ EntityFarmView::~EntityFarmView() {
 
 void EntityFarmView::Awake() {
     if (engine::Object* panel = CoinPanel.Get()) coinPanelVisible = panel->ActiveSelf();
-    if (HoldButton* button = UpgradeButton.Get()) button->onClick.AddListener([this] { OnUpgradeTap(); });
+    if (HoldButton* button = UpgradeButton.Get())
+        tapListener_ = button->onClick.AddListener([this] { OnUpgradeTap(); });
 }
 
 void EntityFarmView::Update() {
@@ -183,11 +184,20 @@ void EntityFarmView::OnDisable() {
 // A view taken away without its Deinit (the scene going) leaves nothing subscribed.
 void EntityFarmView::OnDestroy() {
     Unsubscribe();
+    if (HoldButton* button = UpgradeButton.Get()) button->onClick.RemoveListener(tapListener_);
 }
 
 void EntityFarmView::Init(EntityBase* entity, EntityData* /*definition*/) {
     auto* farm = dynamic_cast<EntityFarm*>(entity);
     if (!farm) return;
+    // A view handed on to another farm (a pooled view) starts without the decoration of the one before, and a
+    // load still on its way for that farm no longer lands.
+    if (shownFarm_.Get() != farm) {
+        shownFarm_ = farm;
+        activeLink = nullptr;
+        ++loadSerial_;
+        DropPrefab();
+    }
     Owner = farm;
     ModeSwitcher* modes = Modes.Get();
     const int32_t previousLook = modes ? modes->Mode() : 0;

@@ -204,8 +204,11 @@ private:
     static inline int64_t polledFrame_ = -1;
 
     engine::Ref<engine::Object> prefabObject_;
+    // The farm the decoration was chosen for.
+    engine::Ref<EntityFarm> shownFarm_;
     uint64_t loadSerial_ = 0;
     engine::RoutineHandle tableRelease_;
+    uint32_t tapListener_ = 0;
 
     Callback<void(Mode)>::Token modeToken_;
     Callback<void(int32_t, double, engine::Object*)>::Token buyableToken_;
