@@ -62,7 +62,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 13);
+    EXPECT_EQ(entities->Count(), 14);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -85,7 +85,7 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Named("daily")->GetBehaviour(), registry.ClassOf<EntityDaily>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilder>()), std::vector<std::string>{"construction_site"});
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilderDelivery>()), std::vector<std::string>{"builder_delivery"});
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 13u);
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 14u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {

@@ -5,6 +5,11 @@
 
 REGISTER_CLASS(StoreUpgradeViewer, engine::Behaviour)
 
+namespace {
+// The state of the viewer's state machine that shows the upgrade.
+constexpr const char* kUpgradedState = "up";
+}  // namespace
+
 void StoreUpgradeViewer::Describe(engine::ClassBuilder<StoreUpgradeViewer>& c) {
     c.Field("TargetAnimatior", &StoreUpgradeViewer::TargetAnimatior)
         .Field("TargetStoreTag", &StoreUpgradeViewer::TargetStoreTag);
@@ -30,5 +35,5 @@ void StoreUpgradeViewer::OnDisable() {
 
 void StoreUpgradeViewer::OnUpgraded(PlayerItems::Storage* storage, MapObject*) {
     if (!storage || storage->Key() != TargetStoreTag) return;
-    if (engine::Animator* machine = TargetAnimatior.Get()) machine->Play("up");
+    if (engine::Animator* machine = TargetAnimatior.Get()) machine->Play(kUpgradedState);
 }
