@@ -16,7 +16,7 @@ using Mode = EntityFarmView::Mode;
 constexpr int kWidth = 360, kHeight = 640;
 
 // The starting town's three farms at half the phone's size: the apple farm seeded and holding coins, the orchard
-// growing pears halfway through its cycle, the grove still for sale.
+// growing pears halfway through its cycle, the grove still for sale; the town's market values their candies.
 class GoldenFarmViewsTest : public FarmFixture {
 protected:
     GoldenFarmViewsTest() : FarmFixture(Town::Main) {
@@ -58,7 +58,7 @@ TEST_F(GoldenFarmViewsTest, TheFarmViewsInTheNormalTheUpgradeAndTheMarketMode) {
     apple->AddIncome(1250);
     ASSERT_TRUE(orchard->Buy());
     orchard->SetRecipe(kPear);
-    NewMarket("C / 100");
+    ASSERT_NE(EntityMarket::Instance(), nullptr) << "the starting town's market values the candies";
     Ticks(5);
     Settle();
     Expect("golden_farm_views_normal");
