@@ -1,5 +1,6 @@
 #include "entities/buildings/EntityMarket.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/reflect/ClassRegistry.h"
@@ -41,4 +42,16 @@ double EntityMarket::GetCurrencyGained() {
 double EntityMarket::CoinsWorth(double coins) {
     const double candies = CoinsToCandies.Evaluate({Expression::Arg("C", coins)});
     return candies * std::pow(2.0, EntityFarmSettings::GetUpgradeLevel(convertUpgradeName));
+}
+
+bool EntityMarket::InFarmsList(const EntityFarm* farm) const {
+    return farm && std::any_of(farms.begin(), farms.end(), [farm](const auto& f) { return f.Get() == farm; });
+}
+
+void EntityMarket::AddFarmsToList(EntityFarm* farm) {
+    if (farm && !InFarmsList(farm)) farms.emplace_back(farm);
+}
+
+void EntityMarket::RemoveFarmsFromList(const EntityFarm* farm) {
+    std::erase_if(farms, [farm](const auto& f) { return f.Get() == farm; });
 }

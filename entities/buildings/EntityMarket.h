@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
@@ -34,6 +35,13 @@ public:
     // The candies that every farm of the market's registry is worth now, its collected and its stored coins.
     double GetCurrencyGained();
 
+    // The farms selected for the next harvest, in the order they were picked.
+    bool InFarmsList(const EntityFarm* farm) const;
+    // A farm already selected is not added twice.
+    void AddFarmsToList(EntityFarm* farm);
+    void RemoveFarmsFromList(const EntityFarm* farm);
+    const std::vector<engine::Ref<EntityFarm>>& Farms() const { return farms; }
+
     static void Describe(engine::ClassBuilder<EntityMarket>& c);
 
 private:
@@ -41,4 +49,5 @@ private:
     double CoinsWorth(double coins);
 
     static inline engine::Ref<EntityMarket> instance;
+    std::vector<engine::Ref<EntityFarm>> farms;
 };
