@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,35 @@ TEST_F(ClickerSavedataTest, ADueGroupThatSpawnsNothingStaysDueAndTheBoilerPushes
     EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, 30.0 + 60.0);
     RunTo(checked + 20.0);
     EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, 90.0) << "not due again yet";
+}
+
+}  // namespace
+
+namespace {
+
+// A profile that the build before kept the timers' record of as it read it, saved ten seconds before now.
+TEST_F(ClickerSavedataTest, AProfileSavedWhileTheRecordWasKeptAsReadLoadsItsTimers) {
+    ASSERT_NE(timers, nullptr);
+    std::ifstream file(std::string(TOWN_FIXTURES_DIR) + "/player/data_0_clickers.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    prefs.SetString(Player::SlotKey(0), text.str());
+    own->Load(std::nullopt, false);
+    Frames(5);
+    ASSERT_TRUE(own->Loaded()) << own->LastLoadError;
+    EXPECT_EQ(own->LastLoadError, "");
+    ASSERT_EQ(timers->clicksList.size(), 2u) << "the timer of a group that is gone is dropped";
+    EXPECT_NEAR(timers->clicksList[0].NextDecrease, Clock() + 32.5, 0.2);
+    EXPECT_DOUBLE_EQ(timers->clicksList[1].NextDecrease, 30.0);
+    EXPECT_EQ(SeenIds(), (std::vector<int32_t>{2}));
+
+    own->Save(true);
+    const JsonObjectPtr saved = JsonObject::FromJson(Player::param.Get("cms"));
+    ASSERT_NE(saved, nullptr);
+    saved->Set("t", 0);
+    EXPECT_EQ(saved->ToJson().substr(0, 22), R"({"t":0,"c":[{"i":1,"t")");
+    EXPECT_NE(saved->ToJson().find(R"("gi":[{"i":2}])"), std::string::npos) << saved->ToJson();
 }
 
 }  // namespace
