@@ -30,7 +30,7 @@ public:
                      int32_t disabledArea);
 
         // The manager's group of the entry's id, looked up once.
-        ClickerManager::PrefabGroup* Group();
+        std::shared_ptr<ClickerManager::PrefabGroup> Group();
         void SetGroup(ClickerManager::PrefabGroup* group);
         int32_t GroupIndex() const { return groupIndex; }
         bool HasCollider() const { return Collider.has_value(); }

@@ -195,8 +195,8 @@ public:
     // The reset before any profile loads.
     void DoClear(Player* player, bool firstLoad);
 
-    // The pool "clickers", once the first frame prepared it.
-    engine::SpawnPool* Pool() const;
+    // The pool "clickers", prepared now when the first frame has not done it yet.
+    engine::SpawnPool* Pool();
 
     void OnAfterDeserialize();
     static void Describe(engine::ClassBuilder<ClickerManager>& c);
@@ -211,8 +211,8 @@ private:
     void ReportBrokenRewards() const;
     void Subscribe();
     void Unsubscribe();
-    // How the current player's items take a payment of the group; false when refused.
-    bool PayReward(ClickerObject& object, PrefabGroup& group);
+    // The collectible leaves its group's count and its area, and the group's restore timer starts.
+    void Release(ClickerObject& object, PrefabGroup& group);
 
     static inline engine::Ref<ClickerManager> instance;
     std::optional<LinkMap> group2Areas;
