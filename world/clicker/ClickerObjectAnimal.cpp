@@ -137,12 +137,7 @@ void ClickerObjectAnimal::OnCollected() {
     animator->SetBool("MoveAlways", false);
     animator->ResetTrigger("Move");
     animator->Play(AnimationName);
-    StartRoutine(SquashLater(ExitAnimationTime));
-}
-
-engine::Routine ClickerObjectAnimal::SquashLater(float seconds) {
-    co_await engine::Wait::Seconds(seconds);
-    ClickerObject::OnCollected(true);
+    SquashOutLater(ExitAnimationTime);
 }
 
 engine::Routine ClickerObjectAnimal::HideLater(float seconds) {

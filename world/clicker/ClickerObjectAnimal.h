@@ -62,7 +62,6 @@ private:
     void ShowShine();
     void HideShine();
     engine::Routine HideLater(float seconds);
-    engine::Routine SquashLater(float seconds);
 
     engine::SoundHandle sound_;
     engine::RoutineHandle hideRoutine_;

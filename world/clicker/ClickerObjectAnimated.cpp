@@ -63,10 +63,5 @@ void ClickerObjectAnimated::OnCollected() {
         return;
     }
     if (!ClickAnims.empty()) animator->Play(Draw(ClickAnims));
-    StartRoutine(SquashLater(DestroyTimeout));
-}
-
-engine::Routine ClickerObjectAnimated::SquashLater(float seconds) {
-    co_await engine::Wait::Seconds(seconds);
-    ClickerObject::OnCollected(true);
+    SquashOutLater(DestroyTimeout);
 }

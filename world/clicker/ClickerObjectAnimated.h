@@ -39,5 +39,4 @@ protected:
 
 private:
     engine::Routine IdleLoop();
-    engine::Routine SquashLater(float seconds);
 };

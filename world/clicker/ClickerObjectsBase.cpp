@@ -79,6 +79,13 @@ void ClickerObjectsBase::PuffAndReturn(float puffAt, float returnAt, bool playPu
         Owner().SetActive(false);
 }
 
+void ClickerObjectsBase::SquashOutLater(float seconds) { StartRoutineSafe(this, SquashLater(seconds)); }
+
+engine::Routine ClickerObjectsBase::SquashLater(float seconds) {
+    co_await engine::Wait::Seconds(seconds);
+    OnCollected(true);
+}
+
 engine::Routine ClickerObjectsBase::PuffLater(float seconds) {
     co_await engine::Wait::Seconds(seconds);
     PlayPuff();

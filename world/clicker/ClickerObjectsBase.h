@@ -58,10 +58,13 @@ protected:
     void Awake() override;
     // The squash-out; with a puff at PuffDelay when asked.
     void SquashOut(bool playPuff);
+    // The squash-out with its puff after the seconds, while the collectible stays active.
+    void SquashOutLater(float seconds);
     // The puff (when asked) and the return to the pool, after their delays from now; without a pool it is made
     // inactive at once.
     void PuffAndReturn(float puffAt, float returnAt, bool playPuff);
 
 private:
     engine::Routine PuffLater(float seconds);
+    engine::Routine SquashLater(float seconds);
 };
