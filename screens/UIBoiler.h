@@ -15,8 +15,9 @@ public:
     // The registered window, or none.
     static UIBoiler* instance() { return GetElement<UIBoiler>(); }
 
+    static constexpr int32_t BoilerDurationDefault = 60;
     // Seconds a boiler run lasts.
-    int32_t boilerDuration = 60;
+    int32_t boilerDuration = BoilerDurationDefault;
     // The registered window's, looked up on first use; the default without a window.
     static int32_t BoilerDuration();
 

@@ -36,7 +36,7 @@ public:
     ClickerManager::PrefabGroup* Group() const;
     // The description it was spawned from, one of its group's; none with the group.
     ClickerManager::ClickerObjectInfo* Info() const;
-    ClickerArea* Area() const { return area_.Get(); }
+    ClickerArea* Area() const;
     // The box of its group in its area, where it is placed and walks.
     const engine::Bounds& SpawnArea() const { return spawnArea_; }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Spawnable.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
@@ -17,7 +18,7 @@ class Unit;
 
 // A walking animal: it strolls in its box with its sound on, leaves by itself after a while or when the boiler
 // starts, and may carry the marker that shows a group the player has not tapped yet.
-class ClickerObjectAnimal : public ClickerObject {
+class ClickerObjectAnimal : public ClickerObject, public engine::Spawnable {
 public:
     static constexpr const char* ShineTemplate = "shine";
     // From the exit's animation to the squash-out.
@@ -45,11 +46,14 @@ public:
     void OnCollected() override;
     // Leaves without a reward; nothing without a figure.
     void Hide();
+    // The marker goes back with the animal, also when an area is cleared.
+    void OnDespawned(engine::SpawnPool& pool) override;
 
     static void Describe(engine::ClassBuilder<ClickerObjectAnimal>& c);
 
 protected:
     void Awake() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -64,4 +68,6 @@ private:
     engine::RoutineHandle hideRoutine_;
     Callback<void(bool)>::Token boilerToken_;
     bool subscribed_ = false;
+    // Collected or hidden: it is on its way out and neither pays nor hides again.
+    bool leaving_ = false;
 };

@@ -58,7 +58,8 @@ protected:
     void Awake() override;
     // The squash-out; with a puff at PuffDelay when asked.
     void SquashOut(bool playPuff);
-    // The puff, then (for `returnAt` > 0) the return, after their delays from now.
+    // The puff (when asked) and the return to the pool, after their delays from now; without a pool it is made
+    // inactive at once.
     void PuffAndReturn(float puffAt, float returnAt, bool playPuff);
 
 private:
