@@ -32,7 +32,7 @@ ClickerArea::ClickerGroup::ClickerGroup(ClickerArea* area, ClickerManager::Prefa
 
 std::shared_ptr<ClickerManager::PrefabGroup> ClickerArea::ClickerGroup::Group() {
     if (auto found = cached.lock()) return found;
-    ClickerManager* manager = owner ? owner->Owner() : nullptr;
+    ClickerManager* manager = owner ? owner->Manager() : nullptr;
     if (!manager) return nullptr;
     auto found = manager->FindGroup<ClickerManager::PrefabGroup>(groupIndex);
     cached = found;
@@ -150,7 +150,7 @@ engine::Routine ClickerArea::Fill() {
 }
 
 ClickerObject* ClickerArea::Activate(const ParsedInfo& pair) {
-    ClickerManager* manager = Owner();
+    ClickerManager* manager = Manager();
     if (!manager || !pair.Group || !pair.Info || !pair.Group->HasCollider()) return nullptr;
     const std::shared_ptr<ClickerManager::PrefabGroup> group = pair.Group->Group();
     ClickerObject* templ = pair.Info->Object ? pair.Info->Object.Get() : manager->DefaultObject.Get();

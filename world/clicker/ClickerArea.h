@@ -74,7 +74,8 @@ public:
     std::vector<Savedata> groupIndexes;
     std::vector<ClickerGroup> Groups;
 
-    ClickerManager* Owner() const { return owner.Get(); }
+    // The manager (the engine's Owner is the area's object).
+    ClickerManager* Manager() const { return owner.Get(); }
     // Given out by the manager on first read.
     int32_t Index();
     int32_t Count() const { return objects ? static_cast<int32_t>(objects->size()) : 0; }

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/time/Random.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "player/FarmsRewards.h"
@@ -40,7 +41,12 @@ void ClickerManager::ClickerObjectInfo::Describe(engine::ClassBuilder<ClickerObj
         .Field("Postfix", &ClickerObjectInfo::Postfix)
         .Field("Object", &ClickerObjectInfo::Object)
         .Field("Item", &ClickerObjectInfo::Item)
-        .Field("Icon", &ClickerObjectInfo::Icon);
+        .Field("Icon", &ClickerObjectInfo::iconAsset);
+}
+
+void ClickerManager::ClickerObjectInfo::OnAfterDeserialize() {
+    if (iconAsset) Icon = engine::RenderAssets::SpriteFrom(*iconAsset);
+    iconAsset.reset();
 }
 
 void ClickerManager::ClickerGroup::Describe(engine::ClassBuilder<ClickerGroup>& c) {
@@ -153,8 +159,12 @@ ClickerManager* ClickerManager::Instance() {
 }
 
 void ClickerManager::OnAfterDeserialize() {
-    for (auto& group : temps)
-        if (group && !group->Owner) group->Owner = this;
+    for (auto& group : temps) {
+        if (!group) continue;
+        if (!group->Owner) group->Owner = this;
+        for (ClickerObjectInfo& info : group->Clickers)
+            info.OnAfterDeserialize();
+    }
 }
 
 void ClickerManager::Awake() {
@@ -175,9 +185,8 @@ void ClickerManager::OnDestroy() {
 
 void ClickerManager::Subscribe() {
     if (beforeLoadToken != Callback<void(Player*, bool)>::Token()) return;
-    beforeLoadToken = Player::OnBeforeLoad.Subscribe([this](Player* player, bool firstLoad) {
-        DoClear(player, firstLoad);
-    });
+    beforeLoadToken =
+        Player::OnBeforeLoad.Subscribe([this](Player* player, bool firstLoad) { DoClear(player, firstLoad); });
     afterLoadedToken = Player::OnAfterLoaded.Subscribe([this](Player*, bool) { Activate(true); });
     questCompleteToken = CBQuestManager::OnQuestComplete.Subscribe([this](QuestActionsOrder*) { Activate(false); });
 }
@@ -342,8 +351,8 @@ bool ClickerManager::CollectReward(ClickerObject* object) {
     const Item item = GetRewardItem().value_or(Item(Item::CoinID(), FarmsRewards::MinCoinIncome()));
     Player* player = Player::Current();
     PlayerItems* items = player ? player->Items.Get() : nullptr;
-    const bool added = items && items->AddItem(&item, &object->Owner(), PlayerItems::ProcessMethod::Reject,
-                                               DisplayType::Normal);
+    const bool added =
+        items && items->AddItem(&item, &object->Owner(), PlayerItems::ProcessMethod::Reject, DisplayType::Normal);
     if (!added) {
         engine::Log::Warning("The clicker reward of group '" + group->Name() + "' was refused: " + item.ToString(),
                              this);

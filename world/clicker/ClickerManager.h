@@ -10,6 +10,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/Asset.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Sprite.h"
 #include "foundation/Callback.h"
@@ -45,7 +46,10 @@ public:
         int32_t Item = -1;
         // The picture an icon collectible shows.
         std::shared_ptr<engine::Sprite> Icon;
+        // The picture as authored, until it is made the icon.
+        std::shared_ptr<const engine::Asset> iconAsset;
 
+        void OnAfterDeserialize();
         static void Describe(engine::ClassBuilder<ClickerObjectInfo>& c);
     };
 

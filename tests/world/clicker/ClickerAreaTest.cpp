@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ClickerFixture.h"
+#include "engine/reflect/JsonDocument.h"
 #include "engine/reflect/SceneLoader.h"
 
 namespace {

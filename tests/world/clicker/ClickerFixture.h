@@ -101,7 +101,7 @@ protected:
     }
 
     engine::ScriptedRandom random;
-    engine::RandomScope randomScope{&random};
+    engine::RandomScope randomScope{random};
     Player* player = nullptr;
     engine::Object* root = nullptr;
     ClickerManager* manager = nullptr;

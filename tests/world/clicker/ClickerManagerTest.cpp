@@ -5,6 +5,7 @@
 
 #include "ClickerFixture.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/DB.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "player/PlayerExperience.h"
 #include "scripting/CBQuestManager.h"
@@ -166,7 +167,7 @@ TEST_F(ClickerManagerTest, ATapPaysTheRewardFromTheCollectibleAndStartsTheTimer)
 
     ASSERT_TRUE(manager->DoClick(object));
     EXPECT_EQ(Planks(), 5);
-    EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), "end 7 5 Normal from Bug"), events.lines.end())
+    EXPECT_NE(std::find(events.lines.begin(), events.lines.end(), "end 7 5 Normal first from Bug"), events.lines.end())
         << ::testing::PrintToString(events.lines);
     EXPECT_EQ(group.Usages, 0);
     EXPECT_EQ(area.Count(), 0);
@@ -353,14 +354,22 @@ TEST_F(ClickerManagerTest, TheFormulaTableTakesTheLevelsItNamesAndFailsToMinusOn
 TEST_F(ClickerManagerTest, TheFormulaTableIsSizedByTheLevelsAndReadClamped) {
     ClickerManager::ClickerGroup::ExpressionCache cache;
     cache.Expression = "L * 1.5 + U";
+    ASSERT_EQ(PlayerExperience::instance(), nullptr);
     cache.Refresh(1);
-    const PlayerExperience* experience = PlayerExperience::instance();
-    ASSERT_NE(experience, nullptr);
-    ASSERT_EQ(cache.values.size(), experience->levels.size());
-    EXPECT_EQ(cache.values[0], 2);
-    EXPECT_EQ(cache.values[1], 4);
+    EXPECT_EQ(cache.values, std::vector<int32_t>{2}) << "without levels the table keeps its length";
+    cache.values.clear();
+    cache.Refresh(1);
+    EXPECT_EQ(cache.values.size(), 20u) << "and without a table it takes 20";
+
+    engine::Object* levels = engine::Object::Create("Levels");
+    auto* experience = levels->AddComponent<PlayerExperience>();
+    experience->levels.resize(4);
+    DB::LevelData = experience;
+    cache.Refresh(1);
+    DB::LevelData = nullptr;
+    EXPECT_EQ(cache.values, (std::vector<int32_t>{2, 4, 5, 7}));
     EXPECT_EQ(cache.ValueFor(0), 2);
-    EXPECT_EQ(cache.ValueFor(1000), cache.values.back());
+    EXPECT_EQ(cache.ValueFor(1000), 7);
     EXPECT_EQ(cache.Value(), cache.ValueFor(player->level()));
     EXPECT_EQ(ClickerManager::ClickerGroup::ExpressionCache::ToInt(&cache), cache.Value());
     EXPECT_EQ(ClickerManager::ClickerGroup::ExpressionCache::ToInt(nullptr), -1);
