@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,21 @@ TEST_F(ClickerSampleTownTest, TheMeadowFillsATapPaysAndTheGroupsComeBackOnTheirT
     const double before = Owned(kPlank);
     engine::SpawnPool* pool = clicker->Pool();
     ASSERT_NE(pool, nullptr);
+    const std::vector<ClickerObject*> out = meadow->Objects();
     TapAt(*prop);
     EXPECT_EQ(Owned(kPlank), before + 5);
-    EXPECT_EQ(meadow->Count(), left - 1);
+    ASSERT_EQ(meadow->Count(), left - 1);
+    // The props stand on one spot (every draw is the lowest), so the tap takes the one in front.
+    const std::vector<ClickerObject*> stayed = meadow->Objects();
+    for (ClickerObject* object : out)
+        if (std::find(stayed.begin(), stayed.end(), object) == stayed.end()) prop = object;
+    EXPECT_FALSE(prop->IsClickable());
     const double tapped = Now();
     EXPECT_NEAR(TimerOf(critters), tapped + 60.0, 0.1);
     EXPECT_TRUE(pool->IsSpawned(prop->Owner())) << "squashing";
-    Until(tapped + 2.5);
+    Frames(15, 0.1f);
+    EXPECT_TRUE(pool->IsSpawned(prop->Owner())) << "the click state plays a second, then the squash a second";
+    Frames(10, 0.1f);
     EXPECT_FALSE(pool->IsSpawned(prop->Owner())) << "back in the pool";
 
     // 4. The second group waits for the engine clock's 30 s, then comes at the next ten-second check.
