@@ -14,6 +14,7 @@
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Sprite.h"
 #include "foundation/Callback.h"
+#include "foundation/EnumInfo.h"
 #include "foundation/Expression.h"
 #include "foundation/UnlockableValue.h"
 #include "player/Item.h"
@@ -226,3 +227,5 @@ private:
     Callback<void(Player*, bool)>::Token afterLoadedToken;
     Callback<void(QuestActionsOrder*)>::Token questCompleteToken;
 };
+
+ENUM_NAMES(ClickerManager::ClickerObjectInfo::Mode, Item, Object)
