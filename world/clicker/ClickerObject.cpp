@@ -40,7 +40,8 @@ ClickerManager::PrefabGroup* ClickerObject::Group() const {
 }
 
 ClickerManager::ClickerObjectInfo* ClickerObject::Info() const {
-    return manager_ ? info_ : nullptr;
+    // A description of a group goes with the group's manager; one given without a group is the caller's.
+    return group_ && !manager_ ? nullptr : info_;
 }
 
 ClickerArea* ClickerObject::Area() const {

@@ -79,7 +79,9 @@ void ClickerObjectsBase::PuffAndReturn(float puffAt, float returnAt, bool playPu
         Owner().SetActive(false);
 }
 
-void ClickerObjectsBase::SquashOutLater(float seconds) { StartRoutineSafe(this, SquashLater(seconds)); }
+void ClickerObjectsBase::SquashOutLater(float seconds) {
+    StartRoutineSafe(this, SquashLater(seconds));
+}
 
 engine::Routine ClickerObjectsBase::SquashLater(float seconds) {
     co_await engine::Wait::Seconds(seconds);

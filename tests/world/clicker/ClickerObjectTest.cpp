@@ -9,10 +9,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/FrameTime.h"
 #include "engine/time/Random.h"
@@ -28,6 +30,7 @@
 #include "world/clicker/ClickerObjectAnimated.h"
 #include "world/clicker/ClickerObjectIcon.h"
 #include "world/input/LayersManager.h"
+#include "world/walkers/Unit.h"
 
 namespace {
 
@@ -81,9 +84,12 @@ protected:
         engine::Object* object = pool->Spawn(name, Vector3(1, 0, 1));
         T* collectible = object ? object->GetComponent<T>() : nullptr;
         if (collectible) collectible->Init(group, info, nullptr, engine::Bounds(Vector3(1, 0, 1), Vector3(4, 0, 4)));
+        BeginTweens();
         return collectible;
     }
     double Clock() const { return engine::FrameTime::Current().Time(); }
+    // A tween shows its start in its first frame and moves from the next one on.
+    void BeginTweens() { Frames(1, 0.0f); }
     void Run(double seconds, float step = 0.05f) {
         const double end = Clock() + seconds - 1e-6;
         while (Clock() < end)
@@ -132,6 +138,7 @@ TEST_F(ClickerObjectTest, ACollectedCollectibleSquashesThroughItsStagesPuffsAndG
     ASSERT_TRUE(object->IsClickable());
     ASSERT_EQ(ClickerObject::Existing().size(), 1u);
     object->OnTap();
+    BeginTweens();
     ClickerObject::OnCollect.Unsubscribe(token);
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(heard, (std::vector<ClickerObject*>{object}));
@@ -250,7 +257,7 @@ TEST_F(ClickerObjectTest, WhenTheBoilerStartsEveryAnimalLeavesAndTheOtherKindsSt
 
 TEST_F(ClickerObjectTest, AnIconShowsItsDescriptionsPictureAndBurstsQuickly) {
     ClickerManager::ClickerObjectInfo info;
-    info.Icon = std::make_shared<engine::Sprite>();
+    info.Icon = std::make_shared<engine::Sprite>("apple", nullptr, engine::Rect());
     auto* icon = Spawn<ClickerObjectIcon>("clicker_icon", nullptr, &info);
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(icon->image.Get(), nullptr);
@@ -258,14 +265,15 @@ TEST_F(ClickerObjectTest, AnIconShowsItsDescriptionsPictureAndBurstsQuickly) {
     Run(0.4);
     const Vector3 scale = icon->GetTransform().LocalScale();
     ASSERT_TRUE(icon->Collect());
-    Frames(1, 0.08f);
-    ExpectScale(icon->GetTransform().LocalScale(), scale * 1.3f, "the burst's last stage");
+    BeginTweens();
+    Frames(1, 0.07f);
     EXPECT_EQ(Puffs(), 0u);
     Frames(1, 0.01f);
+    ExpectScale(icon->GetTransform().LocalScale(), scale * 1.3f, "the burst's last stage");
     EXPECT_EQ(Puffs(), 1u);
     EXPECT_TRUE(pool->IsSpawned(icon->Owner()));
-    Frames(1, 0.02f);
-    EXPECT_FALSE(pool->IsSpawned(icon->Owner()));
+    Frames(1, 0.03f);
+    EXPECT_FALSE(pool->IsSpawned(icon->Owner())) << "back 0.1 s after the tap";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -49,10 +50,10 @@ protected:
     }
 
     double Clock() const { return engine::FrameTime::Current().Time(); }
-    // Frames of 0.5 s until the engine clock reaches the moment.
+    // Frames of at most 0.5 s until the engine clock reaches the moment.
     void RunTo(double moment) {
         while (Clock() + 1e-6 < moment)
-            Frames(1, 0.5f);
+            Frames(1, static_cast<float>(std::min(0.5, moment - Clock())));
     }
 
     // Reads the text as a load would after the game was closed for the seconds.
