@@ -192,6 +192,8 @@ void ClickerManager::Subscribe() {
 }
 
 void ClickerManager::Unsubscribe() {
+    // A manager that never woke holds no subscription.
+    if (beforeLoadToken == Callback<void(Player*, bool)>::Token()) return;
     Player::OnBeforeLoad.Unsubscribe(beforeLoadToken);
     Player::OnAfterLoaded.Unsubscribe(afterLoadedToken);
     CBQuestManager::OnQuestComplete.Unsubscribe(questCompleteToken);
