@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -14,12 +15,20 @@ public:
     // The registered window, or none.
     static UIBoiler* instance() { return GetElement<UIBoiler>(); }
 
+    static constexpr int32_t BoilerDurationDefault = 60;
+    // Seconds a boiler run lasts.
+    int32_t boilerDuration = BoilerDurationDefault;
+    // The registered window's, looked up on first use; the default without a window.
+    static int32_t BoilerDuration();
+
     using WindowBase::Open;
     bool Open(EntityBase* entity) override;
 
     // The entities it was opened for, oldest first; a gone one reads as none.
     const std::vector<engine::Ref<EntityBase>>& Opened() const { return opened_; }
     void ResetForTests();
+
+    static void Describe(engine::ClassBuilder<UIBoiler>& c);
 
 private:
     std::vector<engine::Ref<EntityBase>> opened_;

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/core/Ref.h"
+#include "foundation/Callback.h"
 
 class EntityFarm;
 
@@ -12,6 +13,8 @@ class UIBoilerOverlay {
 public:
     // True while the boiler game runs: taps on seeded farms go to the overlay.
     static inline bool IsCouldronMode = false;
+    // Raised with true as a boiler run starts (before the farms switch to it) and with false as it ends.
+    static inline Callback<void(bool)> OnBoilerStart;
     // The farm of the last hit, and how many hits there were.
     static inline engine::Ref<EntityFarm> LastBubbleFarm;
     static inline size_t BubbleFarmCount = 0;

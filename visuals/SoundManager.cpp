@@ -2,6 +2,10 @@
 
 #include "engine/audio/AudioSystem.h"
 
-void SoundManager::Play(std::string_view name) {
-    engine::AudioSystem::Main().Play(name);
+engine::SoundHandle SoundManager::Play(std::string_view name) {
+    return engine::AudioSystem::Main().Play(name);
+}
+
+void SoundManager::Stop(engine::SoundHandle sound) {
+    engine::AudioSystem::Main().Stop(sound);
 }
