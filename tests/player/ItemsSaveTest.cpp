@@ -210,8 +210,11 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());
-    for (const char* part : {"tut", "qm", "cms", "ltv", "sm", "cq"})
+    for (const char* part : {"tut", "qm", "ltv", "sm", "cq"})
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
+    // The clickers' record was kept as an empty one; the timers' part now writes its own, the write time first.
+    EXPECT_EQ(before.Get("cms"), "{}");
+    EXPECT_EQ(after.Get("cms").rfind(R"({"t":)", 0), 0u) << after.Get("cms");
     EXPECT_NE(after.Get("it"), before.Get("it"));
 }
 
