@@ -206,12 +206,11 @@ TEST_F(ItemsSaveTest, AProfileSavedBeforeTheStoragesExistedLoadsWithItsTextsKept
     EXPECT_TRUE(EntityFarmSettings::seedLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::UpgradeLevels.empty());
     EXPECT_TRUE(EntityFarmSettings::ActiveGlobalBonuses.empty());
-    // The clicker part writes its own record now, its write time first.
-    const JsonObjectPtr clickers = JsonObject::FromJson(after.Get("cms"));
-    ASSERT_NE(clickers, nullptr);
-    EXPECT_TRUE(clickers->ContainsKey("t"));
     for (const char* part : {"tut", "qm", "ltv", "sm", "cq"})
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
+    // The clickers' record was kept as an empty one; the timers' part now writes its own, the write time first.
+    EXPECT_EQ(before.Get("cms"), "{}");
+    EXPECT_EQ(after.Get("cms").rfind(R"({"t":)", 0), 0u) << after.Get("cms");
     EXPECT_NE(after.Get("it"), before.Get("it"));
 }
 
