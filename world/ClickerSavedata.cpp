@@ -130,6 +130,10 @@ JsonObjectPtr ClickerSavedata::Serialize() {
     auto json = std::make_shared<JsonObject>();
     json->Set("t", engine::BinaryDate::FromLocalAt(engine::CalendarClock::Current().UtcTicks()));
     if (Player && Player->IsDateChangedNow()) {
+        // A new day's record keeps no timer and no seen group, and a load of it reads none: the running game
+        // forgets them too, or it would differ from the same profile loaded again.
+        clicksList.clear();
+        groupsInfo.clear();
         if (ClickerManager* manager = ClickerManager::Instance()) manager->Activate(true);
         return json;
     }
