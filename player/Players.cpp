@@ -103,7 +103,7 @@ engine::Routine Players::WaitForLoad(engine::RoutineHandle load, engine::Ref<Pla
     if (loaded && loaded->IsCurrent()) co_return;
     const std::string friendId = loaded ? loaded->UserId() : std::string();
     UIDialog::ShowQueued(Extensions::Localize("Error"), Extensions::Localize("friend_missing"),
-                         {UIDialog::ButtonBlue(Extensions::Localize("friend_remind"),
+                         {std::make_shared<UIDialogButton::ButtonBlue>(Extensions::Localize("friend_remind"),
                                                [friendId] { SocialManager::FacebookPostFriendReminder(friendId); })});
     Player* current = Player::Current();
     std::erase_if(playersToUnload, [&](const engine::Ref<Player>& p) { return !p || p.Get() == current; });
