@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Dialog.h"
 #include "TownFixture.h"
 #include "entities/EntityBase.h"
 #include "entities/buildings/EntityProducer.h"
@@ -21,6 +22,7 @@ protected:
     JobQueueFixture() {
         ResetQueueShared();
         LoadFixtureScene();
+        testsupport::AddDialog();
     }
     ~JobQueueFixture() override { ResetQueueShared(); }
 

@@ -29,6 +29,7 @@
 #include "foundation/StringUtils.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
+#include "tests/support/Dialog.h"
 #include "player/KeepsJson.h"
 #include "player/Player.h"
 #include "player/PlayerStoredOptional.h"
@@ -94,6 +95,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>();
         engine::Object::Create("Clocks")->AddComponent<Clocks>();
         engine::Object::Create("GUI")->AddComponent<GUIManager>();
+        testsupport::AddDialog();
         group = engine::Object::Create("Players");
     }
 
@@ -108,7 +110,7 @@ protected:
 
     static void ResetShared() {
         ResetPlayerState();
-        UIDialog::Close();
+        testsupport::CloseDialog();
         Clocks::_totalTimeEx = 0;
     }
 

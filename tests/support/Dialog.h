@@ -60,6 +60,7 @@ P* Template(const std::string& name, engine::Object* holder) {
 // built as the shipped interface builds it, so that tests press the real parts.
 inline UIDialog* AddDialog() {
     using namespace dialogparts;
+    if (UIDialog* present = GUIManager::GetWindow<UIDialog>()) return present;
     UIDialog* dialog = AddWindow<UIDialog>("Dialog");
     engine::Object& root = dialog->Owner();
     dialog->titleText = With<engine::Text>("Title", &root);
@@ -170,6 +171,26 @@ inline bool PressDialogButton(size_t i) {
     }
     return false;
 }
+// What the open dialog shows, read from its parts' records: the title, the message, the buttons in order.
+struct ShownDialog {
+    std::string title;
+    std::string text;
+    std::vector<const UIDialogButton::Data*> buttons;
+    std::vector<UIDialog::Record> elements;
+};
+// None while the dialog is closed. Valid until the dialog changes.
+inline const ShownDialog* OpenDialog() {
+    static ShownDialog shown;
+    UIDialog* dialog = Dialog();
+    if (!dialog || !dialog->IsOpened()) return nullptr;
+    shown = {DialogTitle(), DialogMessage(), DialogButtons(), dialog->Shown()};
+    return &shown;
+}
+template <class B>
+bool IsKind(const UIDialogButton::Data* button) {
+    return dynamic_cast<const B*>(button) != nullptr;
+}
+
 // Closes the dialog without a choice, as the back key does.
 inline void CloseDialog() {
     if (UIDialog* dialog = Dialog()) dialog->Close(false);
