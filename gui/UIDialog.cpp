@@ -38,8 +38,10 @@ void UIDialog::Describe(engine::ClassBuilder<UIDialog>& c) {
 
 UIDialog::TimerProgressbar::TimerProgressbar(int64_t targetTime, int32_t length, Action onTimerReached,
                                              Action onSpeedup, std::shared_ptr<engine::Sprite> icon)
-    : Progressbar(0, length, std::move(icon)), OnSpeedup(std::move(onSpeedup)),
-      OnTimerReached(std::move(onTimerReached)), TargetTime(targetTime) {
+    : Progressbar(0, length, std::move(icon)),
+      OnSpeedup(std::move(onSpeedup)),
+      OnTimerReached(std::move(onTimerReached)),
+      TargetTime(targetTime) {
     // Worked out wide: a target of 0 or far ahead must not wrap into nonsense.
     const int64_t elapsed = static_cast<int64_t>(length) + Clocks::time - targetTime;
     Current = static_cast<int32_t>(std::clamp<int64_t>(elapsed, INT32_MIN, INT32_MAX));
@@ -105,8 +107,9 @@ void UIDialog::ShowQueued(const std::string& title, const std::string& dialog, c
 
 void UIDialog::ShowQueued(const std::string& title, const std::string& dialog, const std::string& topDialog,
                           const std::vector<Item>& items, const std::vector<Button>& buttons) {
-    GUIManager::CallInQueue([title, dialog, topDialog, items, buttons] { Show(title, dialog, topDialog, items, buttons); },
-                            false, false, false);
+    GUIManager::CallInQueue(
+        [title, dialog, topDialog, items, buttons] { Show(title, dialog, topDialog, items, buttons); }, false, false,
+        false);
 }
 
 // ---- building ----
@@ -128,7 +131,8 @@ void UIDialog::Pull(const Record& record) {
     const engine::ClassInfo* type = engine::ClassRegistry::Global().ClassOfObject(*record);
     const bool isButton = dynamic_cast<const UIDialogButton::Data*>(record.get()) != nullptr;
     UIDialogPart* part = nullptr;
-    auto pooled = std::find_if(pool.begin(), pool.end(), [&](const TypeLink& l) { return l.DataType.Type() == type && l.Prefab; });
+    auto pooled = std::find_if(pool.begin(), pool.end(),
+                               [&](const TypeLink& l) { return l.DataType.Type() == type && l.Prefab; });
     if (pooled != pool.end()) {
         part = pooled->Prefab.Get();
         part->Owner().SetAsLastSibling();

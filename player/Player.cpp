@@ -913,7 +913,8 @@ void Player::FinishLoad(LoadState& state) {
 void Player::ShowReportDialog(const std::string& message, bool useBackup) {
     UIDialog::ShowQueued(
         Language::Get("Error"), Language::Get("LoadError"),
-        {std::make_shared<UIDialogButton::ButtonBlue>(Language::Get("make_report"), [message] { UISettingsInterface::MakeReport(message); }),
+        {std::make_shared<UIDialogButton::ButtonBlue>(Language::Get("make_report"),
+                                                      [message] { UISettingsInterface::MakeReport(message); }),
          std::make_shared<UIDialogButton::ButtonDefault>(Language::Get("fix"), [useBackup] { TryFix(useBackup); })});
 }
 

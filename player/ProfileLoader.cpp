@@ -67,9 +67,9 @@ void ProfileLoader::CheckProfileTime(std::optional<Player::CloudInfo> info) {
         TextOf(DialogTitle),
         LoadMessage.InsertData({std::to_string(info->Level), ShortDateTime(info->SaveTime)}).value_or(std::string()),
         {std::make_shared<UIDialogButton::ButtonBlue>(TextOf(LoadConfirm),
-                              [self] {
-                                  if (ProfileLoader* loader = self.Get()) loader->DoLoad();
-                              }),
+                                                      [self] {
+                                                          if (ProfileLoader* loader = self.Get()) loader->DoLoad();
+                                                      }),
          std::make_shared<UIDialogButton::ButtonRed>(TextOf(LoadRefuse))});
 }
 
@@ -107,10 +107,12 @@ void ProfileLoader::ShowReplaceDialog() {
             if (ProfileLoader* loader = self.Get()) (loader->*what)();
         };
     };
-    UIDialog::Show(TextOf(DialogTitle), TextOf(PreviewModeMessage),
-                   {std::make_shared<UIDialogButton::ButtonBlue>(TextOf(PreviewModeReplace), run(&ProfileLoader::DoReplace)),
-                    std::make_shared<UIDialogButton::ButtonDefault>(TextOf(PreviewModeAskLater), run(&ProfileLoader::RemindLater), true),
-                    std::make_shared<UIDialogButton::ButtonRed>(TextOf(PreviewModeCancel), run(&ProfileLoader::DoRevert))});
+    UIDialog::Show(
+        TextOf(DialogTitle), TextOf(PreviewModeMessage),
+        {std::make_shared<UIDialogButton::ButtonBlue>(TextOf(PreviewModeReplace), run(&ProfileLoader::DoReplace)),
+         std::make_shared<UIDialogButton::ButtonDefault>(TextOf(PreviewModeAskLater), run(&ProfileLoader::RemindLater),
+                                                         true),
+         std::make_shared<UIDialogButton::ButtonRed>(TextOf(PreviewModeCancel), run(&ProfileLoader::DoRevert))});
 }
 
 void ProfileLoader::DoReplace() {

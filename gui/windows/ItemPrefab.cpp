@@ -126,10 +126,10 @@ void ItemPrefab::Init(const DatabaseEntry<>* entry, std::string_view text, bool 
 
 void ItemPrefab::Init(const ItemData* entryData, double needed, double owned, bool isActive) {
     const engine::Color color = owned >= needed ? GoodColor : BadColor;
-    const std::string text = needed + owned >= kPairedTextLimit
-                                 ? DoubleShortenedHelper::ToStringShortened(needed)
-                                 : DoubleShortenedHelper::ToStringShortened(owned) + "/" +
-                                       DoubleShortenedHelper::ToStringShortened(needed);
+    const std::string text =
+        needed + owned >= kPairedTextLimit
+            ? DoubleShortenedHelper::ToStringShortened(needed)
+            : DoubleShortenedHelper::ToStringShortened(owned) + "/" + DoubleShortenedHelper::ToStringShortened(needed);
     Init(entryData, color, text, isActive);
 }
 

@@ -32,7 +32,9 @@ public:
     protected:
         Data() = default;
         Data(std::string text, Action onPressed, bool callOnClose, std::optional<::Item> itemDisplay)
-            : Text(std::move(text)), OnPressed(std::move(onPressed)), CallOnClose(callOnClose),
+            : Text(std::move(text)),
+              OnPressed(std::move(onPressed)),
+              CallOnClose(callOnClose),
               Item(std::move(itemDisplay)) {}
     };
     class ButtonDefault : public Data {

@@ -32,9 +32,12 @@ void UIDialogItems::Init(UIDialog&, const std::shared_ptr<const UIDialogData>& r
             if (!cell) continue;
             engine::Ref<BuyItemPrefab> again(cell);
             // After a purchase the same cell shows the new owned count and what is still missing.
-            cell->Init(&item, [again, item] {
-                if (BuyItemPrefab* c = again.Get()) c->Init(&item, nullptr, nullptr);
-            }, nullptr);
+            cell->Init(
+                &item,
+                [again, item] {
+                    if (BuyItemPrefab* c = again.Get()) c->Init(&item, nullptr, nullptr);
+                },
+                nullptr);
         } else if (ItemPrefab* cell = cells->GetItem<ItemPrefab>()) {
             cell->Init(&item, false, true);
         }

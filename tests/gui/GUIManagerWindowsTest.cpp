@@ -8,8 +8,8 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
-#include "tests/support/Dialog.h"
 #include "screens/UIBoosterShop.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -38,7 +38,8 @@ TEST_F(GUIManagerWindowsTest, ClosingAllWindowsCancelsTheOpenDialog) {
     testsupport::AddDialog();
     std::vector<std::string> calls;
     UIDialog::Show("title", [&] { calls.push_back("cancel"); },
-                   {std::make_shared<UIDialog::Label>("text"), std::make_shared<UIDialogButton::ButtonDefault>("ok", [&] { calls.push_back("ok"); }),
+                   {std::make_shared<UIDialog::Label>("text"),
+                    std::make_shared<UIDialogButton::ButtonDefault>("ok", [&] { calls.push_back("ok"); }),
                     std::make_shared<UIDialogButton::ButtonRed>(
                         "no", [&] { calls.push_back("no"); }, true)});
     ASSERT_NE(testsupport::OpenDialog(), nullptr);

@@ -74,7 +74,7 @@ TEST_F(CloudPreviewTest, TheOfferFollowsNewnessAndLevel) {
         if (c.offered) {
             EXPECT_EQ(loader->levelOnServer, c.level);
             EXPECT_NE(testsupport::OpenDialog()->text.find("Level " + std::to_string(c.level) + ", " +
-                                                  ProfileLoader::ShortDateTime(c.saveTime)),
+                                                           ProfileLoader::ShortDateTime(c.saveTime)),
                       std::string::npos)
                 << testsupport::OpenDialog()->text;
         }

@@ -10,12 +10,12 @@
 #include "foundation/UpgradeableValue.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
-#include "tests/support/Dialog.h"
 #include "player/BankBundles.h"
 #include "player/GamePricing.h"
 #include "player/SpecialOffers.h"
 #include "screens/UIBoosterShop.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 
 namespace {

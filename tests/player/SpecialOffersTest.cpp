@@ -9,10 +9,10 @@
 #include "foundation/JSONHelper.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
-#include "tests/support/Dialog.h"
 #include "player/BankBundles.h"
 #include "player/VirtualGood.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/Dialog.h"
 
 namespace {
 
