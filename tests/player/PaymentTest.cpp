@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ItemsFixture.h"
+#include "foundation/InvariantNumber.h"
 #include "foundation/UpgradeableValue.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
@@ -288,6 +289,56 @@ TEST_F(UpgradeableValuePaymentTest, ADeclinedPaymentLeavesTheLevel) {
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
     EXPECT_EQ(size.Level(), 4);
     EXPECT_EQ(Owned(), (std::vector<double>{10, 10, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// The buy cells of a buy list the dialog shows for these items.
+std::vector<BuyItemPrefab*> ShowBuyList(std::vector<Item> items) {
+    UIDialog::Show("t", {std::make_shared<UIDialog::ItemListBuy>(std::move(items), "short")});
+    std::vector<BuyItemPrefab*> cells;
+    if (UIDialog* dialog = testsupport::Dialog())
+        for (const UIDialog::TypeLink& link : dialog->existing)
+            if (auto* part = dynamic_cast<UIDialogItems*>(link.Prefab.Get()))
+                for (GUIItem* item : part->Items->Items())
+                    if (auto* cell = dynamic_cast<BuyItemPrefab*>(item)) cells.push_back(cell);
+    return cells;
+}
+
+TEST_F(PaymentTest, ABuyCellForAGoodBuysWhatIsMissingAndShowsTheNewCount) {
+    const std::vector<BuyItemPrefab*> cells = ShowBuyList({Item(kPlank, 5), Item(kPlank, 1)});
+    ASSERT_EQ(cells.size(), 2u);
+    BuyItemPrefab* lacking = cells[0];
+    EXPECT_EQ(lacking->CountText->GetText(), "2/5");
+    ASSERT_TRUE(lacking->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(lacking->ForItems->ActiveSelf());
+    EXPECT_FALSE(lacking->ForCurrency->ActiveSelf());
+    const Item missing(kPlank, 3);
+    EXPECT_EQ(lacking->Price->GetText(), InvariantNumber::Format(GamePricing::ItemPrice(&missing)));
+
+    BuyItemPrefab* enough = cells[1];
+    EXPECT_FALSE(enough->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(enough->Price->GetText().empty()) << "a cell that owns enough leaves the price alone";
+    EXPECT_TRUE(enough->Mark->ActiveSelf());
+
+    lacking->BuyItemButton->OnClick().Invoke();
+    EXPECT_EQ(items->ItemCount(kPlank), 5);
+    EXPECT_LT(items->ItemCount(kGem), 10);
+    EXPECT_EQ(lacking->CountText->GetText(), "5/5") << "the cell is set up again after the purchase";
+    EXPECT_FALSE(lacking->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(bank->opened.empty());
+}
+
+TEST_F(PaymentTest, ABuyCellForACurrencyOpensTheBank) {
+    const std::vector<BuyItemPrefab*> cells = ShowBuyList({Item(kCoin, 500)});
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_TRUE(cells[0]->ForCurrency->ActiveSelf());
+    EXPECT_FALSE(cells[0]->ForItems->ActiveSelf());
+    cells[0]->BuyItemButton->OnClick().Invoke();
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_EQ(items->ItemCount(kCoin), 100);
 }
 
 }  // namespace
