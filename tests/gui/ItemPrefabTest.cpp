@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/TweenScale.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -115,6 +116,23 @@ TEST_F(ItemPrefabTest, WithoutScalingThereIsNoSwell) {
     cell->OnPointerUp(press);
     EXPECT_EQ(cell->iconScaleTweener(), nullptr);
     EXPECT_EQ(Swell(), nullptr);
+}
+
+TEST_F(ItemPrefabTest, AStaggeredCellHoldsItsAnimationForItsIndexDelay) {
+    cell->Owner().SetActive(false);
+    cell->Anim = cell->Owner().AddComponent<engine::Animator>();
+    cell->UseAnimDelay = true;
+    cell->index = 5;
+    cell->Owner().SetActive(true);
+    EXPECT_EQ(cell->Anim->Speed(), 0.0f);
+    float waited = 0.0f;
+    while (cell->Anim->Speed() == 0.0f && waited < 1.0f) {
+        runtime.Step(0.05f);
+        waited += 0.05f;
+    }
+    EXPECT_EQ(cell->Anim->Speed(), 1.0f);
+    EXPECT_GE(waited, 0.35f) << "0.12 x 5 - 0.01 x 25 seconds after a frame";
+    EXPECT_LE(waited, 0.5f);
 }
 
 }  // namespace
