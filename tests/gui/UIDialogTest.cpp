@@ -110,8 +110,13 @@ TEST_F(UIDialogTest, AStorageBarShowsItsFillAdditionAndWidths) {
     EXPECT_EQ(bar->AdditionPart->FlexibleWidth(), 2);
     EXPECT_EQ(bar->EmptyPart->FlexibleWidth(), 7);
     EXPECT_TRUE(bar->AdditionPart->Owner().ActiveSelf());
+    // A plain bar is another record class, so it takes a part of its own, without the addition.
     UIDialog::Show("t", {std::make_shared<UIDialog::Progressbar>(1, 4)});
-    EXPECT_FALSE(bar->AdditionPart->Owner().ActiveSelf()) << "a plain bar reuses the part without the addition";
+    auto* plain = Part<UIDialogProgressbar>(0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain, bar);
+    EXPECT_FALSE(plain->AdditionPart->Owner().ActiveSelf());
+    EXPECT_EQ(plain->FillText->GetText(), "1/4");
 }
 
 TEST_F(UIDialogTest, ATimerAlreadyPassedRunsItsEndAtOnceAndShowsNothingLeft) {
