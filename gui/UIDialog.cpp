@@ -121,10 +121,13 @@ void UIDialog::Init(const std::string& title, const std::vector<Record>& element
     existing.clear();
     shown_.clear();
     if (titleText) titleText->SetText(title);
+    // Opened before the parts are pulled, in the same frame: parts made under a hidden window would only wake when
+    // it shows, and a waking list hides the cells it was just given.
+    const bool open = IsOpened() || Open();
     for (const Record& record : elements)
         if (record) Pull(record);
-    const bool wasOpen = IsOpened();
-    if (!wasOpen && !Open()) onClose = nullptr;
+    // Nothing of a dialog the player never saw may run later.
+    if (!open) onClose = nullptr;
 }
 
 void UIDialog::Pull(const Record& record) {
