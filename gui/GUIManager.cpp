@@ -18,7 +18,6 @@
 #include "engine/ui/UIImage.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "foundation/InvariantNumber.h"
-#include "gui/UIDialog.h"
 #include "gui/windows/QuitWindow.h"
 #include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
@@ -111,8 +110,6 @@ void GUIManager::CloseAllWindows(bool forced) {
         if (forced || !_WindowssHelper::IsManualCloseOnly(window->settings)) window->Close(false);
     }
     if (WindowBase::Opened.empty()) WindowBackground::Hide();
-    // The dialog is not a window yet; it closes with the others.
-    UIDialog::Close();
 }
 
 bool GUIManager::AnyWindowsOpened(bool ignorePopups, bool ignoreDrag, bool ignoreRestrictions) {
@@ -125,8 +122,7 @@ bool GUIManager::AnyWindowsOpened(bool ignorePopups, bool ignoreDrag, bool ignor
         if (ignorePopups && HasAny(window->settings, WindowSettings::Popup)) continue;
         return true;
     }
-    // The dialog is neither a popup nor secondary, so it counts whatever the flags.
-    return UIDialog::Open() != nullptr;
+    return false;
 }
 
 std::vector<WindowBase*> GUIManager::GetWindows(const engine::ClassInfo* type) {

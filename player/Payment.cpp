@@ -185,13 +185,15 @@ void Payment::TryPurchaseShortage(const std::vector<Item>* shortage, const Item&
 }
 
 void Payment::ShowBuyDialog(const std::vector<Item>& items, Action accept, Action decline, const Item& price) {
-    std::vector<UIDialog::Element> elements;
-    elements.emplace_back(UIDialog::Label{Language::Get("naw_text")});
-    elements.emplace_back(UIDialog::ItemList{items, std::nullopt});
+    std::vector<UIDialog::Record> records;
+    records.push_back(std::make_shared<UIDialog::Label>(Language::Get("naw_text")));
+    records.push_back(std::make_shared<UIDialog::ItemList>(items, std::string()));
     const auto good = std::find_if(items.begin(), items.end(), [](const Item& item) { return !IsCurrency(item); });
-    if (good != items.end()) elements.emplace_back(UIDialog::VideoButton{Item(good->id(), 1.0), kVideoPlacement, {}});
-    elements.emplace_back(UIDialog::ButtonDefault(Language::Get("naw_button"), std::move(accept), false, price));
-    UIDialog::Show(Language::Get("naw_title"), std::move(decline), std::move(elements));
+    if (good != items.end())
+        records.push_back(std::make_shared<UIDialog::VideoButton>(Item(good->id(), 1.0), kVideoPlacement));
+    records.push_back(
+        std::make_shared<UIDialogButton::ButtonDefault>(Language::Get("naw_button"), std::move(accept), false, price));
+    UIDialog::Show(Language::Get("naw_title"), std::move(decline), std::move(records));
 }
 
 void Payment::ShowBank(int32_t itemId) {

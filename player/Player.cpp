@@ -913,8 +913,9 @@ void Player::FinishLoad(LoadState& state) {
 void Player::ShowReportDialog(const std::string& message, bool useBackup) {
     UIDialog::ShowQueued(
         Language::Get("Error"), Language::Get("LoadError"),
-        {UIDialog::ButtonBlue(Language::Get("make_report"), [message] { UISettingsInterface::MakeReport(message); }),
-         UIDialog::ButtonDefault(Language::Get("fix"), [useBackup] { TryFix(useBackup); })});
+        {std::make_shared<UIDialogButton::ButtonBlue>(Language::Get("make_report"),
+                                                      [message] { UISettingsInterface::MakeReport(message); }),
+         std::make_shared<UIDialogButton::ButtonDefault>(Language::Get("fix"), [useBackup] { TryFix(useBackup); })});
 }
 
 void Player::TryFix(bool useBackup) {

@@ -102,9 +102,11 @@ engine::Routine Players::WaitForLoad(engine::RoutineHandle load, engine::Ref<Pla
     // the load's rules, and another load would only fail again.
     if (loaded && loaded->IsCurrent()) co_return;
     const std::string friendId = loaded ? loaded->UserId() : std::string();
-    UIDialog::ShowQueued(Extensions::Localize("Error"), Extensions::Localize("friend_missing"),
-                         {UIDialog::ButtonBlue(Extensions::Localize("friend_remind"),
-                                               [friendId] { SocialManager::FacebookPostFriendReminder(friendId); })});
+    UIDialog::ShowQueued(
+        Extensions::Localize("Error"), Extensions::Localize("friend_missing"),
+        {std::make_shared<UIDialogButton::ButtonBlue>(Extensions::Localize("friend_remind"), [friendId] {
+            SocialManager::FacebookPostFriendReminder(friendId);
+        })});
     Player* current = Player::Current();
     std::erase_if(playersToUnload, [&](const engine::Ref<Player>& p) { return !p || p.Get() == current; });
     if (loaded) playersToUnload.push_back(loading);

@@ -66,11 +66,11 @@ void ProfileLoader::CheckProfileTime(std::optional<Player::CloudInfo> info) {
     UIDialog::ShowQueued(
         TextOf(DialogTitle),
         LoadMessage.InsertData({std::to_string(info->Level), ShortDateTime(info->SaveTime)}).value_or(std::string()),
-        {UIDialog::ButtonBlue(TextOf(LoadConfirm),
-                              [self] {
-                                  if (ProfileLoader* loader = self.Get()) loader->DoLoad();
-                              }),
-         UIDialog::ButtonRed(TextOf(LoadRefuse))});
+        {std::make_shared<UIDialogButton::ButtonBlue>(TextOf(LoadConfirm),
+                                                      [self] {
+                                                          if (ProfileLoader* loader = self.Get()) loader->DoLoad();
+                                                      }),
+         std::make_shared<UIDialogButton::ButtonRed>(TextOf(LoadRefuse))});
 }
 
 void ProfileLoader::DoLoad() {
@@ -97,7 +97,7 @@ engine::Routine ProfileLoader::Preview(Player* current) {
     co_await engine::Wait::Seconds(3.0f);
     if (self)
         UIDialog::ShowQueued(TextOf(DialogTitle), TextOf(LoadFailedMessage),
-                             {UIDialog::ButtonDefault(TextOf(LoadFailedOK))});
+                             {std::make_shared<UIDialogButton::ButtonDefault>(TextOf(LoadFailedOK))});
 }
 
 void ProfileLoader::ShowReplaceDialog() {
@@ -107,10 +107,12 @@ void ProfileLoader::ShowReplaceDialog() {
             if (ProfileLoader* loader = self.Get()) (loader->*what)();
         };
     };
-    UIDialog::Show(TextOf(DialogTitle), TextOf(PreviewModeMessage),
-                   {UIDialog::ButtonBlue(TextOf(PreviewModeReplace), run(&ProfileLoader::DoReplace)),
-                    UIDialog::ButtonDefault(TextOf(PreviewModeAskLater), run(&ProfileLoader::RemindLater), true),
-                    UIDialog::ButtonRed(TextOf(PreviewModeCancel), run(&ProfileLoader::DoRevert))});
+    UIDialog::Show(
+        TextOf(DialogTitle), TextOf(PreviewModeMessage),
+        {std::make_shared<UIDialogButton::ButtonBlue>(TextOf(PreviewModeReplace), run(&ProfileLoader::DoReplace)),
+         std::make_shared<UIDialogButton::ButtonDefault>(TextOf(PreviewModeAskLater), run(&ProfileLoader::RemindLater),
+                                                         true),
+         std::make_shared<UIDialogButton::ButtonRed>(TextOf(PreviewModeCancel), run(&ProfileLoader::DoRevert))});
 }
 
 void ProfileLoader::DoReplace() {

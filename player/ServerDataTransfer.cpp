@@ -160,7 +160,7 @@ engine::Routine ServerDataTransfer::Drop(std::string userId) {
         engine::Log::Error("the game server did not drop the profile, so nothing was deleted: " +
                            (reply->error.empty() ? std::string("no reply") : reply->error));
         UIDialog::ShowQueued(Language::Get("Error"), Language::Get("drop_failed"),
-                             {UIDialog::ButtonDefault(Language::Get("OK"))});
+                             {std::make_shared<UIDialogButton::ButtonDefault>(Language::Get("OK"))});
         co_return;
     }
     engine::PreferenceStore& store = engine::PreferenceStore::Current();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/reflect/ClassBuilder.h"
 #include "foundation/Callback.h"
+#include "services/AdTag.h"
 
 // The rewarded-video manager. Until the advertising arrives only the per-build placement record and the
 // shown-video event are here, so that the build configuration can hold each build's placements and the
@@ -12,6 +15,31 @@ class AdsVelmora {
 public:
     // After every rewarded video: whether it was watched to its end, its type and its placement.
     static inline Callback<void(bool, const std::string&, const std::string&)> OnVideoShown;
+
+    // Until a provider is wired no video is ready unless a test says so, and a video asked for waits in the
+    // record below for a test to finish it with an outcome.
+    static inline bool videoReady = false;
+    static bool RewardVideoReady(const AdTag& tag) {
+        (void)tag;
+        return videoReady;
+    }
+    struct VideoRequest {
+        std::function<void(bool)> completion;
+        std::string tag;
+    };
+    static void ShowRewardVideo(std::function<void(bool)> completion, const std::string& tag) {
+        requests_.push_back({std::move(completion), tag});
+    }
+    static const std::vector<VideoRequest>& Requests() { return requests_; }
+    // Ends the oldest request with the outcome; false when none waits.
+    static bool FinishVideo(bool watched) {
+        if (requests_.empty()) return false;
+        VideoRequest request = std::move(requests_.front());
+        requests_.erase(requests_.begin());
+        if (request.completion) request.completion(watched);
+        return true;
+    }
+    static void ClearRequests() { requests_.clear(); }
 
     // One provider placement of a build, handed to the provider's wrapper unchanged.
     struct AdPlacementData {
@@ -29,4 +57,7 @@ public:
                 .Field("expectedCPM", &AdPlacementData::expectedCPM);
         }
     };
+
+private:
+    static inline std::vector<VideoRequest> requests_;
 };

@@ -341,11 +341,12 @@ void EntityBuilder::ShowBubbles() {
 
 void EntityBuilder::ShowFinishDialog(const std::vector<::Item>& price, const ::Item* shortGood,
                                      std::function<void()> pay) {
-    std::vector<UIDialog::Element> elements;
-    elements.emplace_back(UIDialog::ItemListBuy{price, ExtensionsText::Localize("build_text")});
-    if (shortGood) elements.emplace_back(UIDialog::VideoButton{::Item(shortGood->id(), 1.0), "build", {}});
-    elements.emplace_back(UIDialog::ButtonDefault(ExtensionsText::Localize("complete"), std::move(pay)));
-    UIDialog::Show(ExtensionsText::Localize("build_title"), nullptr, std::move(elements));
+    std::vector<UIDialog::Record> records;
+    records.push_back(std::make_shared<UIDialog::ItemListBuy>(price, ExtensionsText::Localize("build_text")));
+    if (shortGood) records.push_back(std::make_shared<UIDialog::VideoButton>(::Item(shortGood->id(), 1.0), "build"));
+    records.push_back(
+        std::make_shared<UIDialogButton::ButtonDefault>(ExtensionsText::Localize("complete"), std::move(pay)));
+    UIDialog::Show(ExtensionsText::Localize("build_title"), nullptr, std::move(records));
 }
 
 bool EntityBuilder::OnSelect(bool isCurrentPlayer) {

@@ -15,6 +15,7 @@
 #include "gui/UIDialog.h"
 #include "gui/markers/BubbleGroup.h"
 #include "gui/markers/ConfirmBubble.h"
+#include "tests/support/Dialog.h"
 #include "visuals/TentGenerator.h"
 #include "world/GameCamera.h"
 #include "world/Map.h"
@@ -30,6 +31,7 @@ protected:
         testsupport::StartLanguage();
         if (!Bubbles::Instance()) testsupport::MakeSceneBubbles();
         Player::Current()->level(5);
+        testsupport::AddDialog();
         // The starting coins go, so every test gives what it pays.
         OwnItems().RemoveItem(kCoin, Owned(kCoin), nullptr, DisplayType::Hidden);
         MapObject::onMapObjectSelect.Subscribe([](MapObject*) { return true; });
@@ -63,7 +65,7 @@ protected:
         MapObject::onMapObjectSelect.Clear();
         GameCamera::currentRestrictions = GameCamera::Restrictions::None;
         engine::Input::Reset();
-        UIDialog::Close();
+        testsupport::CloseDialog();
     }
 
     static EntityData* Workshop() { return Named("workshop"); }

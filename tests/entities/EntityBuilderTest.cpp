@@ -73,13 +73,13 @@ TEST_F(EntityBuilderTest, TheDragHooksRefuseConfirmationAndDecideCancellingUntil
         if (c.windowOpen) {
             UIDialog::Show("title", "text", {});
         } else {
-            UIDialog::Close();
+            testsupport::CloseDialog();
         }
         bool allowed = c.allowedBefore;
         Extensions::Execute(Map::BeforeDragCancel, allowed, c.failedToAccept);
         EXPECT_EQ(allowed, c.allowedAfter) << c.uiRestricted << c.windowOpen << c.failedToAccept << c.allowedBefore;
     }
-    UIDialog::Close();
+    testsupport::CloseDialog();
     GameCamera::currentRestrictions = GameCamera::Restrictions::None;
 
     // Another farm-view mode counts as a window over the map.
@@ -127,7 +127,7 @@ TEST_F(EntityBuilderTest, AConfirmedSiteBuildsForItsTimeUnderTheTentAndIsThenCom
     EXPECT_EQ(site->CurrentEntityState(), EntityState::PRODUCE);
     Tap(site);
     EXPECT_FALSE(tent->IsOpening()) << "a tap before the end does nothing";
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
 
     Pass(1);
     EXPECT_EQ(site->CurrentEntityState(), EntityState::IDLE);
@@ -162,7 +162,7 @@ TEST_F(EntityBuilderTest, ACompleteSiteUnpacksThroughTheTentIntoTheBuildingWithT
     EXPECT_EQ(Bubbles::ShownGroup(site->BubbleNode()), nullptr) << "no finishing price, no bubble";
 
     Tap(site);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     TentGenerator* tent = site->tentView.Get();
     ASSERT_NE(tent, nullptr);
     EXPECT_TRUE(tent->IsOpening());
@@ -197,26 +197,26 @@ TEST_F(EntityBuilderTest, AFinishingPriceShowsTheBubbleAndPayingForItUnpacks) {
     EXPECT_EQ(icon->GetSprite(), Bubbles::GetSprite(Icons::wip));
 
     Tap(site);
-    const UIDialog::Content* dialog = UIDialog::Open();
+    const testsupport::ShownDialog* dialog = testsupport::OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title, "Finish the building");
     ASSERT_EQ(dialog->elements.size(), 3u);
-    const auto* list = std::get_if<UIDialog::ItemListBuy>(&dialog->elements[0]);
+    const auto* list = dynamic_cast<const UIDialog::ItemListBuy*>(dialog->elements[0].get());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->items, WorkshopPack().FinalizePrice);
-    EXPECT_EQ(list->message, "The building is ready. Pay the finishing price to open it.");
-    const auto* video = std::get_if<UIDialog::VideoButton>(&dialog->elements[1]);
+    EXPECT_EQ(list->Items, WorkshopPack().FinalizePrice);
+    EXPECT_EQ(list->Message, "The building is ready. Pay the finishing price to open it.");
+    const auto* video = dynamic_cast<const UIDialog::VideoButton*>(dialog->elements[1].get());
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->item.id(), kPlank) << "the short good, never the short coins";
-    EXPECT_EQ(video->item.Count(), 1);
-    EXPECT_EQ(video->placement, "build");
-    const auto* complete = std::get_if<UIDialog::Button>(&dialog->elements[2]);
+    EXPECT_EQ(video->RecievedItem.id(), kPlank) << "the short good, never the short coins";
+    EXPECT_EQ(video->RecievedItem.Count(), 1);
+    EXPECT_EQ(video->ActionID.Value, "build");
+    const auto* complete = dynamic_cast<const UIDialogButton::Data*>(dialog->elements[2].get());
     ASSERT_NE(complete, nullptr);
-    EXPECT_EQ(complete->label, "Complete");
+    EXPECT_EQ(complete->Text, "Complete");
     EXPECT_FALSE(site->tentView->IsOpening()) << "nothing opens before the price is paid";
     Give(kCoin, 20);
     Give(kPlank, 2);
-    UIDialog::Press(UIDialog::Open()->buttons.size() - 1);
+    testsupport::PressDialogButton(testsupport::OpenDialog()->buttons.size() - 1);
 
     EXPECT_EQ(Owned(kCoin), 0);
     EXPECT_EQ(Owned(kPlank), 0);
@@ -356,11 +356,11 @@ TEST_F(EntityBuilderTest, WithOnlyCoinsShortTheDialogOffersNoVideo) {
     Pass(60);
     Give(kPlank, 2);
     Tap(site);
-    const UIDialog::Content* dialog = UIDialog::Open();
+    const testsupport::ShownDialog* dialog = testsupport::OpenDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->elements.size(), 2u);
-    EXPECT_TRUE(std::holds_alternative<UIDialog::ItemListBuy>(dialog->elements[0]));
-    EXPECT_TRUE(std::holds_alternative<UIDialog::Button>(dialog->elements[1]));
+    EXPECT_TRUE(dynamic_cast<const UIDialog::ItemListBuy*>(dialog->elements[0].get()));
+    EXPECT_TRUE(dynamic_cast<const UIDialogButton::Data*>(dialog->elements[1].get()));
 }
 
 }  // namespace

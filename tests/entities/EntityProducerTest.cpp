@@ -19,6 +19,7 @@
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/IconBubble.h"
 #include "gui/UIDialog.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/MapObjectProbe.h"
 #include "world/MapObject.h"
 
@@ -184,8 +185,8 @@ TEST_F(EntityProducerTest, AShortageGoesToThePaymentWhoseAcceptQueuesTheJobAndPl
 
     EXPECT_FALSE(producer->StartJob()) << "the apple seed is missing";
     EXPECT_FALSE(producer->IsWorking());
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Press(0);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::PressDialogButton(0);
     ASSERT_TRUE(producer->IsWorking());
     EXPECT_EQ(producer->jobs->GetCurrentJob()->ID(), kPlank);
     EXPECT_EQ((std::vector<double>{Owned(kGem), Owned(kCoin)}), (std::vector<double>{0, 990}));
@@ -196,7 +197,7 @@ TEST_F(EntityProducerTest, AShortageGoesToThePaymentWhoseAcceptQueuesTheJobAndPl
     EXPECT_EQ(played[0].category, "SFX");
 
     EXPECT_FALSE(producer->StartJob());
-    UIDialog::Close();
+    testsupport::CloseDialog();
     EXPECT_EQ(producer->jobs->GetJobs()->size(), 1u) << "declining queues nothing";
     EXPECT_EQ(played.size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "foundation/Clocks.h"
 #include "foundation/ItemData.h"
 #include "player/PlayerItems.h"
+#include "tests/support/Dialog.h"
 
 // The placements town of the shipped content, with the game clock under the test's hand. The sawmill makes one
 // plank (item 7) in 60 s from 10 coins and an apple seed, with 1 slot of 4; the workshop makes a booster (item 10)
@@ -21,6 +22,7 @@ protected:
     JobQueueFixture() {
         ResetQueueShared();
         LoadFixtureScene();
+        testsupport::AddDialog();
     }
     ~JobQueueFixture() override { ResetQueueShared(); }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
+#include "tests/support/Dialog.h"
 #include "world/GameCamera.h"
 #include "world/views/EntityFarmView.h"
 
@@ -18,11 +19,14 @@ using Mode = EntityFarmView::Mode;
 
 class GUIManagerTest : public ::testing::Test {
 protected:
-    GUIManagerTest() { engine::Object::Create("GUI")->AddComponent<GUIManager>(); }
+    GUIManagerTest() {
+        engine::Object::Create("GUI")->AddComponent<GUIManager>();
+        testsupport::AddDialog();
+    }
     ~GUIManagerTest() override {
         GameCamera::currentRestrictions = Restrictions::None;
         EntityFarmView::CurrentMode(Mode::Normal);
-        UIDialog::Close();
+        testsupport::CloseDialog();
     }
 
     std::function<void()> Record(std::string name) {
@@ -65,7 +69,7 @@ TEST_F(GUIManagerTest, EachBlockerCountsUnlessItsFlagLeavesItOut) {
         EXPECT_EQ(GUIManager::AnyWindowsOpened(c.popups, c.drag, c.restrictions), c.busy);
         GameCamera::currentRestrictions = Restrictions::None;
         EntityFarmView::CurrentMode(Mode::Normal);
-        UIDialog::Close();
+        testsupport::CloseDialog();
     }
 }
 
@@ -96,7 +100,7 @@ TEST_F(GUIManagerTest, AnActionQueuedByAnActionWaitsForTheDialogItOpens) {
     });
     Frames(3);
     EXPECT_EQ(ran, (std::vector<std::string>{"opens"}));
-    UIDialog::Close();
+    testsupport::CloseDialog();
     Frames(1);
     EXPECT_EQ(ran, (std::vector<std::string>{"opens", "after"}));
 }

@@ -9,6 +9,7 @@
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
 #include "screens/UIBoosterShop.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -19,7 +20,7 @@ REGISTER_CLASS(SecondBank, UIBoosterShop)
 
 class GUIManagerWindowsTest : public ::testing::Test {
 protected:
-    ~GUIManagerWindowsTest() override { UIDialog::Close(); }
+    ~GUIManagerWindowsTest() override { testsupport::CloseDialog(); }
 
     engine::Runtime runtime;
 };
@@ -34,22 +35,24 @@ TEST_F(GUIManagerWindowsTest, WindowsAreFoundByInterfaceInTheOrderTheyRegistered
 }
 
 TEST_F(GUIManagerWindowsTest, ClosingAllWindowsCancelsTheOpenDialog) {
+    testsupport::AddDialog();
     std::vector<std::string> calls;
     UIDialog::Show("title", [&] { calls.push_back("cancel"); },
-                   {UIDialog::Label{"text"}, UIDialog::ButtonDefault("ok", [&] { calls.push_back("ok"); }),
-                    UIDialog::ButtonRed(
+                   {std::make_shared<UIDialog::Label>("text"),
+                    std::make_shared<UIDialogButton::ButtonDefault>("ok", [&] { calls.push_back("ok"); }),
+                    std::make_shared<UIDialogButton::ButtonRed>(
                         "no", [&] { calls.push_back("no"); }, true)});
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    EXPECT_EQ(UIDialog::Open()->elements.size(), 3u);
-    EXPECT_EQ(UIDialog::Open()->buttons.size(), 2u);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog()->elements.size(), 3u);
+    EXPECT_EQ(testsupport::OpenDialog()->buttons.size(), 2u);
     GUIManager::CloseAllWindows(false);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string>{"no", "cancel"})) << "the close actions, then the cancel action";
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"cancel", "no"})) << "the cancel action, then the close actions";
 
     calls.clear();
     UIDialog::Show("title", [&] { calls.push_back("cancel"); },
-                   {UIDialog::ButtonDefault("ok", [&] { calls.push_back("ok"); })});
-    UIDialog::Press(0);
+                   {std::make_shared<UIDialogButton::ButtonDefault>("ok", [&] { calls.push_back("ok"); })});
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(calls, std::vector<std::string>{"ok"}) << "a choice is no cancel";
 }
 

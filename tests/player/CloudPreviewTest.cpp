@@ -26,7 +26,7 @@ protected:
         loader->LoadFailedMessage = "cloud_load_failed";
         loader->PreviewModeMessage = "cloud_preview_message";
         own = MakeLoadedPlayer();
-        UIDialog::Close();
+        testsupport::CloseDialog();
     }
     static SaveMap Copy() {
         SaveMap copy = Profile("8", "cloud");
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(ProfileLoader::PreviewActive());
     }
     bool ReplaceDialogOpen() const {
-        const UIDialog::Content* open = UIDialog::Open();
+        const testsupport::ShownDialog* open = testsupport::OpenDialog();
         return open && open->text == loader->PreviewModeMessage.Text().value_or("");
     }
     // Frames of frame time, half a second each.
@@ -66,17 +66,17 @@ TEST_F(CloudPreviewTest, TheOfferFollowsNewnessAndLevel) {
           Case{"older but higher", false, lastSave - second, 6, true}, Case{"newer", false, lastSave + second, 1, true},
           Case{"a new profile takes anything", true, lastSave - 1000 * second, 1, true}}) {
         SCOPED_TRACE(c.name);
-        UIDialog::Close();
+        testsupport::CloseDialog();
         own->IsNewProfile = c.newProfile;
         loader->CheckProfileTime(Player::CloudInfo{c.level, c.saveTime});
         Frames(2);
-        EXPECT_EQ(UIDialog::Open() != nullptr, c.offered);
+        EXPECT_EQ(testsupport::OpenDialog() != nullptr, c.offered);
         if (c.offered) {
             EXPECT_EQ(loader->levelOnServer, c.level);
-            EXPECT_NE(UIDialog::Open()->text.find("Level " + std::to_string(c.level) + ", " +
-                                                  ProfileLoader::ShortDateTime(c.saveTime)),
+            EXPECT_NE(testsupport::OpenDialog()->text.find("Level " + std::to_string(c.level) + ", " +
+                                                           ProfileLoader::ShortDateTime(c.saveTime)),
                       std::string::npos)
-                << UIDialog::Open()->text;
+                << testsupport::OpenDialog()->text;
         }
     }
     EXPECT_EQ(ProfileLoader::ShortDateTime(Local(2041, 2, 3, 4, 5)), "2041-02-03 04:05");
@@ -90,9 +90,9 @@ TEST_F(CloudPreviewTest, ALoginAsksTheServerAndOffersANewerCopy) {
     Frames(3);
     EXPECT_EQ(server->RequestCount(), 0u) << "a failed login asks nothing";
     Extensions::Execute(SocialManager::OnLogin, true);
-    ASSERT_TRUE(FramesUntil([&] { return UIDialog::Open() != nullptr; }));
+    ASSERT_TRUE(FramesUntil([&] { return testsupport::OpenDialog() != nullptr; }));
     EXPECT_EQ(loader->levelOnServer, 8);
-    UIDialog::Press(0);  // Preview
+    testsupport::PressDialogButton(0);  // Preview
     ASSERT_TRUE(FramesUntil([&] { return own->Loaded() && MarkerOf(own) == Marker("cloud"); }));
     EXPECT_TRUE(ProfileLoader::PreviewActive());
 }
@@ -133,21 +133,21 @@ TEST_F(CloudPreviewTest, APreviewRefusesEverySaveAndRevertRestoresTheLocalProfil
     EXPECT_TRUE(log.Contains("Not saved: a cloud profile is being previewed."));
 
     // A new cloud check offers nothing while the preview lasts.
-    UIDialog::Close();
+    testsupport::CloseDialog();
     loader->CheckProfileTime(Player::CloudInfo{20, own->LastSave + engine::ticks::kPerSecond});
     Frames(2);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
 
     // Five seconds after the load the replace dialog; closing it without a choice waits, and it comes back.
     Seconds(5.5f);
     ASSERT_TRUE(ReplaceDialogOpen());
-    UIDialog::Close();
+    testsupport::CloseDialog();
     Seconds(14.0f);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     Seconds(1.5f);
     ASSERT_TRUE(ReplaceDialogOpen());
 
-    UIDialog::Press(2);  // Cancel: back to the local save
+    testsupport::PressDialogButton(2);  // Cancel: back to the local save
     EXPECT_FALSE(ProfileLoader::PreviewActive());
     ASSERT_TRUE(FramesUntil([&] { return own->Loaded() && MarkerOf(own) == Marker("local"); }));
     EXPECT_EQ(own->level(), 5);
@@ -162,7 +162,7 @@ TEST_F(CloudPreviewTest, ReplaceWritesTheCopy) {
     StartPreview(8);
     Seconds(5.5f);
     ASSERT_TRUE(ReplaceDialogOpen());
-    UIDialog::Press(0);
+    testsupport::PressDialogButton(0);
     EXPECT_FALSE(ProfileLoader::PreviewActive());
     const SaveMap saved = ReadSlot(0);
     EXPECT_EQ(saved.Get("tut"), Marker("cloud"));
@@ -188,10 +188,10 @@ TEST_F(CloudPreviewTest, AFailedPreviewReloadsTheLocalProfileAndSaysSo) {
     ASSERT_TRUE(FramesUntil([&] { return !ProfileLoader::PreviewActive(); }));
     ASSERT_TRUE(FramesUntil([&] { return own->Loaded(); }));
     EXPECT_EQ(MarkerOf(own), Marker("local"));
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     Seconds(3.5f);
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    EXPECT_EQ(UIDialog::Open()->text, loader->LoadFailedMessage.Text().value_or(""));
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog()->text, loader->LoadFailedMessage.Text().value_or(""));
     EXPECT_EQ(Slot(0), before);
 }
 

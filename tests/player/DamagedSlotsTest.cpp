@@ -210,8 +210,8 @@ TEST_F(DamagedSlotsTest, AStaleEmptyBackupNeverStandsInForSavesThatCannotBeRead)
                      "No readable profile in save slots 0, 1\n"}));
     EXPECT_TRUE(log.Warnings().empty());
     Frames(2);
-    ASSERT_NE(UIDialog::Open(), nullptr) << "the report dialog offers the repair";
-    UIDialog::Close();
+    ASSERT_NE(testsupport::OpenDialog(), nullptr) << "the report dialog offers the repair";
+    testsupport::CloseDialog();
     PlayOn();
     EXPECT_EQ(Keys(), before) << "nothing rotated, nothing saved";
     NextRun();

@@ -31,7 +31,7 @@ protected:
         return FramesUntil([&] { return !players->isLoading; }, seconds) && (Frames(2), true);
     }
     bool DialogSays(const std::string& key) const {
-        return UIDialog::Open() && UIDialog::Open()->text == Language::Get(key);
+        return testsupport::OpenDialog() && testsupport::OpenDialog()->text == Language::Get(key);
     }
     ~FriendVisitTest() override {
         SocialManager::postedReminders.clear();
@@ -114,7 +114,7 @@ TEST_F(FriendVisitTest, AFriendWithoutAProfileGivesFriendMissingAndTheOwnReload)
     EXPECT_EQ(Player::Active(), own);
     EXPECT_EQ(MarkerOf(own), Marker("local"));
     EXPECT_EQ(loads, 1) << "only the own reload reached its load";
-    UIDialog::Press(0);
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(SocialManager::postedReminders, (std::vector<std::string>{"nobody"}));
 }
 
@@ -157,11 +157,11 @@ TEST_F(FriendVisitTest, AFailedOwnLoadOnTheWayHomeRunsOneLoadAndOneReport) {
     EXPECT_EQ(loads, 1);
     EXPECT_EQ(own->LoadingPhase, Player::LoadPhase::Failed);
     EXPECT_FALSE(players->isLoading);
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    EXPECT_EQ(UIDialog::Open()->text, Language::Get("LoadError"));
-    UIDialog::Close();
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog()->text, Language::Get("LoadError"));
+    testsupport::CloseDialog();
     Frames(4);
-    EXPECT_EQ(UIDialog::Open(), nullptr) << "the report shows once";
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr) << "the report shows once";
 }
 
 TEST_F(FriendVisitTest, AFriendsPlayTimeNeverBecomesTheOwn) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ItemsFixture.h"
+#include "foundation/InvariantNumber.h"
 #include "foundation/UpgradeableValue.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
@@ -15,6 +16,7 @@
 #include "player/SpecialOffers.h"
 #include "screens/UIBoosterShop.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -34,6 +36,7 @@ protected:
         object->SetActive(true);
         bank = testsupport::AddWindow<UIBoosterShop>("Bank");
         testsupport::AddWindow<UISuperOfferInterface>("Offer");
+        testsupport::AddDialog();
         player = MakeItemsPlayer(GoodsAndMain(99), {{kCoin, 100}, {kGem, 10}, {kPlank, 2}});
         items = player->Items.Get();
         UISuperOfferInterface::ResetOpenCount();
@@ -62,7 +65,7 @@ protected:
 TEST_F(PaymentTest, OwnedItemsAreTakenAtOnce) {
     Pay({{kCoin, 30}, {kPlank, 2}});
     EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     EXPECT_EQ(Owned(), (std::vector<double>{70, 10, 0}));
     EXPECT_TRUE(bank->opened.empty());
     EXPECT_FALSE(Payment::DidPaid()) << "no gems were paid";
@@ -71,7 +74,7 @@ TEST_F(PaymentTest, OwnedItemsAreTakenAtOnce) {
 TEST_F(PaymentTest, AShortCurrencyOpensTheBankOnTheLastCurrencyOfTheShortage) {
     Pay({{kGem, 50}, {kCoin, 500}, {kPlank, 5}});
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
     EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2}));
 }
@@ -86,35 +89,34 @@ TEST_F(PaymentTest, ARepeatedItemMustBeOwnedForEveryEntry) {
 TEST_F(PaymentTest, AShortGoodIsOfferedForGemsInTheBuyDialog) {
     Pay({{kCoin, 10}, {kPlank, 5}});
     EXPECT_TRUE(answers.empty());
-    const UIDialog::Content* dialog = UIDialog::Open();
+    const testsupport::ShownDialog* dialog = testsupport::OpenDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->title, "Not enough items");
     ASSERT_EQ(dialog->elements.size(), 4u);
-    const auto* label = std::get_if<UIDialog::Label>(&dialog->elements[0]);
+    const auto* label = dynamic_cast<const UIDialog::Label*>(dialog->elements[0].get());
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text, "You are short of these items. Buy them for gems?");
-    const auto* list = std::get_if<UIDialog::ItemList>(&dialog->elements[1]);
+    EXPECT_EQ(label->Text, "You are short of these items. Buy them for gems?");
+    const auto* list = dynamic_cast<const UIDialog::ItemList*>(dialog->elements[1].get());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->items.size(), 1u);
-    EXPECT_TRUE(Item::IsIdentical(&list->items[0], std::make_unique<Item>(kPlank, 3).get())) << "only what is short";
-    EXPECT_FALSE(list->message);
-    const auto* video = std::get_if<UIDialog::VideoButton>(&dialog->elements[2]);
+    ASSERT_EQ(list->Items.size(), 1u);
+    EXPECT_TRUE(Item::IsIdentical(&list->Items[0], std::make_unique<Item>(kPlank, 3).get())) << "only what is short";
+    EXPECT_TRUE(list->Message.empty());
+    const auto* video = dynamic_cast<const UIDialog::VideoButton*>(dialog->elements[2].get());
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->item.id(), kPlank);
-    EXPECT_EQ(video->item.Count(), 1);
-    EXPECT_EQ(video->placement, "item");
-    EXPECT_FALSE(video->watched);
-    const auto* button = std::get_if<UIDialog::Button>(&dialog->elements[3]);
+    EXPECT_EQ(video->RecievedItem.id(), kPlank);
+    EXPECT_EQ(video->RecievedItem.Count(), 1);
+    EXPECT_EQ(video->ActionID.Value, "item");
+    EXPECT_FALSE(video->OnWatched);
+    const auto* button = dynamic_cast<const UIDialogButton::ButtonDefault*>(dialog->elements[3].get());
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->kind, UIDialog::ButtonKind::Default);
-    EXPECT_EQ(button->label, "Buy");
-    EXPECT_FALSE(button->callOnClose);
-    ASSERT_TRUE(button->price);
-    EXPECT_EQ(button->price->id(), kGem);
-    EXPECT_EQ(button->price->Count(), 3);
+    EXPECT_EQ(button->Text, "Buy");
+    EXPECT_FALSE(button->CallOnClose);
+    ASSERT_TRUE(button->Item);
+    EXPECT_EQ(button->Item->id(), kGem);
+    EXPECT_EQ(button->Item->Count(), 3);
     ASSERT_EQ(dialog->buttons.size(), 1u);
 
-    UIDialog::Press(0);
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
     EXPECT_EQ(Owned(), (std::vector<double>{90, 7, 0})) << "the gem price and every owned unit";
     EXPECT_TRUE(Payment::DidPaid());
@@ -123,8 +125,8 @@ TEST_F(PaymentTest, AShortGoodIsOfferedForGemsInTheBuyDialog) {
 TEST_F(PaymentTest, TooFewGemsForTheShortageOpenTheBankOnGems) {
     items->RemoveItem(kGem, 8);
     Pay({{kPlank, 5}});
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Press(0);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kGem});
     EXPECT_EQ(Owned(), (std::vector<double>{100, 2, 2}));
@@ -133,14 +135,14 @@ TEST_F(PaymentTest, TooFewGemsForTheShortageOpenTheBankOnGems) {
 
 TEST_F(PaymentTest, CancellingTheDialogDeclines) {
     Pay({{kPlank, 5}});
-    UIDialog::Close();
+    testsupport::CloseDialog();
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2}));
 }
 
 TEST_F(PaymentTest, WithoutTheDialogTheShortageIsBoughtAtOnce) {
     Pay({{kPlank, 5}}, false);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
     EXPECT_EQ(Owned(), (std::vector<double>{100, 7, 0}));
 }
@@ -148,12 +150,12 @@ TEST_F(PaymentTest, WithoutTheDialogTheShortageIsBoughtAtOnce) {
 TEST_F(PaymentTest, ThePlainFormsOfferTheDialogUnlessTheOnlyEntryIsACurrency) {
     const Item planks(kPlank, 5);
     Payment::Pay(&planks, Note("accepted"), Note("declined"));
-    EXPECT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Close();
+    EXPECT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::CloseDialog();
     const std::vector<Item> price{{kPlank, 3}};
     Payment::Pay(&price, Note("accepted"), Note("declined"));
-    EXPECT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Press(0);
+    EXPECT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, (std::vector<std::string>{"declined", "accepted"}));
     EXPECT_EQ(Owned(), (std::vector<double>{100, 9, 0}));
 }
@@ -185,9 +187,9 @@ TEST_F(PaymentTest, PurchaseShortageBuysOnlyWhatIsMissing) {
     answers.clear();
     const std::vector<Item> more{{kPlank, 5}, {kCoin, 150}};
     Payment::PurchaseShortage(&more, Note("accepted"), Note("declined"), nullptr, true);
-    ASSERT_NE(UIDialog::Open(), nullptr) << "a short currency is priced like any item";
-    EXPECT_EQ(UIDialog::Open()->buttons[0].price->Count(), 4) << "3 planks and 50 coins";
-    UIDialog::Press(0);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr) << "a short currency is priced like any item";
+    EXPECT_EQ(testsupport::OpenDialog()->buttons[0]->Item->Count(), 4) << "3 planks and 50 coins";
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, std::vector<std::string>{"accepted"});
     EXPECT_EQ(Owned(), (std::vector<double>{150, 6, 5})) << "the caller takes the goods itself";
 
@@ -262,15 +264,15 @@ TEST_F(UpgradeableValuePaymentTest, APaidUpgradeRaisesTheLevel) {
 TEST_F(UpgradeableValuePaymentTest, AShortGoodGoesThroughTheBuyDialogWhenAsked) {
     size.level = 4;
     Upgrade(true);
-    ASSERT_NE(UIDialog::Open(), nullptr) << "two planks are owned, three asked";
+    ASSERT_NE(testsupport::OpenDialog(), nullptr) << "two planks are owned, three asked";
     EXPECT_TRUE(answers.empty());
-    UIDialog::Press(0);
+    testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, (std::vector<std::string>{"upgraded 5", "paid"}));
     EXPECT_EQ(Owned(), (std::vector<double>{80, 9, 0}));
 
     answers.clear();
     Upgrade(false);
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     EXPECT_EQ(answers, (std::vector<std::string>{"upgraded 6", "paid"})) << "four planks bought at once";
     EXPECT_EQ(Owned(), (std::vector<double>{60, 5, 0}));
 }
@@ -278,7 +280,7 @@ TEST_F(UpgradeableValuePaymentTest, AShortGoodGoesThroughTheBuyDialogWhenAsked) 
 TEST_F(UpgradeableValuePaymentTest, ADeclinedPaymentLeavesTheLevel) {
     size.level = 4;
     Upgrade(true);
-    UIDialog::Close();
+    testsupport::CloseDialog();
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(size.Level(), 4);
     items->RemoveItem(kCoin, 90);
@@ -287,6 +289,56 @@ TEST_F(UpgradeableValuePaymentTest, ADeclinedPaymentLeavesTheLevel) {
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
     EXPECT_EQ(size.Level(), 4);
     EXPECT_EQ(Owned(), (std::vector<double>{10, 10, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+// The buy cells of a buy list the dialog shows for these items.
+std::vector<BuyItemPrefab*> ShowBuyList(std::vector<Item> items) {
+    UIDialog::Show("t", {std::make_shared<UIDialog::ItemListBuy>(std::move(items), "short")});
+    std::vector<BuyItemPrefab*> cells;
+    if (UIDialog* dialog = testsupport::Dialog())
+        for (const UIDialog::TypeLink& link : dialog->existing)
+            if (auto* part = dynamic_cast<UIDialogItems*>(link.Prefab.Get()))
+                for (GUIItem* item : part->Items->Items())
+                    if (auto* cell = dynamic_cast<BuyItemPrefab*>(item)) cells.push_back(cell);
+    return cells;
+}
+
+TEST_F(PaymentTest, ABuyCellForAGoodBuysWhatIsMissingAndShowsTheNewCount) {
+    const std::vector<BuyItemPrefab*> cells = ShowBuyList({Item(kPlank, 5), Item(kPlank, 1)});
+    ASSERT_EQ(cells.size(), 2u);
+    BuyItemPrefab* lacking = cells[0];
+    EXPECT_EQ(lacking->CountText->GetText(), "2/5");
+    ASSERT_TRUE(lacking->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(lacking->ForItems->ActiveSelf());
+    EXPECT_FALSE(lacking->ForCurrency->ActiveSelf());
+    const Item missing(kPlank, 3);
+    EXPECT_EQ(lacking->Price->GetText(), InvariantNumber::Format(GamePricing::ItemPrice(&missing)));
+
+    BuyItemPrefab* enough = cells[1];
+    EXPECT_FALSE(enough->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(enough->Price->GetText().empty()) << "a cell that owns enough leaves the price alone";
+    EXPECT_TRUE(enough->Mark->ActiveSelf());
+
+    lacking->BuyItemButton->OnClick().Invoke();
+    EXPECT_EQ(items->ItemCount(kPlank), 5);
+    EXPECT_LT(items->ItemCount(kGem), 10);
+    EXPECT_EQ(lacking->CountText->GetText(), "5/5") << "the cell is set up again after the purchase";
+    EXPECT_FALSE(lacking->BuyItemButton->Owner().ActiveSelf());
+    EXPECT_TRUE(bank->opened.empty());
+}
+
+TEST_F(PaymentTest, ABuyCellForACurrencyOpensTheBank) {
+    const std::vector<BuyItemPrefab*> cells = ShowBuyList({Item(kCoin, 500)});
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_TRUE(cells[0]->ForCurrency->ActiveSelf());
+    EXPECT_FALSE(cells[0]->ForItems->ActiveSelf());
+    cells[0]->BuyItemButton->OnClick().Invoke();
+    EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_EQ(items->ItemCount(kCoin), 100);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "tests/support/Dialog.h"
 #include "tests/support/LanguageStart.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TownReset.h"
@@ -96,6 +97,7 @@ protected:
         runtime = std::make_unique<engine::Runtime>();
         engine::Object::Create("Clocks")->AddComponent<Clocks>();
         engine::Object::Create("GUI")->AddComponent<GUIManager>();
+        testsupport::AddDialog();
         group = engine::Object::Create("Players");
     }
 
@@ -110,7 +112,7 @@ protected:
 
     static void ResetShared() {
         ResetPlayerState();
-        UIDialog::Close();
+        testsupport::CloseDialog();
         Clocks::_totalTimeEx = 0;
     }
 

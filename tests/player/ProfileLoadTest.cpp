@@ -222,8 +222,8 @@ TEST_F(ProfileLoadTest, FailingLoadHandlersAreIsolatedAndKeptOutOfLastLoadError)
         "OnLoaded: \nstd::runtime_error: first handler\nOnAfterLoaded: \nstd::logic_error: after\n";
     EXPECT_EQ(log.Errors(), (Names{report}));
     Frames(2);
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Press(0);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::PressDialogButton(0);
     EXPECT_NE(NativeTools::lastOpenedURL.find(StringUtils::EscapeURL(report)), std::string::npos);
 }
 
@@ -285,8 +285,8 @@ TEST_F(ProfileLoadTest, MalformedHeadersAndPartTextsEndTheLoadFailedNamingWhatWa
         EXPECT_EQ(player->LoadingPhase, Player::LoadPhase::Failed) << c.key;
         EXPECT_EQ(player->LastLoadError.rfind(c.error, 0), 0u) << player->LastLoadError;
         EXPECT_EQ(probe->calls.size(), 2u) << "both passes still ran";
-        ASSERT_NE(UIDialog::Open(), nullptr) << c.key;
-        UIDialog::Close();
+        ASSERT_NE(testsupport::OpenDialog(), nullptr) << c.key;
+        testsupport::CloseDialog();
         EXPECT_EQ(Slot(1), "") << "a failed load rotates nothing";
         engine::DestroyNow(&player->Owner());
     }

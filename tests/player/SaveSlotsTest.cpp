@@ -166,15 +166,15 @@ TEST_F(SaveSlotsTest, UnreadableSavesInEverySlotAreNeverOverwritten) {
         EXPECT_EQ(player->LastLoadError, "No readable profile in save slots 0, 1, 2\n") << how;
         EXPECT_FALSE(player->IsNewProfile);
         Frames(2);
-        const UIDialog::Content* dialog = UIDialog::Open();
+        const testsupport::ShownDialog* dialog = testsupport::OpenDialog();
         ASSERT_NE(dialog, nullptr) << how;
         EXPECT_EQ(dialog->title, "Error");
         ASSERT_EQ(dialog->buttons.size(), 2u);
-        EXPECT_EQ(dialog->buttons[0].kind, UIDialog::ButtonKind::Blue);
-        EXPECT_EQ(dialog->buttons[0].label, "Send a report");
-        EXPECT_EQ(dialog->buttons[1].kind, UIDialog::ButtonKind::Default);
-        EXPECT_EQ(dialog->buttons[1].label, "Repair");
-        UIDialog::Close();
+        EXPECT_TRUE(testsupport::IsKind<UIDialogButton::ButtonBlue>(dialog->buttons[0]));
+        EXPECT_EQ(dialog->buttons[0]->Text, "Send a report");
+        EXPECT_TRUE(testsupport::IsKind<UIDialogButton::ButtonDefault>(dialog->buttons[1]));
+        EXPECT_EQ(dialog->buttons[1]->Text, "Repair");
+        testsupport::CloseDialog();
         Frames(181, 1.0f);  // the autosave
         runtime->Pause();
         runtime->Quit();
@@ -199,8 +199,8 @@ TEST_F(SaveSlotsTest, TheReportButtonSendsTheSaveAndTheErrorsByMail) {
     prefs.SetString("data_0", "@@@");
     Player* player = MakeLoadedPlayer();
     Frames(2);
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    UIDialog::Press(0);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    testsupport::PressDialogButton(0);
     const std::string& link = NativeTools::lastOpenedURL;
     EXPECT_EQ(link.rfind("mailto:", 0), 0u) << link;
     EXPECT_NE(link.find("?subject=" + StringUtils::EscapeURL("Issue report from " + player->UserId()) + "&body="),
@@ -209,17 +209,17 @@ TEST_F(SaveSlotsTest, TheReportButtonSendsTheSaveAndTheErrorsByMail) {
     EXPECT_NE(link.find(StringUtils::EscapeURL("Last Load Error:\nNo readable profile in save slots 0\n")),
               std::string::npos);
     EXPECT_NE(link.find(StringUtils::EscapeURL("@@@")), std::string::npos) << "the raw save goes along";
-    EXPECT_EQ(UIDialog::Open(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog(), nullptr);
 }
 
 TEST_F(SaveSlotsTest, TheRepairButtonRotatesAndLoadsAgain) {
     prefs.SetString("data_0", "@@@");
     Player* player = MakeLoadedPlayer();
     Frames(2);
-    ASSERT_NE(UIDialog::Open(), nullptr);
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
     StoreProfile(1, Profile("11", "restored"));
     const std::string restored = Slot(1);
-    UIDialog::Press(1);
+    testsupport::PressDialogButton(1);
     EXPECT_EQ(Slot(0), restored);
     EXPECT_EQ(Slot(2), "@@@") << "the broken text goes to the last backup";
     Frames(6);

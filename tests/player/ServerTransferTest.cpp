@@ -182,9 +182,9 @@ TEST_F(ServerTransferTest, DropDeletesAndQuitsOnlyAfterTheServerAgreed) {
     EXPECT_EQ(NativeTools::quitRequests, 0);
     EXPECT_TRUE(server.HasArchive("u1"));
     EXPECT_EQ(log.Errors().size(), 1u);
-    ASSERT_NE(UIDialog::Open(), nullptr);
-    EXPECT_EQ(UIDialog::Open()->text, Language::Get("drop_failed"));
-    UIDialog::Close();
+    ASSERT_NE(testsupport::OpenDialog(), nullptr);
+    EXPECT_EQ(testsupport::OpenDialog()->text, Language::Get("drop_failed"));
+    testsupport::CloseDialog();
 
     server.answer = LoopbackServer::Answer::AsUsual;
     engine::RoutineHandle dropped = ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::Drop("u1"));

@@ -12,6 +12,7 @@
 #include "player/BankBundles.h"
 #include "player/VirtualGood.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/Dialog.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
         SpecialOffers::OnOfferRefresh.Clear();
         SpecialOffers::OnOfferEnd.Clear();
         UISuperOfferInterface::SetCanBeOpened(true);
-        UIDialog::Close();
+        testsupport::CloseDialog();
     }
 
     static SpecialOffers& Offers() { return *SpecialOffers::instance(); }
@@ -98,12 +99,13 @@ TEST_F(SpecialOffersTest, TheFirstOfferStartsFiveSecondsAfterTheFirstTry) {
 }
 
 TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
-    UIDialog::Show("title", "text", {UIDialog::ButtonDefault("OK")});
+    testsupport::AddDialog();
+    UIDialog::Show("title", "text", {std::make_shared<UIDialogButton::ButtonDefault>("OK")});
     Player::Current()->level(2);
     FrameSeconds(SpecialOffers::kTryDelay + 1);
     EXPECT_FALSE(SpecialOffers::IsActive());
     EXPECT_GE(GUIManager::QueuedCount(), 1u);
-    UIDialog::Close();
+    testsupport::CloseDialog();
     Frames(2);
     EXPECT_TRUE(SpecialOffers::IsActive());
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
+#include "tests/support/Dialog.h"
 #include "world/input/OnTapListener.h"
 #include "world/input/TapPasser.h"
 
@@ -29,7 +30,7 @@ protected:
         });
         camera->onEmptySpaceClick = [this] { heard.push_back("empty"); };
     }
-    ~GameCameraTouchTest() override { UIDialog::Close(); }
+    ~GameCameraTouchTest() override { testsupport::CloseDialog(); }
 
     Marker* Placed(const std::string& name, engine::Vector3 position, engine::Vector3 size = {1, 0, 1}) {
         Marker* marker = MakeMarker(name, position, size);
@@ -180,6 +181,7 @@ TEST_F(GameCameraTouchTest, AFingerChangeOrAWindowOpeningEndsThePressWithoutATap
     engine::Object::Create("GUI")->AddComponent<GUIManager>();
     engine::Input::PressAt(at);
     Frames(1);
+    testsupport::AddDialog();
     UIDialog::Show("title", "text", {});
     Frames(2);
     engine::Input::ReleaseAt(at);
