@@ -8,7 +8,7 @@
 #include "TutorialFixture.h"
 #include "engine/core/Runtime.h"
 #include "entities/EntityBase.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/RootTable.h"
 #include "scripting/tutorial/TutorialActionPause.h"
 #include "scripting/tutorial/TutorialBase.h"

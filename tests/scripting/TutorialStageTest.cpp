@@ -6,7 +6,7 @@
 #include "TutorialFixture.h"
 #include "engine/log/Log.h"
 #include "foundation/Extensions.h"
-#include "scripting/Tutorials.h"
+#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/TutorialBase.h"
 #include "scripting/tutorial/TutorialPrefab.h"
 
