@@ -92,11 +92,11 @@ TEST_F(TutorialStageTest, ADelayedCompletionReadsCompleteAtOnceAndMovesOnAfterIt
 TEST_F(TutorialStageTest, ADelayedCompletionWithoutAnActivePlayerLeavesTheStageUnfinished) {
     Tutorial* waits = Script("Waits");
     waits->Begin();
-    own->SetEnabled(false);
+    own->engine::Behaviour::SetEnabled(false);  // the player itself, not its parts
     TutorialStage* a = StageAt(waits, "A");
     a->CompleteDelayed(-1.0f);
     EXPECT_FALSE(a->IsComplete());
-    own->SetEnabled(true);
+    own->engine::Behaviour::SetEnabled(true);
     Frames(3);
     EXPECT_EQ(waits->currentStage(), a);
 }
