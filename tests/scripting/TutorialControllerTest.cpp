@@ -8,12 +8,12 @@
 #include "TutorialFixture.h"
 #include "engine/core/Runtime.h"
 #include "entities/EntityBase.h"
-#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/RootTable.h"
 #include "scripting/tutorial/TutorialActionPause.h"
 #include "scripting/tutorial/TutorialBase.h"
 #include "scripting/tutorial/TutorialParallel.h"
 #include "scripting/tutorial/TutorialPrefab.h"
+#include "scripting/tutorial/Tutorials.h"
 
 namespace {
 
@@ -217,6 +217,10 @@ TEST_F(TutorialControllerTest, EveryWayAControllerStopsReleasesItOnce) {
          }},
         {"a jump out of the list", [](TutorialBase* c, TutorialStage*, TutorialStage* o) { c->StateChange(o); }},
         {"an outside Stop", [](TutorialBase* c, TutorialStage*, TutorialStage*) { c->Stop(); }},
+        {"the registry's stop before another profile's load",
+         [this](TutorialBase*, TutorialStage*, TutorialStage*) {
+             Extensions::Execute(Player::OnBeforeLoad, own, false);
+         }},
         {"a Stop after a Break",
          [](TutorialBase* c, TutorialStage*, TutorialStage*) {
              c->Break();

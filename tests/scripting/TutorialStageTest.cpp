@@ -6,9 +6,9 @@
 #include "TutorialFixture.h"
 #include "engine/log/Log.h"
 #include "foundation/Extensions.h"
-#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/TutorialBase.h"
 #include "scripting/tutorial/TutorialPrefab.h"
+#include "scripting/tutorial/Tutorials.h"
 
 namespace {
 
@@ -147,6 +147,16 @@ TEST_F(TutorialStageTest, OnlyAStageThatEnabledUpdatesGetsThemAndOnlyUntilItEnds
     EXPECT_EQ(u->updated, 3);  // it completed at its third and was taken off
     EXPECT_EQ(updating->currentStage(), n);
     EXPECT_EQ(n->updated, 0);
+}
+
+TEST_F(TutorialStageTest, WithTwoRegistryPartsEnabledAStageIsUpdatedOncePerFrame) {
+    engine::Object::Create("Friend Tutorials")->AddComponent<Tutorials>();
+    Tutorial* updating = Script("Updating");
+    auto* u = StageAt<FixtureUpdating>(updating, "U");
+    u->updates = 100;
+    updating->Begin();
+    Frames(4);
+    EXPECT_EQ(u->updated, 4);
 }
 
 TEST_F(TutorialStageTest, AStageWithoutOwnerRecoversItFromAControllerOnItsObjectThatListsIt) {
