@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../player/PlayerFixture.h"
+#include "TutorialKinds.h"
 #include "engine/core/Object.h"
 #include "foundation/Extensions.h"
 #include "scripting/tutorial/Tutorial.h"
@@ -40,6 +41,16 @@ protected:
         return own;
     }
     Tutorials& Registry() { return *own->GetComponent<Tutorials>(); }
+    // A new stage of kind K before the tutorial's others, linked as enabling the tutorial links them.
+    template <class K>
+    static K* AddFirstStage(Tutorial* tutorial, const std::string& name) {
+        engine::Object& object = tutorial->Owner();
+        object.SetActive(false);
+        auto* stage = engine::Object::Create(name, &object)->AddComponent<K>();
+        tutorial->Stages.insert(tutorial->Stages.begin(), stage);
+        object.SetActive(true);
+        return stage;
+    }
     // Whether an unforced save went through, and what it wrote for the tutorials.
     bool Saves() { return own->Save(); }
     std::string Saved() { return ReadSlot(0).Get("tut"); }
@@ -180,15 +191,20 @@ TEST_F(TutorialsTest, AOnceTutorialStartsAfterALoadOnlyWhileItsSavedCountIsZero)
     }
 }
 
-TEST_F(TutorialsTest, TheFrameNotificationIsRaisedOncePerFrameWhateverTheNumberOfEnabledParts) {
+TEST_F(TutorialsTest, AStageIsUpdatedOncePerFrameWhileTwoRegistryPartsAreEnabled) {
     LoadWith("{}");
     Player* other = Player::Create();
     ASSERT_TRUE(other->GetComponent<Tutorials>()->IsActiveAndEnabled());
     ASSERT_TRUE(Registry().IsActiveAndEnabled());
+    Tutorial* tutorial = testsupport::MakePausedTutorial("updating");
+    auto* stage = AddFirstStage<FixtureUpdating>(tutorial, "Updating");
+    stage->updates = 100;
+    tutorial->Begin();
     int raised = 0;
     Tutorials::OnUpdate.Subscribe([&] { ++raised; });
     Frames(3);
     EXPECT_EQ(raised, 3);
+    EXPECT_EQ(stage->updated, 3);
 }
 
 // The play count stage judges a running target only by the count its end announces.
@@ -197,14 +213,10 @@ protected:
     // A tutorial whose first stage waits on the target's count and whose second never ends.
     Tutorial* Waiting(Tutorial* target, Rule rule, int16_t count) {
         Tutorial* host = testsupport::MakePausedTutorial("host");
-        engine::Object& object = host->Owner();
-        object.SetActive(false);
-        condition = engine::Object::Create("Wait", &object)->AddComponent<TutorialConditionPlayCount>();
+        condition = AddFirstStage<TutorialConditionPlayCount>(host, "Wait");
         condition->Target = target;
         condition->Type = rule;
         condition->Count = count;
-        host->Stages.insert(host->Stages.begin(), condition);
-        object.SetActive(true);
         return host;
     }
     bool Waits(Tutorial* host) { return host->currentStage() == condition; }
@@ -215,6 +227,9 @@ protected:
 TEST_F(PlayCountConditionTest, TheRulesCompareTheCount) {
     LoadWith("{}");
     Waiting(nullptr, Rule::NotPlayed, 2);
+    EXPECT_EQ(condition->KindName(), "Conditions/TutorialPlayCount");
+    EXPECT_EQ(condition->name(), "TutorialPlayCount");
+    EXPECT_EQ(condition->GetCost(), 1);
     struct Case {
         Rule rule;
         Names holdsFor;  // of the counts 0 to 3
