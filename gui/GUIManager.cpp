@@ -349,6 +349,10 @@ void GUIManager::ToggleSpriteMode(std::span<engine::UIImage* const> images, std:
 void GUIManager::Update() {
     if (instance_ != this) return;
     if (engine::Input::GetKeyDown(engine::Input::Key::Back)) BackKey();
+    // The dialog's closing is a window closing as well, whether or not it went through the window events.
+    const bool dialogOpen = UIDialog::Open() != nullptr;
+    if (dialogWasOpen_ && !dialogOpen && !windowOpen.empty()) StartCheck();
+    dialogWasOpen_ = dialogOpen;
 }
 
 void GUIManager::BackKey() {
@@ -375,6 +379,8 @@ void GUIManager::CallInQueue(std::function<void()> action, bool ignoreDrag, bool
     entry.IgnoreDrag = ignoreDrag;
     entry.IgnorePopup = ignorePopup;
     entry.IgnoreRestrictions = ignoreRestrictions;
+    entry.QueuedInWalk = walking_;
+    entry.Deferred = runningQueuedInWalk_;
     windowOpen.push_back(std::move(entry));
     SubscribeTriggers();
     StartCheck();
@@ -407,13 +413,17 @@ bool GUIManager::IsBlocked(const QueueElem& entry) {
 
 void GUIManager::WalkQueue() {
     // The length is read again at every step: an action may queue others, and they are tried in the same walk.
+    // An action that keeps queueing itself again would make that walk endless, so what an action queued in this
+    // walk queues in turn waits for the next look, which starts at once after this one.
+    walking_ = true;
     for (size_t i = 0; i < windowOpen.size();) {
-        if (IsBlocked(windowOpen[i])) {
+        if (windowOpen[i].Deferred || IsBlocked(windowOpen[i])) {
             ++i;
             continue;
         }
         // Out of the queue before it runs, so that whatever it opens blocks the entry that moves up.
         std::function<void()> act = std::move(windowOpen[i].Act);
+        runningQueuedInWalk_ = windowOpen[i].QueuedInWalk;
         windowOpen.erase(windowOpen.begin() + static_cast<std::ptrdiff_t>(i));
         // One failing action must not end the walk and leave the check marked as running for the rest of the run.
         try {
@@ -421,9 +431,17 @@ void GUIManager::WalkQueue() {
         } catch (...) {
             engine::Log::Error("A queued window action failed: " + ExtensionsCallbacks::CurrentExceptionText());
         }
+        runningQueuedInWalk_ = false;
+    }
+    walking_ = false;
+    bool deferred = false;
+    for (QueueElem& entry : windowOpen) {
+        deferred = deferred || entry.Deferred;
+        entry.QueuedInWalk = entry.Deferred = false;
     }
     if (windowOpen.empty()) UnsubscribeTriggers();
     checkerRoutine.Reset();
+    if (deferred) StartCheck();
 }
 
 void GUIManager::SubscribeTriggers() {

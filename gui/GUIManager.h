@@ -155,6 +155,9 @@ public:
         bool IgnoreDrag = false;
         bool IgnorePopup = false;
         bool IgnoreRestrictions = false;
+        // Queued by an action of the walk under way, and queued by one that was itself queued in that walk.
+        bool QueuedInWalk = false;
+        bool Deferred = false;
     };
     // Queues the action and looks at the queue 0.05 s later; a window closing, a map deselection and a change of
     // the input restrictions look again while anything waits.
@@ -295,6 +298,10 @@ private:
     static inline Callback<void(MapObject*)>::Token deselectToken_;
     static inline engine::Ref<Map> deselectMap_;
     static inline Callback<void()>::Token restrictionsToken_;
+    static inline bool dialogWasOpen_ = false;
+    // A walk is under way, and the action it runs was itself queued during it.
+    static inline bool walking_ = false;
+    static inline bool runningQueuedInWalk_ = false;
     Callback<void(EntityBase*)>::Token entityCreateToken_;
     Callback<void(TableItem*)>::Token tableItemToken_;
     Callback<void(Player*, bool)>::Token beforeLoadToken_;

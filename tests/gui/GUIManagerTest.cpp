@@ -9,11 +9,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
 #include "gui/windows/WindowBase.h"
 #include "tests/support/Windows.h"
 #include "world/GameCamera.h"
+#include "world/Map.h"
 #include "world/views/EntityFarmView.h"
 
 namespace managertest {
@@ -141,6 +143,23 @@ TEST_F(GUIManagerTest, TheTriggersAreHeldOnceWhileAnythingWaitsAndLetGoWhenTheQu
     EXPECT_EQ(GameCamera::OnUpdateRestrictions.Count(), restrictions);
 }
 
+TEST_F(GUIManagerTest, AMapDeselectionLooksAgainAndTheMapIsLetGoWithTheOtherTriggers) {
+    Map* map = engine::Object::Create("Map")->AddComponent<Map>();
+    ASSERT_EQ(Map::instance(), map);
+    const size_t before = map->onObjectDeselect.Count();
+    EntityFarmView::CurrentMode(Mode::Upgrade);
+    GUIManager::CallInQueue(Record("first"));
+    GUIManager::CallInQueue(Record("second"));
+    EXPECT_EQ(map->onObjectDeselect.Count(), before + 1) << "held once";
+    Frames(3);
+    EXPECT_TRUE(ran.empty());
+    EntityFarmView::CurrentMode(Mode::Normal);
+    Extensions::Execute(map->onObjectDeselect, nullptr);
+    Frames(3);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(map->onObjectDeselect.Count(), before);
+}
+
 TEST_F(GUIManagerTest, AFailingActionIsLoggedAndNeitherStopsTheWalkNorTheQueue) {
     engine::LogCapture log;
     GUIManager::CallInQueue([] { throw std::runtime_error("broken window"); });
@@ -183,6 +202,21 @@ TEST_F(GUIManagerTest, AnActionQueuedByAnActionWaitsForTheWindowItOpens) {
     window->Close();
     Frames(3);
     EXPECT_EQ(ran, (std::vector<std::string>{"opens", "after"}));
+}
+
+TEST_F(GUIManagerTest, AnActionThatKeepsQueueingItselfAsksAgainAtEachLookAndNeverHangsTheWalk) {
+    int asked = 0;
+    std::function<void()> retry = [&] {
+        ++asked;
+        GUIManager::CallInQueue(retry);
+    };
+    GUIManager::CallInQueue(retry);
+    Frames(3);
+    EXPECT_EQ(asked, 2) << "itself, then the copy it queued in the same walk";
+    Frames(3);
+    EXPECT_EQ(asked, 4) << "twice again at the next look, 0.05 s later";
+    GUIManager::CallInQueue(Record("other"));
+    EXPECT_EQ(GUIManager::QueuedCount(), 2u);
 }
 
 TEST_F(GUIManagerTest, AnActionQueuedByAnActionIsTriedInTheSameWalk) {

@@ -69,6 +69,23 @@ protected:
     EntityBase* mill = nullptr;
 };
 
+TEST_F(TableItemTest, TheSawmillsViewCarriesATableOfThreeIconsThatShowsItsDrops) {
+    EntityBase* placed = Own().GetEntityByID(kOwner);
+    ASSERT_TRUE(placed && placed->ViewObject);
+    auto* table = placed->ViewObject->GetComponent<ItemTableController>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Items().size(), 3u);
+    EXPECT_EQ(table->Data(), QueueOf(placed));
+    for (const auto& icon : table->Items())
+        EXPECT_FALSE(icon->IsActiveAndEnabled()) << "nothing to show yet";
+    GiveDrops(QueueOf(placed), {Planks(2)});
+    EXPECT_TRUE(table->Items()[0]->IsActiveAndEnabled());
+    ASSERT_NE(table->Items()[0]->Drop(), nullptr);
+    EXPECT_EQ(table->Items()[0]->Drop()->ID(), kPlank);
+    EXPECT_FALSE(table->Items()[1]->IsActiveAndEnabled());
+    EXPECT_TRUE(table->Items()[0]->IsClickable());
+}
+
 TEST_F(TableItemTest, SettingNoneHidesTheIconAndForgetsTheDropOnlyWhenAsked) {
     TableItem* icon = Icon(Board(mill), 0);
     const auto drop = Planks(2);
