@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -12,14 +11,22 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/reflect/ClassInfo.h"
+#include "engine/reflect/ClassRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/Callback.h"
+#include "foundation/EntityData.h"
+#include "foundation/TypeSerialized.h"
 #include "gui/windows/WindowBase.h"
 
 class EntityBase;
+class EntityData;
+class Map;
+class MapObject;
 class Player;
+class TableItem;
 class QuestReward;
 namespace engine {
 class Text;
@@ -34,8 +41,10 @@ class Trackable;
 //
 // The registry is class-wide, so the queries and the close-all work through the class as well as the instance.
 //
-// It also runs the queue of deferred actions: each runs on a later frame than the one that queued it, once
-// nothing it does not ignore blocks it; a blocked action does not hold back a later one that may run.
+// It also runs the queue of deferred actions: each runs 0.05 s after the queueing or a later trigger, once nothing
+// it does not ignore blocks it; a blocked action does not hold back a later one that may run. And it binds windows
+// to the own player's entities by the authored links, and turns a tap on an item-table icon into a tap on its
+// building.
 class GUIManager : public engine::Behaviour {
 public:
     // The manager of the scene; none before one woke.
@@ -138,16 +147,29 @@ public:
     static void ToggleSpriteMode(std::span<engine::UIImage* const> images, std::string_view spriteMode);
 
     // ---- deferred actions ----
-    // The flags name blockers the action may pass over: a farm-view mode other than Normal, open popups, the
+    // One waiting action and the blockers it may pass over: a farm-view mode other than Normal, open popups, the
     // camera's interface restriction.
+    struct QueueElem {
+        // Runs the caller's action; a none action runs as nothing.
+        std::function<void()> Act;
+        bool IgnoreDrag = false;
+        bool IgnorePopup = false;
+        bool IgnoreRestrictions = false;
+        // Queued by an action of the walk under way, and queued by one that was itself queued in that walk.
+        bool QueuedInWalk = false;
+        bool Deferred = false;
+    };
+    // Queues the action and looks at the queue 0.05 s later; a window closing, a map deselection and a change of
+    // the input restrictions look again while anything waits.
     static void CallInQueue(std::function<void()> action, bool ignoreDrag = false, bool ignorePopup = false,
                             bool ignoreRestrictions = false);
-    // Takes the window of class T now and queues its opening for the entity; answers the window. The entity may
-    // be gone when the turn comes: the window then opens for none.
+    // Takes the window of class T now and queues its opening for the entity; answers the window, or none (with an
+    // error line) when no window of the class is registered. The entity may be gone when the turn comes: the
+    // window then opens for none.
     template <class T>
     static T* OpenWindowQueued(EntityBase* entity, bool ignoreDrag = false, bool ignorePopup = false,
                                bool ignoreRestrictions = false) {
-        T* window = GetWindow<T>();
+        T* window = RegisteredOrError<T>("OpenWindowQueued");
         if (!window) return nullptr;
         engine::Ref<T> keep(window);
         engine::Ref<EntityBase> target(entity);
@@ -158,8 +180,78 @@ public:
             ignoreDrag, ignorePopup, ignoreRestrictions);
         return window;
     }
+    // The same with the opening that takes no entity.
+    template <class T>
+    static T* OpenWindowQueued(bool ignoreDrag = false, bool ignorePopup = false, bool ignoreRestrictions = false) {
+        T* window = RegisteredOrError<T>("OpenWindowQueued");
+        if (!window) return nullptr;
+        engine::Ref<T> keep(window);
+        CallInQueue(
+            [keep] {
+                if (T* w = keep.Get()) w->Open();
+            },
+            ignoreDrag, ignorePopup, ignoreRestrictions);
+        return window;
+    }
     // Actions waiting in the queue.
-    static size_t QueuedCount() { return queue_.size(); }
+    static size_t QueuedCount() { return windowOpen.size(); }
+    // Whether a look at the queue waits or walks; one the engine ended (its host went away) counts as none.
+    static bool IsChecking() { return checkerRoutine.IsRunning(); }
+
+    // The queue, in queueing order; it lives with the scene's manager and is never saved.
+    static inline std::vector<QueueElem> windowOpen;
+    static inline engine::RoutineHandle checkerRoutine;
+
+    // ---- windows bound to entities ----
+    // Which window opens for which entity. The arrays' links bind the windows to the own player's entities, so
+    // that a tap on one opens its window with it.
+    struct GUILink {
+        // The window's class.
+        TypeSerialized Type;
+
+        virtual ~GUILink() = default;
+        virtual bool IsMatched(const EntityBase* entity) const = 0;
+        // For a matching entity with map-object data, its tap (on the own player's entity) opens the window with
+        // it. Answers whether the link matched; a window that is not registered binds nothing.
+        bool AssignWindow(EntityBase* entity) const;
+        // For a matching entity: `opened` tells whether the window opened for it; answers whether it matched.
+        bool OpenWindow(EntityBase* entity, bool& opened) const;
+        // Opens the window; false (with an error line) when it is not registered.
+        bool OpenWindow() const;
+        // The registered window of the link's class; none, with an error line naming `what`, without one.
+        WindowBase* Window(const char* what) const;
+
+        static void Describe(engine::ClassBuilder<GUILink>& c);
+    };
+    // Every instance of an entity class, subclasses included.
+    struct BehaviourLink : GUILink {
+        TypeSerialized Behaviour;
+        bool IsMatched(const EntityBase* entity) const override;
+        static void Describe(engine::ClassBuilder<BehaviourLink>& c);
+    };
+    // The entities of exactly that definition.
+    struct EntityLink : GUILink {
+        engine::Ref<EntityData> Entity;
+        bool IsMatched(const EntityBase* entity) const override;
+        static void Describe(engine::ClassBuilder<EntityLink>& c);
+    };
+    // The same test as EntityLink, for the administration's own lists.
+    struct AdministrationLink : GUILink {
+        engine::Ref<EntityData> Entity;
+        bool IsMatched(const EntityBase* entity) const override;
+        static void Describe(engine::ClassBuilder<AdministrationLink>& c);
+    };
+    // Held by a button to open its window; it matches no entity.
+    struct ButtonLink : GUILink {
+        bool IsMatched(const EntityBase*) const override { return false; }
+    };
+
+    std::vector<BehaviourLink> BehaviourLinks;
+    std::vector<EntityLink> EntityLinks;
+
+    // Opens the window linked to the entity now: the first matching link of BehaviourLinks, else of EntityLinks,
+    // decides; answers whether its window opened. False without a manager or a matching link.
+    static bool OpenEntityInterface(EntityBase* entity);
 
     // Authored: the material interface graphics without one of their own draw with, and the interface camera.
     std::string CustomUIShader;
@@ -176,20 +268,41 @@ protected:
     virtual engine::Routine Init();
 
 private:
-    struct Queued {
-        int64_t frame;
-        std::function<void()> action;
-        bool ignoreDrag = false;
-        bool ignorePopup = false;
-        bool ignoreRestrictions = false;
-    };
+    template <class T>
+    static T* RegisteredOrError(const char* what) {
+        T* window = GetWindow<T>();
+        if (!window) NotRegistered(what, engine::ClassRegistry::Global().ClassOf<T>());
+        return window;
+    }
+    static void NotRegistered(const char* what, const engine::ClassInfo* type);
+
     void OnBeforeLoad(Player* player, bool firstLoad);
     void BackKey();
-    void RunQueue();
+
+    // The queue's check: started when none runs, by queueing and by each trigger.
+    static void StartCheck();
+    static engine::Routine CheckQueue();
+    static void WalkQueue();
+    static bool IsBlocked(const QueueElem& entry);
+    static void SubscribeTriggers();
+    static void UnsubscribeTriggers();
+
+    // The binding of the link arrays to the own player's entities, and the item table's taps.
+    void BindEntity(EntityBase* entity) const;
+    static void OnTableItemClick(TableItem* item);
 
     static inline engine::Ref<GUIManager> instance_;
     static inline engine::Ref<engine::Canvas> canvas_;
-    static inline std::deque<Queued> queue_;
+    // The three triggers of the queue's check, each held once while anything waits.
+    static inline Callback<void(WindowBase*)>::Token windowClosedToken_;
+    static inline Callback<void(MapObject*)>::Token deselectToken_;
+    static inline engine::Ref<Map> deselectMap_;
+    static inline Callback<void()>::Token restrictionsToken_;
+    // A walk is under way, and the action it runs was itself queued during it.
+    static inline bool walking_ = false;
+    static inline bool runningQueuedInWalk_ = false;
+    Callback<void(EntityBase*)>::Token entityCreateToken_;
+    Callback<void(TableItem*)>::Token tableItemToken_;
     Callback<void(Player*, bool)>::Token beforeLoadToken_;
     uint32_t sizeListener_ = 0;
 };

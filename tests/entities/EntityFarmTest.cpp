@@ -142,7 +142,8 @@ TEST_F(EntityFarmTest, WithSeveralSeedsAndTheChooserOpenATapOpensTheChooserQueue
     EXPECT_EQ(Owned(kApple), 1) << "the default seed's card comes first";
     EXPECT_FALSE(farm->IsBuyed());
     EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened()) << "opened through the queue";
-    Frames(2);
+    // The queue looks 0.05 s after the opening was queued.
+    Frames(3);
     ASSERT_TRUE(UIRecipeSelector::instance()->IsOpened());
     EXPECT_EQ(UIRecipeSelector::instance()->Farm(), farm);
     UIRecipeSelector::instance()->Choose(kPear);

@@ -58,4 +58,32 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
     EXPECT_GE(scenesWithWindows, 2) << "the main scene and the windows demo";
 }
 
+// The windows demo binds its normal window to the producers and its popup to the apple farm; the main scene's
+// manager binds nothing, so that there the screens bring their own links.
+TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
+    engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
+    engine::ResourceScope resources{shipped};
+    const engine::ClassRegistry& classes = engine::ClassRegistry::Global();
+    for (const char* scene : {"scenes/windows.json", "scenes/main.json"}) {
+        SCOPED_TRACE(scene);
+        engine::Runtime runtime;
+        engine::SceneLoader loader;
+        ASSERT_FALSE(loader.LoadScene(scene).empty());
+        GUIManager* manager = GUIManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        if (std::string(scene) == "scenes/main.json") {
+            EXPECT_TRUE(manager->BehaviourLinks.empty());
+            EXPECT_TRUE(manager->EntityLinks.empty());
+            continue;
+        }
+        ASSERT_EQ(manager->BehaviourLinks.size(), 1u);
+        EXPECT_EQ(manager->BehaviourLinks[0].Type.Type(), classes.Find("NormalWindow"));
+        EXPECT_EQ(manager->BehaviourLinks[0].Behaviour.Type(), classes.Find("EntityProducer"));
+        ASSERT_EQ(manager->EntityLinks.size(), 1u);
+        EXPECT_EQ(manager->EntityLinks[0].Type.Type(), classes.Find("PopupWindow"));
+        ASSERT_TRUE(manager->EntityLinks[0].Entity);
+        EXPECT_EQ(manager->EntityLinks[0].Entity->Name(), "farm_apple");
+    }
+}
+
 }  // namespace

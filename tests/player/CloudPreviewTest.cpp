@@ -69,7 +69,7 @@ TEST_F(CloudPreviewTest, TheOfferFollowsNewnessAndLevel) {
         testsupport::CloseDialog();
         own->IsNewProfile = c.newProfile;
         loader->CheckProfileTime(Player::CloudInfo{c.level, c.saveTime});
-        Frames(2);
+        Frames(3);
         EXPECT_EQ(testsupport::OpenDialog() != nullptr, c.offered);
         if (c.offered) {
             EXPECT_EQ(loader->levelOnServer, c.level);

@@ -176,7 +176,7 @@ TEST_F(ServerTransferTest, DropDeletesAndQuitsOnlyAfterTheServerAgreed) {
     engine::LogCapture log;
     engine::RoutineHandle refused = ServerDataTransfer::Host().StartRoutine(ServerDataTransfer::Drop("u1"));
     ASSERT_TRUE(FramesUntil([&] { return !refused.IsRunning(); }));
-    Frames(2);
+    Frames(3);
     EXPECT_TRUE(prefs.HasKey("data_0"));
     EXPECT_TRUE(prefs.HasKey("Language"));
     EXPECT_EQ(NativeTools::quitRequests, 0);

@@ -106,7 +106,8 @@ TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
     EXPECT_FALSE(SpecialOffers::IsActive());
     EXPECT_GE(GUIManager::QueuedCount(), 1u);
     testsupport::CloseDialog();
-    Frames(2);
+    // The queue looks again 0.05 s after the close.
+    Frames(4);
     EXPECT_TRUE(SpecialOffers::IsActive());
 
     // The window's own open conditions hold it back the same way.
@@ -116,7 +117,8 @@ TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
     FrameSeconds(SpecialOffers::kTryDelay + 1);
     EXPECT_FALSE(SpecialOffers::IsActive());
     UISuperOfferInterface::SetCanBeOpened(true);
-    Frames(2);
+    // The offer asks again at each look at the queue, 0.05 s apart.
+    Frames(4);
     EXPECT_TRUE(SpecialOffers::IsActive());
 }
 

@@ -14,9 +14,14 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "entities/EntitiesController.h"
+#include "entities/EntityBase.h"
+#include "entities/components/ComponentMapObjectData.h"
+#include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "gui/windows/QuitWindow.h"
 #include "gui/windows/SampleWindow.h"
+#include "player/Player.h"
 #include "services/BannerRouterWindow.h"
 #include "services/NativeTools.h"
 #include "tests/support/GoldenPicture.h"
@@ -120,6 +125,30 @@ TEST_F(WindowsDemoTest, ANormalWindowOverTheDimBackgroundAndTheVignetteMatchesTh
     Image shot = ShootOffscreen(list, kWidth, kHeight);
     ASSERT_EQ(shot.Width(), kWidth);
     ExpectMatchesGolden(shot, kGolden, "golden_windows");
+}
+
+TEST_F(WindowsDemoTest, TheDemoTownsSawmillAndFarmOpenTheWindowsTheirLinksBind) {
+    Player* own = Player::Current();
+    ASSERT_TRUE(own && own->Loaded());
+    const auto tap = [&](const char* definition) {
+        for (const auto& entity : own->Entities->GetEntities()) {
+            if (!entity || entity->name() != definition) continue;
+            auto* data = entity->GetData<ComponentMapObjectData>();
+            ASSERT_NE(data, nullptr);
+            Extensions::Execute(data->OnSelectSecond, true);
+            return;
+        }
+        ADD_FAILURE() << "no " << definition << " in the demo town";
+    };
+    auto* normal = GUIManager::GetWindow<NormalWindow>();
+    auto* popup = GUIManager::GetWindow<PopupWindow>();
+    tap("sawmill");
+    EXPECT_TRUE(normal->IsOpened()) << "the producers' window";
+    EXPECT_FALSE(popup->IsOpened());
+    GUIManager::CloseAllWindows(true);
+    tap("farm_apple");
+    EXPECT_TRUE(popup->IsOpened()) << "the apple farm's window";
+    EXPECT_FALSE(normal->IsOpened());
 }
 
 }  // namespace
