@@ -129,16 +129,16 @@ void ClickerSavedata::Check() {
 JsonObjectPtr ClickerSavedata::Serialize() {
     auto json = std::make_shared<JsonObject>();
     json->Set("t", engine::BinaryDate::FromLocalAt(engine::CalendarClock::Current().UtcTicks()));
-    if (Player && Player->IsDateChangedNow()) {
-        // A new day's record keeps no timer and no seen group, and a load of it reads none: the running game
-        // forgets them too, or it would differ from the same profile loaded again.
+    // A new day starts every group again: its record holds no timer, and a load reads none from it. The running
+    // game drops its timers too, or it would differ from the same profile loaded again. The groups the player has
+    // seen stay: a load keeps the ones it reads, so the record keeps them as well.
+    const bool newDay = Player && Player->IsDateChangedNow();
+    if (newDay) {
         clicksList.clear();
-        groupsInfo.clear();
         if (ClickerManager* manager = ClickerManager::Instance()) manager->Activate(true);
-        return json;
     }
     const double now = Now();
-    if (!clicksList.empty()) {
+    if (!newDay && !clicksList.empty()) {
         auto timers = std::make_shared<JsonArray>();
         for (const ClickInfo& info : clicksList) {
             Group* group = Get(info.Group);

@@ -345,8 +345,21 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     EXPECT_TRUE(own->GetComponent<Tutorials>()->playCount.empty());
     own->Save(true);
     const SaveMap after = ReadSlot(0);
-    for (const std::string& part : ShortNames(*own))
+    // Later builds add to three parts and lose nothing: the market placed in the starting town, the clickers'
+    // own record in place of the kept empty one, and the gate sign's entry in the custom data.
+    std::string town = after.Get("en");
+    const std::string market = R"(,{"eId":37})";
+    ASSERT_NE(town.find(market), std::string::npos) << town;
+    town.erase(town.find(market), market.size());
+    EXPECT_EQ(town, before.Get("en"));
+    EXPECT_EQ(after.Get("cms").rfind(R"({"t":)", 0), 0u) << after.Get("cms");
+    const std::string custom = before.Get("cdt");
+    EXPECT_EQ(after.Get("cdt").rfind(custom.substr(0, custom.size() - 1) + R"(,"FarmsGate":)", 0), 0u)
+        << after.Get("cdt");
+    for (const std::string& part : ShortNames(*own)) {
+        if (part == "en" || part == "cms" || part == "cdt") continue;
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
+    }
 }
 
 }  // namespace

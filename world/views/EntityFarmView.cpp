@@ -252,6 +252,9 @@ void EntityFarmView::InitNormal(EntityFarm& farm) {
         price->SetText(DoubleShortenedHelper::ToStringShortened(farm.PriceForBuy()));
 }
 
+// The upgrade table's state machine state that raises it.
+constexpr std::string_view kTableAppears = "appear";
+
 void EntityFarmView::InitUpgrade(EntityFarm& farm, int32_t previousLook) {
     // A release still waiting goes on across the views' re-initialisations (a table left held would stay hidden in
     // the market's look), and is only replaced by the next appearance.
@@ -261,7 +264,7 @@ void EntityFarmView::InitUpgrade(EntityFarm& farm, int32_t previousLook) {
             table->SetSpeed(1.0f);
         } else {
             // Held on its first frame, then let go tier by tier, so the tables of a town rise one after another.
-            table->Play("appear", -1, 0.0f);
+            table->Play(kTableAppears, -1, 0.0f);
             table->SetSpeed(0.0f);
             const float tier = static_cast<float>(farm.tier);
             tableRelease_ = StartRoutineSafe(this, ReleaseTable(0.025f * tier - 0.0014f * tier * tier));

@@ -216,10 +216,15 @@ TEST_F(ClickerSavedataTest, TheFirstSaveOfANewDayWritesTheTimeAloneAndStartsTheG
     EXPECT_EQ(timers->Serialize()->Count(), 3u) << "the same day";
     SetLocalNow(Local(2026, 3, 11, 5, 1));
     const JsonObjectPtr json = timers->Serialize();
-    EXPECT_EQ(json->Count(), 1u) << json->ToJson();
+    EXPECT_EQ(json->Count(), 2u) << json->ToJson();
     EXPECT_TRUE(json->Find("t"));
-    ASSERT_EQ(timers->clicksList.size(), 2u) << "the start activation gave the group with a reward its timer";
-    EXPECT_EQ(timers->clicksList[1].Group.lock().get(), later);
+    EXPECT_TRUE(json->Find("gi")) << "the seen groups are kept, as a load of the record keeps them";
+    EXPECT_FALSE(json->Find("c")) << json->ToJson();
+    // The earlier timer is gone, as it would be after a load of this record; the start activation gave the group
+    // with a reward its own.
+    ASSERT_EQ(timers->clicksList.size(), 1u);
+    EXPECT_EQ(timers->clicksList[0].Group.lock().get(), later);
+    EXPECT_EQ(SeenIds().size(), 1u);
 }
 
 TEST_F(ClickerSavedataTest, TheCheckRunsEveryTenSecondsOnTheOwnPlayersPartOnly) {
