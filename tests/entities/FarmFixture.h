@@ -80,6 +80,14 @@ protected:
         farm->SetRecipe(farm->ItemsProduced.front().Production);
         return farm;
     }
+    // A seeded farm earning `income` coins a cycle with `stored` coins in its store.
+    EntityFarm* Earning(double income, double stored) {
+        EntityFarm* farm = SeededFarm();
+        farm->ProductIncomeMultiplier = income / 10;
+        farm->CalculateIncome();
+        farm->CoinsStored = stored;
+        return farm;
+    }
     // The clock moves on by whole quick ticks.
     void Ticks(int64_t count) {
         calendar.Advance(count * (engine::ticks::kPerSecond / Clocks::TicksPerSecond()));

@@ -14,14 +14,6 @@ protected:
         FarmsRewards::farms.clear();
         FarmsRewards::noCandiesFarms.clear();
     }
-    // A seeded farm earning `income` coins a cycle with `stored` coins in its store.
-    EntityFarm* Earning(double income, double stored) {
-        EntityFarm* farm = SeededFarm();
-        farm->ProductIncomeMultiplier = income / 10;
-        farm->CalculateIncome();
-        farm->CoinsStored = stored;
-        return farm;
-    }
 };
 
 TEST_F(FarmsRewardsTest, WithoutFarmsEveryQueryGivesNothing) {

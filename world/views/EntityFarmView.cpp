@@ -303,8 +303,8 @@ void EntityFarmView::InitMarket(EntityFarm& farm) {
     AvaliableForMarket = starCount >= 1.0;
 }
 
-void EntityFarmView::InitEmpty() {
-    Show(AddLevelPanel, false);
+// What an empty or unseeded field shows: none of a growing field's counters, and the coins' icon.
+void EntityFarmView::HideCountersForCoins() {
     Show(ButtonPanel, false);
     ShowOwner(Progressbar, false);
     Show(CoinPanel, false);
@@ -312,6 +312,11 @@ void EntityFarmView::InitEmpty() {
     ShowOwner(LevelProgressbar, false);
     ItemDatabase* items = ItemDatabase::instance();
     ShowIcon(items ? items->basicCurrency.Get() : nullptr);
+}
+
+void EntityFarmView::InitEmpty() {
+    Show(AddLevelPanel, false);
+    HideCountersForCoins();
 }
 
 void EntityFarmView::Deinit() {
@@ -404,13 +409,7 @@ void EntityFarmView::RefreshBuyLightUp() {
         return;
     }
     if (ModeSwitcher* modes = Modes.Get()) modes->Mode(static_cast<int32_t>(Mode::Empty));
-    Show(ButtonPanel, false);
-    ShowOwner(Progressbar, false);
-    Show(CoinPanel, false);
-    Show(CapIndicator, false);
-    ShowOwner(LevelProgressbar, false);
-    ItemDatabase* items = ItemDatabase::instance();
-    ShowIcon(items ? items->basicCurrency.Get() : nullptr);
+    HideCountersForCoins();
     Write(LevelNumber, std::string());
     Tint(true);
 }

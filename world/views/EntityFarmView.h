@@ -167,6 +167,7 @@ private:
     void InitUpgrade(EntityFarm& farm, int32_t previousLook);
     void InitMarket(EntityFarm& farm);
     void InitEmpty();
+    void HideCountersForCoins();
     void Unsubscribe();
 
     void SelectPrefab(const EntityFarm::Config* recipe);
