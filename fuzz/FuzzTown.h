@@ -33,6 +33,7 @@
 #include "engine/log/Log.h"
 #include "engine/reflect/JsonDocument.h"
 #include "engine/reflect/SceneLoader.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/time/CalendarClock.h"
 #include "engine/ui/EventSystem.h"
 #include "entities/EntitiesController.h"
@@ -61,6 +62,7 @@ public:
         // These registries are made on first use; made now, they outlive the unload below.
         (void)engine::SpawnPool::Find("");
         (void)engine::EventSystem::Current();
+        (void)engine::SortingLayers::ValueOf(0);
         Self() = this;
         std::atexit([] {
             Self()->Unload();

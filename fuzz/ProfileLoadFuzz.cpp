@@ -44,13 +44,15 @@ void RequireSlots(FuzzTown& town, const Slots& expected) {
         Require(Held(town, slot) == expected[slot]);
 }
 
-// The stored texts of a save, without the header keys that tell when and in which session it was made.
+// The stored texts of a save, without the header keys that tell when and in which session it was made, and
+// without the clickers' part, whose timers hold the time they have left: it runs down with the frames between
+// the two saves (its own tests check that it comes back as saved).
 SaveMap Saved() {
     zipLoader loader;
     loader.loadFromPref(SaveSettings::Sole(), Player::SlotKey(0));
     SaveMap parts;
     for (const auto& [key, text] : loader.loaded)
-        if (key != "time" && key != "last" && key != "sno") parts.Set(key, text);
+        if (key != "time" && key != "last" && key != "sno" && key != "cms") parts.Set(key, text);
     return parts;
 }
 
