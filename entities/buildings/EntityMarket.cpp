@@ -30,19 +30,6 @@
 
 REGISTER_CLASS(EntityMarket, EntityBase)
 
-namespace {
-// Until the screens and the quests give their parts.
-void ShowStarsAdded(int32_t) {}
-void ShowStarsRemoved(int32_t, const EntityFarm*) {}
-bool BeginQuest(QuestData*) {
-    return false;
-}
-engine::Object* FindRewardTarget() {
-    return nullptr;
-}
-void RefreshTutorialBlock() {}
-}  // namespace
-
 void EntityMarket::Describe(engine::ClassBuilder<EntityMarket>& c) {
     c.Field("CoinsToCandies", &EntityMarket::CoinsToCandies)
         .Field("convertUpgradeName", &EntityMarket::convertUpgradeName)
