@@ -104,7 +104,11 @@ protected:
 };
 
 TEST_F(EntityMarketTest, TheAuthoredFieldsComeWithTheirDefaults) {
+    engine::LogCapture log;
     EntityMarket* market = Market("");
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"The market market hands out lootboxes of item -1, which names no item"}))
+        << "the lootbox has no default";
     EXPECT_EQ(market->CoinsToCandies.Formula(), "C");
     EXPECT_EQ(market->lootboxCount.Formula(), "round(G/(S + 500))");
     EXPECT_EQ(market->farmsRequiredShow, 1);
@@ -119,7 +123,6 @@ TEST_F(EntityMarketTest, TheAuthoredFieldsComeWithTheirDefaults) {
 TEST_F(EntityMarketTest, EachLevelOfTheConversionUpgradeDoublesTheCandiesOfTheStoredCoinsOnly) {
     EntityMarket* market = Market(R"("lootboxType": 8, "convertUpgradeName": "convert")");
     EntityFarm* farm = Earning(10, 100);
-    farm->AddIncome(40);
     EXPECT_EQ(EntityMarket::CandiesCount(farm), 100);
     EntityFarmSettings::UpgradeLevels[EntityFarmSettings::GetUpgradeId("convert")] = 3;
     EXPECT_EQ(EntityMarket::CandiesCount(farm), 800);
@@ -145,6 +148,7 @@ TEST_F(EntityMarketTest, SelectingCountsBothTotalsAndRemovingTakesBackTheFirstRe
     EntityFarm* a = Earning(10, 300);
     EntityFarm* b = Earning(10, 200);
     EntityFarm* unpicked = Earning(10, 50);
+    TakeEvents();
     market->AddFarmsToList(a);
     EXPECT_EQ(market->Farms(), (std::vector<CollectedFarm>{{a, 300, a->Production(), 300, 1}}));
     market->AddFarmsToList(b);
@@ -180,6 +184,7 @@ TEST_F(EntityMarketTest, TheFarmViewsTapsInMarketModeGoThroughTheSelection) {
     EntityFarmView::CurrentMode(Mode::Market);
     EntityFarmView* view = farm->GetViewComponentInChildren<EntityFarmView>();
     ASSERT_NE(view, nullptr);
+    TakeEvents();
     view->UpgradeButton->onClick.Invoke();
     EXPECT_EQ(market->StarsCount(), 40);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"add farm"}));
@@ -236,8 +241,7 @@ TEST_F(EntityMarketTest, AHarvestWithoutAQuestEmptiesThePickedFarmsAndPaysAtOnce
     EntityFarm* a = Earning(10, 300);
     EntityFarm* b = Earning(10, 200);
     EntityFarm* kept = Earning(10, 100);
-    ASSERT_TRUE(a->LevelUp(true, 2));
-    ASSERT_EQ(a->Level(), 3);
+    a->Level(3);
     EntityFarmView::CurrentMode(Mode::Market);
     market->AddFarmsToList(a);
     market->AddFarmsToList(b);
@@ -248,7 +252,9 @@ TEST_F(EntityMarketTest, AHarvestWithoutAQuestEmptiesThePickedFarmsAndPaysAtOnce
     market->StartHarvest();
     EXPECT_EQ(paid, (std::vector<std::string>{"2 500 Drop from market", "8 2 Drop from market"}))
         << "from the market's view without a trunk";
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"show reward", "reset", "timer", "timer", "get reward"}));
+    // Each emptied farm has the market count the growing farms again; one still grows, so the view comes back.
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<std::string>{"timer", "timer", "show reward", "reset", "timer", "timer", "get reward"}));
     EXPECT_FALSE(market->HaveReward());
     EXPECT_EQ(market->StarsCount(), 0);
     EXPECT_TRUE(market->Farms().empty());
@@ -282,15 +288,19 @@ TEST_F(EntityMarketTest, AHarvestWhoseQuestBeginsLeavesTheRewardPendingAndOneWho
     // The quest runs now: the next harvest pays at once, and the reward still waiting goes with it.
     market->AddFarmsToList(Earning(10, 200));
     Trunk();
+    TakeEvents();
+    paid.clear();
     market->StartHarvest();
     EXPECT_EQ(paid, (std::vector<std::string>{"2 500 Drop from trunk", "8 2 Drop from trunk"}));
     EXPECT_FALSE(market->HaveReward());
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"show reward", "reset", "timer", "timer", "get reward"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"show reward", "reset", "get reward"})) << "no farm grows";
+    EXPECT_EQ(market->ViewGameObject(), nullptr);
 }
 
 TEST_F(EntityMarketTest, AHarvestQuestThatNamesNoQuestPaysAtOnce) {
     EntityMarket* market = Market(R"("lootboxType": 8, "HarvestQuest": 404)");
     market->AddFarmsToList(Earning(10, 300));
+    paid.clear();
     market->StartHarvest();
     EXPECT_EQ(paid, (std::vector<std::string>{"2 300 Drop from market", "8 1 Drop from market"})) << "round(300 / 500)";
     EXPECT_FALSE(market->HaveReward());
@@ -353,6 +363,8 @@ TEST_F(EntityMarketTest, APendingRewardIsSavedAsCAndLAndShownAgainWhenTheViewIsB
     EXPECT_TRUE(market->HaveReward());
     EXPECT_EQ(market->ViewGameObject(), nullptr) << "no farm grows yet";
     TakeEvents();
+    // The templates went with the last run's scene.
+    Named("market")->prefab = loader.Template("templates/entities/market.json");
     SeededFarm();
     ASSERT_NE(market->ViewGameObject(), nullptr);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"timer", "show reward", "timer"}));

@@ -134,14 +134,9 @@ TEST_F(TownSaveTest, TheMainScenesStartingTownLoadsWithoutError) {
     EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37}));
     EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->_cityName, "Town");
     Frames(2);
-    // The market shows on the map only once a farm grows, and none does in a new town.
-    for (const auto& entity : Own().GetEntities()) {
-        if (entity->ID() == 37) {
-            EXPECT_EQ(entity->ViewObject, nullptr) << entity->name();
-        } else {
-            EXPECT_NE(entity->ViewObject, nullptr) << entity->name();
-        }
-    }
+    // The market shows once a farm grows, and none does in a new town.
+    for (const auto& entity : Own().GetEntities())
+        EXPECT_EQ(entity->ViewObject != nullptr, entity->name() != "market") << entity->name();
 }
 
 TEST_F(TownSaveTest, AFriendsTownIsPlacedFromTheOwnPlayersPlacements) {
