@@ -24,8 +24,6 @@ public:
     static inline Callback<void()> OnReset;
     // Raised when the town enters the market's harvest mode.
     static inline Callback<void()> OnHarvestModeStarted;
-    // Raised when a harvest reward is shown.
-    static inline Callback<void()> OnShowReward;
 
     // Whether a harvest reward waits to be taken; the harvest sets it.
     bool HaveReward = false;
