@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/Extensions.h"
 #include "player/Player.h"
 #include "scripting/QuestDatabase.h"
 
@@ -15,6 +16,15 @@ bool Holds(const std::vector<engine::Ref<QuestData>>& quests, const QuestData* q
 }
 
 }  // namespace
+
+void CBQuestManager::Describe(engine::ClassBuilder<CBQuestManager>& c) {
+    DescribeNames(c);
+    c.Field("QuestsStory", &CBQuestManager::QuestsStory).Field("QuestsSpecial", &CBQuestManager::QuestsSpecial);
+}
+
+bool CBQuestManager::QuestList::Contains(const QuestData* quest) const {
+    return Holds(quests, quest);
+}
 
 bool CBQuestManager::QuestList::IsComplete(const QuestData* quest) const {
     return Holds(completed, quest);
@@ -51,6 +61,20 @@ bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
         if (list->GetActive(quest) || list->IsComplete(quest)) return true;
     }
     return false;
+}
+
+bool CBQuestManager::QuestBegin(QuestData* quest) {
+    if (!quest) return false;
+    QuestList* list = QuestsStory.Contains(quest) ? &QuestsStory : &QuestsSpecial;
+    if (!list) {
+        engine::Log::Error("Couldn't find QuestList for " + quest->Name(), this);
+        return false;
+    }
+    if (list->GetActive(quest)) return false;
+    list->running.emplace_back(quest);
+    // Until quest orders exist the event carries none.
+    Extensions::Execute(OnQuestBegin, nullptr, true);
+    return true;
 }
 
 void CBQuestManager::Deserialize(const JsonObjectPtr& data) {

@@ -12,18 +12,24 @@
 class QuestActionsOrder;
 
 // The player's quest state, stored under "qm": the story list and the special list. So far each list only knows
-// which quests it has completed and which it is running, which is what item and gate rules ask of it, and the
-// part keeps its saved JSON as it was read.
+// its authored quests, which it has completed and which it is running, which is what item and gate rules and the
+// buildings that start quests ask of it, and the part keeps its saved JSON as it was read.
 class CBQuestManager : public KeepsJson<PlayerStored> {
 public:
     static constexpr const char* NameShort = "qm";
     static constexpr const char* NameFull = "Quests";
-    static void Describe(engine::ClassBuilder<CBQuestManager>& c) { DescribeNames(c); }
+    static void Describe(engine::ClassBuilder<CBQuestManager>& c);
 
     class QuestList {
     public:
+        // Authored: the list's quests in their order.
+        std::vector<engine::Ref<QuestData>> quests;
         std::vector<engine::Ref<QuestData>> completed;
         std::vector<engine::Ref<QuestData>> running;
+
+        static void Describe(engine::ClassBuilder<QuestList>& c) { c.Field("quests", &QuestList::quests); }
+
+        bool Contains(const QuestData* quest) const;
 
         bool IsComplete(const QuestData* quest) const;
         // The list's running order for the quest, none when it does not run it. Until quest orders exist the
@@ -49,6 +55,10 @@ public:
     // Whether the current player has completed every quest of the list; true for an empty list.
     static bool CompletedByCurrent(const std::vector<int32_t>& questIds);
     bool IsPlayingOrComplete(const QuestData* quest) const;
+    // Starts the quest on the spot in the list that holds it (the story list first, the special list when none
+    // does): true when it began, false for none or a quest that list already runs. Level, requirements and
+    // completion are not asked, so a complete quest is played again.
+    bool QuestBegin(QuestData* quest);
 
     // The player's quest state has been read from the profile.
     bool IsLoaded() const { return loaded_; }

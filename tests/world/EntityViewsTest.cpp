@@ -189,7 +189,7 @@ TEST_F(EntityViewsTest, TheMarketShowsWhetherARewardWaitsOnEveryHarvestModeAndNo
     EXPECT_EQ(looks->Mode(), 0);
     EXPECT_FALSE(reward->ActiveSelf()) << "look 0 applied in full although it was the mode already";
 
-    market->HaveReward = true;
+    market->success_lootboxGainedStored = 1;
     Extensions::Execute(EntityMarket::OnHarvestModeStarted);
     EXPECT_EQ(looks->Mode(), 1);
     EXPECT_TRUE(reward->ActiveSelf());

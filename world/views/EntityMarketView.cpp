@@ -25,5 +25,5 @@ void EntityMarketView::CheckReward() {
     const EntityMarket* market = EntityMarket::Instance();
     // Through a mode that shows nothing, so that the same mode again is a change and re-applies everything.
     switcher->Mode(-1);
-    switcher->Mode(market && market->HaveReward ? 1 : 0);
+    switcher->Mode(market && market->HaveReward() ? 1 : 0);
 }
