@@ -55,7 +55,7 @@ void CarsAnimator::Awake() {
 }
 
 engine::Transform& CarsAnimator::Body() const {
-    const engine::Object* moved = myTransform.Get();
+    engine::Object* moved = myTransform.Get();
     return moved ? moved->GetTransform() : GetTransform();
 }
 

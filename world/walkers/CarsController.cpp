@@ -10,6 +10,7 @@
 #include "player/Player.h"
 #include "screens/UIBoilerOverlay.h"
 #include "world/walkers/CarsAnimator.h"
+#include "world/walkers/UnitPathBehaviour.h"
 
 REGISTER_CLASS(CarsController, engine::Behaviour)
 

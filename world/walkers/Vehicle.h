@@ -38,7 +38,7 @@ class Transform;
 // PlayFirstAppearance are also operations that content can name.
 class Vehicle : public engine::Behaviour, public IEntityView, public IClickable {
 public:
-    using Easing = std::function<float(float start, float end, float value)>;
+    using PathEase = std::function<float(float start, float end, float value)>;
     using Cache = std::shared_ptr<const PathData>;
 
     // The route home; its first node is where a new vehicle stands.
@@ -65,7 +65,7 @@ public:
     // The reactors under the vehicle, inactive ones included, found at creation.
     std::vector<engine::Ref<IVehicleMoveReactor>> Reactors;
     // Maps route progress to the spline parameter; the vehicle's own EaseFunc from creation on.
-    Easing PathEasing;
+    PathEase PathEasing;
     Cache PathInCache;
     Cache PathOutCache;
     // The very record of PathInCache when no hurried route is authored.

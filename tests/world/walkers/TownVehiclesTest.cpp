@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"

@@ -168,7 +168,8 @@ TEST_F(VehicleFixture, ADriveOfTenAtFiveTakesTwoSecondsAndItsLastFrameLeavesATen
     EXPECT_FLOAT_EQ(vehicle->PathInCache->Length, 10.0f);
 
     vehicle->Summon();
-    // One frame of preparation, then a step at every progress of 5 × 0.125 ÷ 10 from 0 to 1.
+    // A step at every progress of 5 × 0.125 ÷ 10 from 0 to 1, seventeen, the first as the frame of preparation
+    // ends.
     EXPECT_EQ(DriveHome(*vehicle), 17);
     EXPECT_EQ(reactor->points.size(), 17u);
     EXPECT_EQ(returned, 1);
@@ -237,7 +238,9 @@ TEST_F(VehicleFixture, SentWithoutARouteAwayItDrivesTheRouteHomeBackwardsAndAtOn
     while (!vehicle->Available && frames++ < 400) {
         Frames(1);
         nearestToStart = std::min(nearestToStart, Vector3::Distance(vehicle->GetTransform().Position(), {0, 0, 0}));
-        if (!vehicle->Available) EXPECT_FALSE(collider->Enabled()) << frames;
+        if (!vehicle->Available) {
+            EXPECT_FALSE(collider->Enabled()) << frames;
+        }
     }
     EXPECT_TRUE(vehicle->Available);
     EXPECT_FALSE(vehicle->IsGoingOut);
@@ -274,8 +277,9 @@ TEST_F(VehicleFixture, HurriedOnTheWayOutItTakesTheFastRouteHomeAndArrivesNoLong
     EXPECT_TRUE(vehicle->IsSpeedUp);
     EXPECT_FALSE(vehicle->IsGoingOut);
     const int frames = DriveHome(*vehicle);
-    // 14 long at 20 a second: 0.7 s, six frames and a last one after the frame of preparation.
-    EXPECT_EQ(frames, 8);
+    // 14 long at 20 a second: progress of 2.5 ÷ 14 a frame, seven steps from 0 to 1 after the frame of
+    // preparation, whose end lets the first step run in the same frame.
+    EXPECT_EQ(frames, 7);
     ASSERT_FALSE(reactor->points.empty());
     ExpectNear(reactor->points.front(), {0, 0, 6}, "the hurried route's start");
     ExpectNear(reactor->previous.front(), before, "from where it was");
