@@ -153,10 +153,11 @@ TEST_F(CarsTest, UnderAControllerAwayFromTheOriginTheCarsReachTheAreaCentresInTh
         // A car never leaves the triangle of its areas, which stands well away from the origin.
         ASSERT_GT(Vector3::Distance(At(*car), Vector3::Zero()), 20.0f) << frame;
     }
-    // The round is 20.5 long in the world: at 2 a second 300 frames drive it twice and more.
+    // The car leaves A in the first frame. The round is 20.5 long in the world: at 2 a second 300 frames drive it
+    // twice and more.
     ASSERT_GE(reached.size(), 7u);
     for (size_t i = 0; i < 7; ++i)
-        EXPECT_EQ(reached[i], (std::vector<const UnitPathPosition*>{a, b, c})[i % 3]) << i;
+        EXPECT_EQ(reached[i], (std::vector<const UnitPathPosition*>{b, c, a})[i % 3]) << i;
     EXPECT_TRUE(log.Errors().empty());
 }
 

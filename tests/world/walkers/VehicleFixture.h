@@ -47,7 +47,10 @@ class VehicleFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.125f;
 
-    VehicleFixture() { Vehicle::Vehicles.clear(); }
+    VehicleFixture() {
+        Vehicle::Vehicles.clear();
+        Helicopter::Loaded = false;
+    }
     ~VehicleFixture() override {
         runtime.UnloadScene();
         Vehicle::Vehicles.clear();

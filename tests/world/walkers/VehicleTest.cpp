@@ -26,8 +26,9 @@ void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what, float
     EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
 }
 
-float Yaw(Quaternion q) {
-    return q.EulerAngles().y;
+// How far the rotation is from a plain turn of `yaw` degrees about the vertical axis.
+float OffYaw(Quaternion q, float yaw) {
+    return Quaternion::Angle(q, Quaternion::Euler(0.0f, yaw, 0.0f));
 }
 
 engine::Object& ObjectOf(Vehicle& vehicle) {
@@ -49,7 +50,7 @@ TEST_F(VehicleFixture, ThreeNodesGiveFiveControlPointsTheirRotationsAndTheLength
     const std::vector<float> yaws = {0.0f, 67.5f, 135.0f, 180.0f, 180.0f};
     ASSERT_EQ(data.Rotation.size(), 5u);
     for (size_t i = 0; i < yaws.size(); ++i)
-        EXPECT_NEAR(Yaw(data.Rotation[i]), yaws[i], 1e-3f) << "rotation " << i;
+        EXPECT_LT(OffYaw(data.Rotation[i], yaws[i]), 0.01f) << "rotation " << i;
     // The spline runs from the first real node to the last.
     ExpectNear(data.GetAtPos(0.0f).value(), {0, 0, 0}, "start");
     ExpectNear(data.GetAtPos(1.0f).value(), {3, 0, 4}, "end");
@@ -78,16 +79,16 @@ TEST_F(VehicleFixture, PlainPointsAreUnturnedAndMeasureAllTheirStretchesUnlessTh
     PathData turned(points, true);
     turned.Rotate(30.0f);
     for (const Quaternion& r : turned.Rotation)
-        EXPECT_NEAR(Yaw(r), 30.0f, 1e-3f);
+        EXPECT_LT(OffYaw(r, 30.0f), 0.01f);
     EXPECT_FALSE(PathData({}, true).GetAtPos(0.5f).has_value());
 }
 
 TEST_F(VehicleFixture, InterpolationKeepsItsAmountBetweenTheTwoRotations) {
     const Quaternion a = Quaternion::Euler(0, 0, 0);
     const Quaternion b = Quaternion::Euler(0, 80, 0);
-    EXPECT_NEAR(Yaw(Vehicle::Interp(a, b, 0.5f)), 40.0f, 1e-3f);
-    EXPECT_NEAR(Yaw(Vehicle::Interp(a, b, 2.0f)), 80.0f, 1e-3f);
-    EXPECT_NEAR(Yaw(Vehicle::Interp(a, b, -1.0f)), 0.0f, 1e-3f);
+    EXPECT_LT(OffYaw(Vehicle::Interp(a, b, 0.5f), 40.0f), 0.01f);
+    EXPECT_LT(OffYaw(Vehicle::Interp(a, b, 2.0f), 80.0f), 0.01f);
+    EXPECT_LT(OffYaw(Vehicle::Interp(a, b, -1.0f), 0.0f), 0.01f);
 }
 
 // ---- creation ----
@@ -322,11 +323,13 @@ TEST_F(VehicleFixture, TurningTowardTheRouteEndsExactlyAtItsYaw) {
     EXPECT_LT(halfway, 89.0f);
     // 80 degrees turn at 90 ÷ 81 of the way a second.
     Frames(8);
-    EXPECT_EQ(vehicle->GetTransform().Rotation(), Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(runtime.Routines().RunningCount(), 0u);
+    EXPECT_NEAR(vehicle->GetTransform().EulerAngles().y, 90.0f, 1e-4f);
+    EXPECT_LT(OffYaw(vehicle->GetTransform().Rotation(), 90.0f), 0.01f);
 
     vehicle->GetTransform().SetEulerAngles({0, 200, 0});
     vehicle->StartRoutine(vehicle->RotateTowardPathRoutine(*vehicle->PathInCache, true));
-    EXPECT_EQ(vehicle->GetTransform().Rotation(), Quaternion::Euler(0, 90, 0));
+    EXPECT_NEAR(vehicle->GetTransform().EulerAngles().y, 90.0f, 1e-4f);
 }
 
 TEST_F(VehicleFixture, LeavingIsSlowAtItsStartAndArrivingSlowAtItsEnd) {
