@@ -128,7 +128,11 @@ void Vehicle::OnTap() {
 
 void Vehicle::PlayFirstAppearance() {
     const BezierPath* first = PathFirst.Get();
-    Set(std::make_shared<const PathData>(first ? NodesData(*first, false) : PathData()));
+    if (!first) {
+        engine::Log::Error("the vehicle has no route for its first appearance", this);
+        return;
+    }
+    Set(std::make_shared<const PathData>(NodesData(*first, false)));
 }
 
 void Vehicle::Send(Vector3 /*target*/) {
@@ -159,7 +163,7 @@ void Vehicle::Set(Cache data) {
     pathRoutine.Reset();
     const uint32_t serial = ++pathSerial_;
     if (!data) {
-        engine::Log::Error("the vehicle has no route to drive");
+        engine::Log::Error("the vehicle has no route to drive", this);
         return;
     }
     if (!engine::Behaviour::Owner().ActiveInHierarchy()) return;

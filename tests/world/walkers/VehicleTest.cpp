@@ -126,8 +126,10 @@ TEST_F(VehicleFixture, WithoutARouteHomeAVehicleSaysSoAndPreparesNothing) {
     EXPECT_FALSE(vehicle->PathInCache || vehicle->PathOutCache || vehicle->PathSpeedUpCache);
     ExpectNear(vehicle->GetTransform().Position(), {2, 0, 2}, "not moved");
     vehicle->Summon();
+    vehicle->PlayFirstAppearance();
     Frames(3);
     EXPECT_FALSE(vehicle->Available);
+    EXPECT_FALSE(vehicle->pathRoutine.IsRunning());
     ExpectNear(vehicle->GetTransform().Position(), {2, 0, 2}, "nothing to follow");
 }
 
