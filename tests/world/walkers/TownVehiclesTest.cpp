@@ -43,7 +43,7 @@ TEST(TownVehiclesTest, TheDepotsTruckComesHomeAndATapOnItSelectsTheDepotWithoutM
     EntityBase* depot = truck->Owner.Get();
     ASSERT_NE(depot, nullptr);
     ASSERT_NE(depot->GetEntityData(), nullptr);
-    EXPECT_EQ(depot->GetEntityData()->id, 11);
+    EXPECT_EQ(depot->GetEntityData()->id, 40);
     EXPECT_EQ(helicopter->Owner.Get(), depot);
 
     for (int frame = 0; frame < 100 && !truck->Available; ++frame)
