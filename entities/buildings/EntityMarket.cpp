@@ -21,24 +21,14 @@
 #include "player/Item.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
+#include "screens/DropAnimator.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestDatabase.h"
+#include "scripting/stages/TutorialActonVisibility.h"
+#include "scripting/tutorial/DynamicTarget.h"
 #include "world/EntityView.h"
 
 REGISTER_CLASS(EntityMarket, EntityBase)
-
-namespace {
-// Until the screens and the quests give their parts.
-void ShowStarsAdded(int32_t) {}
-void ShowStarsRemoved(int32_t, const EntityFarm*) {}
-bool BeginQuest(QuestData*) {
-    return false;
-}
-engine::Object* FindRewardTarget() {
-    return nullptr;
-}
-void RefreshTutorialBlock() {}
-}  // namespace
 
 void EntityMarket::Describe(engine::ClassBuilder<EntityMarket>& c) {
     c.Field("CoinsToCandies", &EntityMarket::CoinsToCandies)
@@ -118,11 +108,11 @@ void EntityMarket::AddFarmsToList(EntityFarm* farm) {
     lootboxGainedStored += boxes;
     farms.emplace_back(farm, farm->CoinsStored, farm->Production(), candies, boxes);
     // The counter counts from PrevStarsCount to StarsCount, so both totals are set by now.
-    ShowStarsAdded(static_cast<int32_t>(candies));
+    DropAnimator::FakeStars(static_cast<int32_t>(candies));
     Extensions::Execute(OnAddFarm);
 }
 
-void EntityMarket::RemoveFarmsFromList(const EntityFarm* farm) {
+void EntityMarket::RemoveFarmsFromList(EntityFarm* farm) {
     auto record =
         std::find_if(farms.begin(), farms.end(), [farm](const CollectedFarm& kept) { return kept.Farm.Get() == farm; });
     if (!farm || record == farms.end()) return;
@@ -131,7 +121,7 @@ void EntityMarket::RemoveFarmsFromList(const EntityFarm* farm) {
     lootboxGainedStored -= record->Lootboxes;
     farms.erase(record);
     tempCurrencyGainedStored = 0.0;
-    ShowStarsRemoved(static_cast<int32_t>(stars), farm);
+    DropAnimator::FakeStarsRemove(static_cast<int32_t>(stars), farm);
 }
 
 void EntityMarket::OnModeChanged(EntityFarmView::Mode mode) {
@@ -167,7 +157,9 @@ void EntityMarket::StartHarvest() {
 
     QuestDatabase* quests = QuestDatabase::Instance();
     QuestData* quest = quests ? (*quests)[HarvestQuest] : nullptr;
-    if (quest && BeginQuest(quest)) {
+    ::Player* current = ::Player::Current();
+    CBQuestManager* manager = current ? current->Quests.Get() : nullptr;
+    if (quest && manager && manager->QuestBegin(quest)) {
         Extensions::Execute(OnHarvestModeStarted);
         return;
     }
@@ -237,7 +229,7 @@ void EntityMarket::PlayEffectHeli(const CollectedFarm& record) {
 void EntityMarket::HeliReset() {
     tempCurrencyGainedStored = 0.0;
     Extensions::Execute(OnReset);
-    RefreshTutorialBlock();
+    TutorialActonVisibility::RefreshBlocked(this);
     ViewObjectDestroy();
     CheckTimer();
 }
@@ -262,7 +254,11 @@ void EntityMarket::OnViewEnable() {
 }
 
 engine::Object* EntityMarket::RewardSource() const {
-    if (engine::Object* trunk = FindRewardTarget()) return trunk;
+    if (const auto* targets = DynamicTarget::Find(RewardSourceName)) {
+        for (const engine::Ref<DynamicTarget>& target : *targets) {
+            if (DynamicTarget* live = target.Get()) return &live->Owner();
+        }
+    }
     return ViewGameObject();
 }
 

@@ -102,7 +102,7 @@ public:
     // Does not look whether the farm is selected already: the farm view asks InFarmsList first.
     void AddFarmsToList(EntityFarm* farm);
     // The farm's first record; a farm that has none changes nothing.
-    void RemoveFarmsFromList(const EntityFarm* farm);
+    void RemoveFarmsFromList(EntityFarm* farm);
     void StartHarvest();
     // Hands out the pending reward, whatever it is, and resets the market's look.
     void GetReward();

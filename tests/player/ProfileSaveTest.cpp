@@ -345,10 +345,11 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     EXPECT_TRUE(own->GetComponent<Tutorials>()->playCount.empty());
     own->Save(true);
     const SaveMap after = ReadSlot(0);
-    // Later builds add to three parts and lose nothing: the market placed in the starting town, the clickers'
-    // own record in place of the kept empty one, and the gate sign's entry in the custom data.
+    // Later builds add to three parts and lose nothing: the market placed in the starting town, with no reward
+    // pending, the clickers' own record in place of the kept empty one, and the gate sign's entry in the custom
+    // data.
     std::string town = after.Get("en");
-    const std::string market = R"(,{"eId":37})";
+    const std::string market = R"(,{"eId":37,"c":0,"l":0})";
     ASSERT_NE(town.find(market), std::string::npos) << town;
     town.erase(town.find(market), market.size());
     EXPECT_EQ(town, before.Get("en"));

@@ -2,6 +2,7 @@
 
 #include "entities/EntitiesController.h"
 #include "entities/EntityBase.h"
+#include "entities/buildings/EntityMarket.h"
 #include "entities/farms/EntityFarm.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
@@ -26,12 +27,16 @@ inline void ResetTownState() {
     EntitiesController::Loading = false;
 }
 
-// The farms' shared events, the farm view's mode, the boiler and the recipe selector as a run starts.
+// The farms' and the market's shared events, the farm view's mode, the boiler and the recipe selector as a run starts.
 inline void ResetFarmState() {
     for (auto* event :
          {&EntityFarm::OnTotalIncomeChangedGlobal, &EntityFarm::OnGlobalProduceBegin,
           &EntityFarm::OnGlobalProduceFinish, &EntityFarm::OnGlobalRecipeSet, &EntityFarm::OnGlobalCoinsCollected})
         event->Clear();
+    for (auto* event : {&EntityMarket::OnHarvestModeStarted, &EntityMarket::OnShowReward, &EntityMarket::OnGetReward,
+                        &EntityMarket::OnAddFarm, &EntityMarket::OnCancel, &EntityMarket::OnReset})
+        event->Clear();
+    EntityMarket::OnTimerStart.Clear();
     EntityFarmView::CurrentMode(EntityFarmView::Mode::Normal);
     UIBoilerOverlay::ResetForTests();
     UIRecipeSelector::ResetForTests();

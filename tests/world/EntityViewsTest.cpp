@@ -175,6 +175,9 @@ TEST_F(EntityViewsTest, TheMarketShowsWhetherARewardWaitsOnEveryHarvestModeAndNo
     LoadMainScene();
     auto* market = dynamic_cast<EntityMarket*>(Own().GetEntity("market"));
     ASSERT_NE(market, nullptr) << "the starting town has its market";
+    // It shows without waiting for a growing farm.
+    market->farmsRequiredShow = 0;
+    market->CheckTimer();
     EntityMarketView* marker = PartOf<EntityMarketView>(market);
     ASSERT_NE(marker, nullptr);
     ModeSwitcher* looks = marker->modeSwitcher.Get();
