@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "tests/support/TownWorld.h"
+#include "tests/world/walkers/WalkersFixture.h"
 #include "world/walkers/TownUnit.h"
 #include "world/walkers/Unit.h"
 #include "world/walkers/UnitPathPosition.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-// What the shown scene holds, leaving out the templates' own inactive objects.
-template <class T>
-std::vector<T*> AllOf(engine::Runtime& runtime) {
-    std::vector<T*> all;
-    for (engine::Object* root : runtime.Roots())
-        root->GetComponentsInChildren(all, false);
-    return all;
-}
+using walkertest::AllOf;
 
 int Holders(const std::vector<Unit*>& walkers, const UnitPathPosition* area) {
     int count = 0;

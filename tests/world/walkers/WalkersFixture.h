@@ -22,6 +22,15 @@
 
 namespace walkertest {
 
+// What the shown scene holds, leaving out the templates' own inactive objects.
+template <class T>
+std::vector<T*> AllOf(engine::Runtime& runtime) {
+    std::vector<T*> all;
+    for (engine::Object* root : runtime.Roots())
+        root->GetComponentsInChildren(all, false);
+    return all;
+}
+
 // A flat look that notes what its unit told it.
 class ProbeLook : public UnitAppearance2D {
 public:
