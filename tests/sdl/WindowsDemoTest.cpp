@@ -50,7 +50,7 @@ const std::string kDialogGolden = TOWN_FIXTURES_DIR "/render/golden_dialog_stora
 class WindowsDemoTest : public ::testing::Test {
 protected:
     WindowsDemoTest() {
-        Screen::SetSize(kWidth, kHeight);
+        engine::Screen::SetSize(kWidth, kHeight);
         Input::Reset();
         BannerRouterWindow::downloaded.clear();
         NativeTools::quitRequests = 0;
@@ -63,7 +63,7 @@ protected:
         Input::Reset();
         BannerRouterWindow::downloaded.clear();
         NativeTools::quitRequests = 0;
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
     }
 
     void Frames(int count) {
