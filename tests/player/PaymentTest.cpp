@@ -360,9 +360,12 @@ TEST_F(PaymentTest, ABuyCellRunsItsActionOnlyWhenThePaymentGoesThrough) {
         answers.clear();
         bank->opened.clear();
         if (c.gemsTaken > 0) items->RemoveItem(kGem, c.gemsTaken);
+        // Built asleep, as a list's copy is, so that the cell wakes with its buy button in place.
         engine::Object* holder = engine::Object::Create("Cells");
+        holder->SetActive(false);
         auto* cell = testsupport::dialogparts::ItemCell(holder, true)->GetComponent<BuyItemPrefab>();
         ASSERT_NE(cell, nullptr);
+        holder->SetActive(true);
         const Item wanted(kPlank, 5);
         cell->Init(&wanted, Note("bought"), nullptr);
         ASSERT_TRUE(cell->BuyItemButton->Owner().ActiveSelf());
