@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/FrameLatch.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
-#include "engine/time/FrameTime.h"
 #include "entities/EntityBase.h"
 #include "entities/EntityID.h"
 #include "entities/components/ComponentJobQueueSettings.h"
@@ -61,13 +61,9 @@ const PlacementIndex& Index() {
 }
 
 // The kinds are shared by every registry: the first registry to run in a frame drives them, the others skip.
-struct DrivenFrame {
-    const engine::Runtime* runtime = nullptr;
-    int64_t frame = -1;
-};
-DrivenFrame& LastDriven() {
-    static DrivenFrame driven;
-    return driven;
+engine::FrameLatch& DriveLatch() {
+    static engine::FrameLatch latch;
+    return latch;
 }
 
 template <class T>
@@ -178,11 +174,7 @@ void EntitiesController::OnDisable() {
 }
 
 void EntitiesController::Update() {
-    DrivenFrame& driven = LastDriven();
-    const engine::Runtime* runtime = &engine::Runtime::Current();
-    const int64_t frame = engine::FrameTime::Current().FrameCount();
-    if (driven.runtime == runtime && driven.frame == frame) return;
-    driven = {runtime, frame};
+    if (!DriveLatch().Take()) return;
     for (iComponent* kind : components)
         kind->Update();
 }

@@ -57,7 +57,7 @@ void DemoDialogs::ShowStorageBar() {
 void DemoDialogs::ShowTimer() {
     UIDialog::Show("Building", {std::make_shared<UIDialog::TimerProgressbar>(Clocks::time + 90, 120, Note("finished"),
                                                                              Note("sped up")),
-                                std::make_shared<UIDialogButton::ButtonDefault>("OK")});
+                                std::make_shared<UIDialogButton::ButtonDefault>("OK", Note("waiting"))});
 }
 
 void DemoDialogs::ShowInput() {
@@ -71,11 +71,12 @@ void DemoDialogs::ShowInput() {
 void DemoDialogs::ShowVideo() {
     UIDialog::Show("Free gems", {std::make_shared<UIDialog::Label>("Watch a video for a reward."),
                                  std::make_shared<UIDialog::VideoButton>(Item(kGem, 2), "item", Note("watched")),
-                                 std::make_shared<UIDialogButton::ButtonRed>("No, thanks")});
+                                 std::make_shared<UIDialogButton::ButtonRed>("No, thanks", Note("no video"))});
 }
 
 void DemoDialogs::QueueTwo() {
     UIDialog::ShowQueued("First", "The second dialog waits until this one closes.",
-                         {std::make_shared<UIDialogButton::ButtonDefault>("Next")});
-    UIDialog::ShowQueued("Second", "Shown after the first.", {std::make_shared<UIDialogButton::ButtonBlue>("OK")});
+                         {std::make_shared<UIDialogButton::ButtonDefault>("Next", Note("next"))});
+    UIDialog::ShowQueued("Second", "Shown after the first.",
+                         {std::make_shared<UIDialogButton::ButtonBlue>("OK", Note("second seen"))});
 }

@@ -9,8 +9,8 @@
 #include "engine/routine/Wait.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/TutorialStageView.h"
+#include "scripting/tutorial/Tutorials.h"
 
 REGISTER_CLASS(TutorialStage, engine::Behaviour)
 

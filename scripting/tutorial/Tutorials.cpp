@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
+#include "engine/core/FrameLatch.h"
 #include "engine/reflect/ClassRegistry.h"
-#include "engine/time/FrameTime.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
 #include "scripting/tutorial/Tutorial.h"
@@ -13,15 +12,11 @@ REGISTER_CLASS(Tutorials, PlayerStored)
 
 namespace {
 
-// The frame whose OnUpdate was raised: the first enabled part to run in a frame raises it, the others skip, so a
-// stage is updated once a frame while a friend's player stands beside the own one.
-struct RaisedFrame {
-    const engine::Runtime* runtime = nullptr;
-    int64_t frame = -1;
-};
-RaisedFrame& LastRaised() {
-    static RaisedFrame raised;
-    return raised;
+// The first enabled part to run in a frame raises OnUpdate, the others skip, so a stage is updated once a frame
+// while a friend's player stands beside the own one.
+engine::FrameLatch& UpdateLatch() {
+    static engine::FrameLatch latch;
+    return latch;
 }
 
 }  // namespace
@@ -123,11 +118,7 @@ void Tutorials::Awake() {
 }
 
 void Tutorials::Update() {
-    RaisedFrame& raised = LastRaised();
-    const engine::Runtime* runtime = &engine::Runtime::Current();
-    const int64_t frame = engine::FrameTime::Current().FrameCount();
-    if (raised.runtime == runtime && raised.frame == frame) return;
-    raised = {runtime, frame};
+    if (!UpdateLatch().Take()) return;
     Extensions::Execute(OnUpdate);
 }
 
@@ -144,5 +135,5 @@ void Tutorials::ResetForTests() {
     OnUpdate.Clear();
     current_ = nullptr;
     currentFound_ = false;
-    LastRaised() = {};
+    UpdateLatch() = {};
 }

@@ -342,3 +342,41 @@ TEST_F(PaymentTest, ABuyCellForACurrencyOpensTheBank) {
 }
 
 }  // namespace
+
+namespace {
+
+// A buy cell of its own, outside any dialog: its purchase goes straight to the shortage's payment, with no buy
+// dialog of its own; only an accepted payment runs the cell's action, and a shortage of gems opens the bank on
+// gems instead.
+TEST_F(PaymentTest, ABuyCellRunsItsActionOnlyWhenThePaymentGoesThrough) {
+    struct Case {
+        double gemsTaken;
+        std::vector<std::string> answers;
+        double planks;
+        std::vector<int32_t> bankOpened;
+    };
+    for (const Case& c : {Case{8, {}, 2, {kGem}}, Case{0, {"bought"}, 5, {}}}) {
+        SCOPED_TRACE(c.gemsTaken);
+        answers.clear();
+        bank->opened.clear();
+        if (c.gemsTaken > 0) items->RemoveItem(kGem, c.gemsTaken);
+        // Built asleep, as a list's copy is, so that the cell wakes with its buy button in place.
+        engine::Object* holder = engine::Object::Create("Cells");
+        holder->SetActive(false);
+        auto* cell = testsupport::dialogparts::ItemCell(holder, true)->GetComponent<BuyItemPrefab>();
+        ASSERT_NE(cell, nullptr);
+        holder->SetActive(true);
+        const Item wanted(kPlank, 5);
+        cell->Init(&wanted, Note("bought"), nullptr);
+        ASSERT_TRUE(cell->BuyItemButton->Owner().ActiveSelf());
+        cell->BuyItemButton->OnClick().Invoke();
+        EXPECT_FALSE(testsupport::DialogOpen()) << "no buy dialog";
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(items->ItemCount(kPlank), c.planks);
+        EXPECT_EQ(bank->opened, c.bankOpened);
+        engine::DestroyNow(holder);
+        if (c.gemsTaken > 0) items->AddItem(kGem, c.gemsTaken);
+    }
+}
+
+}  // namespace
