@@ -12,17 +12,14 @@ engine::Transform* Effects::Play(engine::Vector3 position, const std::string& na
     engine::SpawnPool& pool = Pool();
     engine::Object* effect = Spawn(pool, position, name);
     if (!effect) return nullptr;
-    for (engine::ParticleSystem* system : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
-        system->Play(false);
-    pool.Despawn(*effect, Stay(*effect));
-    return &effect->GetTransform();
-}
-
-float Effects::Stay(const engine::Object& effect) {
+    // It stays out until its longest system has surely ended: the whole emission plus the longest life in it.
     float stay = ShortestStay;
-    for (const engine::ParticleSystem* system : effect.GetComponentsInChildren<engine::ParticleSystem>(true))
+    for (engine::ParticleSystem* system : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+        system->Play(false);
         stay = std::max(stay, system->Duration() + system->LargestStartLifetime());
-    return stay;
+    }
+    pool.Despawn(*effect, stay);
+    return &effect->GetTransform();
 }
 
 engine::SpawnPool& Effects::Pool() {

@@ -20,12 +20,10 @@ public:
     // An effect stays out at least this long, even when its systems end sooner.
     static constexpr float ShortestStay = 4.0f;
 
-    // The effect of that name at the world point, every particle system in it playing (inactive ones too);
+    // The effect of that name at the world point, every particle system in it playing (inactive ones too), handed
+    // back after the longest of its systems' durations plus their largest start lifetimes, ShortestStay at least;
     // none, with an error line naming it, when no effect has that name.
     static engine::Transform* Play(engine::Vector3 position, const std::string& name);
-    // How long a handed-out effect stays out: the longest of its systems' durations plus their largest start
-    // lifetimes, at least ShortestStay.
-    static float Stay(const engine::Object& effect);
 
 private:
     static engine::SpawnPool& Pool();

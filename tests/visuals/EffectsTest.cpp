@@ -100,7 +100,6 @@ TEST_F(EffectsTest, TheLongestSystemWithItsLargestStartLifetimeSetsTheStayAndIna
     ASSERT_EQ(systems.size(), 2u);
     for (ParticleSystem* system : systems)
         EXPECT_TRUE(system->IsPlaying()) << system->Owner().Name();
-    EXPECT_FLOAT_EQ(Effects::Stay(effect->Owner()), 7.0f);
     EXPECT_FLOAT_EQ(SecondsOut(effect->Owner()), 7.0f);
 }
 
