@@ -10,7 +10,18 @@ namespace {
 
 class SpawnablePropTest : public ::testing::Test {
 protected:
+    // A pool "props" with the template "Prop", which carries a SpawnableProp.
+    SpawnablePropTest() {
+        engine::Object* holder = engine::Object::Create("Templates");
+        holder->SetActive(false);
+        engine::Object* templ = engine::Object::Create("Prop", holder);
+        templ->AddComponent<SpawnableProp>();
+        pool = engine::SpawnPool::Create("props");
+        pool->AddTemplate(*templ, 0);
+    }
+
     engine::Runtime runtime;
+    engine::SpawnPool* pool = nullptr;
 };
 
 TEST_F(SpawnablePropTest, AnObjectFromNoPoolIsDestroyedAndItsDespawnHandlersRunOnce) {
@@ -29,13 +40,6 @@ TEST_F(SpawnablePropTest, AnObjectFromNoPoolIsDestroyedAndItsDespawnHandlersRunO
 }
 
 TEST_F(SpawnablePropTest, APooledObjectGoesBackToThePoolThatHandedItOut) {
-    engine::Object* holder = engine::Object::Create("Templates");
-    holder->SetActive(false);
-    engine::Object* templ = engine::Object::Create("Prop", holder);
-    templ->AddComponent<SpawnableProp>();
-    engine::SpawnPool* pool = engine::SpawnPool::Create("props");
-    ASSERT_TRUE(pool->AddTemplate(*templ, 0));
-
     engine::Object* out = pool->Spawn("Prop");
     ASSERT_TRUE(out);
     auto* spawnable = out->GetComponent<SpawnableProp>();
@@ -53,13 +57,6 @@ TEST_F(SpawnablePropTest, APooledObjectGoesBackToThePoolThatHandedItOut) {
 }
 
 TEST_F(SpawnablePropTest, APropHandedOutAgainTakesItsPoolAnew) {
-    engine::Object* holder = engine::Object::Create("Templates");
-    holder->SetActive(false);
-    engine::Object* templ = engine::Object::Create("Prop", holder);
-    templ->AddComponent<SpawnableProp>();
-    engine::SpawnPool* pool = engine::SpawnPool::Create("props");
-    ASSERT_TRUE(pool->AddTemplate(*templ, 0));
-
     engine::Object* out = pool->Spawn("Prop");
     ASSERT_TRUE(out);
     auto* spawnable = out->GetComponent<SpawnableProp>();
@@ -79,12 +76,6 @@ TEST_F(SpawnablePropTest, APropHandedOutAgainTakesItsPoolAnew) {
 }
 
 TEST_F(SpawnablePropTest, AHandlerThatDespawnsAgainRunsOnceAndTheObjectGoesBackOnce) {
-    engine::Object* holder = engine::Object::Create("Templates");
-    holder->SetActive(false);
-    engine::Object* templ = engine::Object::Create("Prop", holder);
-    templ->AddComponent<SpawnableProp>();
-    engine::SpawnPool* pool = engine::SpawnPool::Create("props");
-    ASSERT_TRUE(pool->AddTemplate(*templ, 0));
     engine::Object* out = pool->Spawn("Prop");
     ASSERT_TRUE(out);
     auto* spawnable = out->GetComponent<SpawnableProp>();
