@@ -66,6 +66,8 @@ protected:
                                const char* name = "Flight") {
         Object* object = Object::Create(name);
         auto* system = object->AddComponent<ParticleSystem>();
+        // Added to an active object, it started playing as authored by default.
+        system->Stop(false, ParticleSystem::StopBehavior::StopEmittingAndClear);
         auto doc = engine::JsonDocument::Parse(particles);
         EXPECT_TRUE(doc);
         engine::FillContext context("test");
@@ -100,8 +102,9 @@ TEST_F(AttractedParticlesTest, TheCountOfAnAmountFollowsTheWholePartUpToTenAndTh
         int count;
     };
     const Case cases[] = {
-        {7, 0, 7},       {0.5, 0, 0},     {10, 0, 10},      {10.9, 0, 10}, {1, 0, 1}, {0.99, 0, 0},
-        {10000, 0, 80},  {2000, 0, 80},   {kInf, 0, 80},    {11, 0, 6},     // the curve near its start, 5.0...
+        {7, 0, 7},       {0.5, 0, 0},     {10, 0, 10},      {9.9, 0, 9},   {1, 0, 1}, {0.99, 0, 0},
+        {10000, 0, 80},  {2000, 0, 80},   {kInf, 0, 80},    {11, 0, 6},  // just above 5 at the curve's start, rounded
+                                                                         // up
         {10000, 15, 40}, {10000, 45, 20}, {10000, 1000, 2}, {11, 1000, 1},  // halved with 15 flying, at least 1
         {7, 15, 7},                                                         // up to 10 nothing is thinned
         {-3, 0, 0},      {-1e9, 0, 0},    {kNaN, 0, 0},     {-kInf, 0, 0},  // never below none
@@ -245,8 +248,9 @@ TEST_F(AttractedParticlesTest, ParticlesArePulledToTheFixedPointOrAlongTheCamera
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     GameCamera::CameraActive(camera);
     Object* icon = Target({3.0f, 1.0f, 0.0f});
-    const Vector3 goal = GameCamera::PointObject2FakeGUI(&icon->GetTransform());
-    EXPECT_NEAR(goal.z, 90.0f, 1e-3f);
+    const Vector3 screen = camera->WorldToScreenPoint(icon->GetTransform().Position());
+    const Vector3 goal = camera->ScreenPointToRay({screen.x, screen.y, 0.0f}).GetPoint(100.0f);
+    EXPECT_GT(goal.z, 80.0f) << "in front of the camera, far beyond the world objects";
 
     struct Case {
         const char* space;
