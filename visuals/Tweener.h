@@ -38,7 +38,8 @@ protected:
     virtual engine::Routine TweenRoutine();
 
 public:
-    // Ends the run without the finish handlers.
+    // Ends the run without the finish handlers. (Declared after the run to keep the overridable operations in
+    // their one order.)
     virtual void Stop();
 
 protected:

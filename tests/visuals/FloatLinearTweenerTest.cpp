@@ -91,8 +91,8 @@ TEST_F(FloatLinearTweenerTest, TheFirstStepComesAtTheEndOfTheFrameOfTheRequestAf
         // The frame's own delta moves the value, and a second request in the frame made no second run.
         EXPECT_NEAR(values[0], turnAtOnce ? 0.1f : 0.7f, 1e-5f);
         runtime.Step(0.1f);
-        EXPECT_EQ(requester->seenLate.back(), 1u);
-        EXPECT_EQ(values.size(), 2u) << "then one step a frame";
+        EXPECT_EQ(requester->seenLate.back(), 2u) << "later steps come in the frame's routine pass";
+        EXPECT_EQ(values.size(), 2u) << "one step a frame";
         engine::Destroy(&requester->Owner());
     }
 }
