@@ -137,7 +137,9 @@ Object* SpawnPool::Spawn(Object& templ, Vector3 position, Quaternion rotation, O
         t.SetRotation(rotation);
     }
     instance->SetActive(true);
+    Ref<Object> alive(instance);
     Notify(*instance, true);
+    if (alive && !AnySpawned().Empty()) AnySpawned().Call(*this, *instance, subs_[sub].name);
     return instance;
 }
 
@@ -194,6 +196,11 @@ void SpawnPool::Update() {
         const Instance* record = object ? InstanceOf(*object) : nullptr;
         if (record && record->out && record->serial == d.serial) Despawn(*object);
     }
+}
+
+CallbackList<SpawnPool&, Object&, const std::string&>& SpawnPool::AnySpawned() {
+    static CallbackList<SpawnPool&, Object&, const std::string&> watchers;
+    return watchers;
 }
 
 bool SpawnPool::IsSpawned(const Object& instance) const {

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Vector3.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/util/CallbackList.h"
 
 namespace engine {
 
@@ -63,6 +64,10 @@ public:
     bool Despawn(Object& instance);
     // After `seconds` of game time, unless the instance was returned meanwhile (even if it went out again).
     void Despawn(Object& instance, float seconds);
+
+    // Told of every hand-out of every pool, after the instance's own OnSpawned notifications: the pool, the
+    // instance (placed and active) and its template's name. For watchers that outlive the pools they watch.
+    static CallbackList<SpawnPool&, Object&, const std::string&>& AnySpawned();
 
     // True for an instance that this pool handed out and has not taken back.
     bool IsSpawned(const Object& instance) const;

@@ -105,6 +105,20 @@ TEST_F(SpawnPoolTest, ADoubleDespawnOrAnotherPoolsInstanceIsAnErrorLine) {
     EXPECT_TRUE(other->IsSpawned(*b));
 }
 
+TEST_F(SpawnPoolTest, WatchersHearEveryHandOutAfterTheInstancesOwnNotifications) {
+    const int handle = SpawnPool::AnySpawned().Add([](SpawnPool& from, Object& instance, const std::string& name) {
+        notes.push_back("watched " + name + " from " + from.PoolName() + " at " +
+                        std::to_string(static_cast<int>(instance.GetTransform().Position().x)));
+    });
+    pool->Spawn(*templ, Vector3(3, 0, 0));
+    ASSERT_TRUE(SpawnPool::AnySpawned().Remove(handle));
+    pool->Spawn(*templ);
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"spawned Coin from clickers active", "spawned Shine from clickers active",
+                                        "watched Coin from clickers at 3", "spawned Coin from clickers active",
+                                        "spawned Shine from clickers active"}));
+}
+
 TEST_F(SpawnPoolTest, CameFromThisPoolOnlyForItsInstances) {
     SpawnPool* other = SpawnPool::Create("gui");
     Object* a = pool->Spawn(*templ);

@@ -8,7 +8,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "entities/buildings/EntityBuilderDelivery.h"
 #include "entities/buildings/EntityBuilderDeliveryView.h"
-#include "visuals/Effects.h"
 
 namespace {
 
@@ -20,9 +19,9 @@ protected:
         entity->ViewObjectCreate();
         return entity;
     }
-    static std::vector<std::string> Puffs() {
+    std::vector<std::string> Puffs() const {
         std::vector<std::string> puffs;
-        for (const Effects::Played& played : Effects::played) {
+        for (const testsupport::EffectSpawns::Played& played : effects.played) {
             puffs.push_back(played.name + " " + std::to_string(static_cast<int>(played.position.x)));
         }
         return puffs;
@@ -72,7 +71,7 @@ TEST_F(EntityBuilderDeliveryTest, DestroyedUndeliveredItGivesItsTargetsTheirView
     EntityBase* target = Shown({1, 0, 1});
     EntityBuilderDelivery::MakeDelivery(Player::Current(), target)->Destroy(false, true);
     EXPECT_NE(target->ViewObject, nullptr);
-    EXPECT_TRUE(Effects::played.empty());
+    EXPECT_TRUE(effects.played.empty());
     EXPECT_TRUE(EntityBase::OnVisibilityConfirm.IsAbsent()) << "the veto is withdrawn";
 
     target->ViewObjectDestroy();

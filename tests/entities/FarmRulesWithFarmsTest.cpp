@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "FarmFixture.h"
-#include "visuals/Effects.h"
 
 namespace {
 
@@ -65,11 +64,11 @@ TEST_F(FarmRulesWithFarmsTest, AQuickSeedStepPaysTheCandiesOfEveryFarmsCoinsOnly
 TEST_F(FarmRulesWithFarmsTest, TheRewardAnimationSparklesOverEveryFarmOfTheTownFoundOnce) {
     EntityFarm* apple = SeededFarm("farm_apple");
     NewFarm("farm_orchard");
-    Effects::played.clear();
+    effects.played.clear();
 
     rules->AnimationXMult();
-    ASSERT_EQ(Effects::played.size(), 2u);
-    EXPECT_EQ(Effects::played[0].name, "castSuccess");
+    ASSERT_EQ(effects.played.size(), 2u);
+    EXPECT_EQ(effects.played[0].name, "castSuccess");
     EXPECT_EQ(rules->Farms().front().Get(), apple);
 
     // The list was read once: a later farm is not in it.

@@ -13,7 +13,7 @@
 #include "player/PlayerData.h"
 #include "player/PlayerExperience.h"
 #include "player/PlayerItems.h"
-#include "visuals/Effects.h"
+#include "tests/support/EffectSpawns.h"
 
 // Writes down every item update event of one player's items, and the static ones, as one line each.
 class ItemEvents {
@@ -57,6 +57,9 @@ protected:
     static constexpr int32_t kCoin = 0, kGem = 1, kExp = 3, kChip = 4, kApple = 5, kPlank = 7, kBooster = 10;
     static constexpr int32_t kGoodsTag = 8;
 
+    // The named effects played during the test.
+    testsupport::EffectSpawns effects;
+
     ItemsFixture() {
         ContentLoader::Game();
         ResetItemsShared();
@@ -66,7 +69,6 @@ protected:
     static void ResetItemsShared() {
         ResetItemsState();
         PlayerExperience::lastRewardStack = nullptr;
-        Effects::played.clear();
     }
 
     static PlayerItems::Storage MakeStorage(std::string key, int32_t mask, int32_t size) {

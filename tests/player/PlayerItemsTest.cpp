@@ -255,9 +255,9 @@ TEST_F(PlayerItemsTest, AStorageUpgradePaysPuffsAndTellsItsListeners) {
     EXPECT_EQ(goods.StorageLevel(), 1);
     EXPECT_EQ(goods.MaxCapacity(), 75);
     EXPECT_EQ(player->Items->ItemCount(kCoin), 100.0);
-    ASSERT_EQ(Effects::played.size(), 1u);
-    EXPECT_EQ(Effects::played[0].name, "Puff");
-    EXPECT_EQ(Effects::played[0].position.z, 3.0f);
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].name, "Puff");
+    EXPECT_EQ(effects.played[0].position.z, 3.0f);
     EXPECT_EQ(seen, (Names{"level 1", "goods at the warehouse", "done"}));
     // The second level costs 400 coins; 100 are left.
     EXPECT_FALSE(goods.TryUpgrade(nullptr, [&] { seen.push_back("again"); }));

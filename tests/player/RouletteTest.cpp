@@ -12,7 +12,6 @@
 #include "foundation/JSONHelper.h"
 #include "player/PlayerData.h"
 #include "screens/ItemDropInterface.h"
-#include "visuals/Effects.h"
 
 namespace {
 
@@ -170,10 +169,11 @@ TEST_F(RouletteTest, ATimePrizeRaisesItsUpgradeAndItsWindowPlaysTheMultiplierAni
     EXPECT_EQ(shown.image, "art/icons/booster");
     EXPECT_EQ(shown.text, "+10%");
 
-    Effects::played.clear();
+    effects.played.clear();
     EXPECT_TRUE(ItemDropInterface::Close());
-    EXPECT_TRUE(std::any_of(Effects::played.begin(), Effects::played.end(),
-                            [](const Effects::Played& effect) { return effect.name == "castSuccess"; }));
+    EXPECT_TRUE(
+        std::any_of(effects.played.begin(), effects.played.end(),
+                    [](const testsupport::EffectSpawns::Played& effect) { return effect.name == "castSuccess"; }));
 }
 
 TEST_F(RouletteTest, ATimePrizeAtItsLastLevelIsRefusedAndNotKept) {

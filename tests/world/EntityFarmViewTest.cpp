@@ -17,7 +17,6 @@
 #include "gui/controls/HoldButton.h"
 #include "gui/controls/Slider.h"
 #include "gui/text/TextMeshWithDuplicate.h"
-#include "visuals/Effects.h"
 #include "world/EntityView.h"
 #include "world/views/EntityFarmViewGardenbed.h"
 #include "world/views/ModeSwitcher.h"
@@ -39,7 +38,6 @@ protected:
         for (const char* sound : {"coin", "pop", "tap"})
             engine::AudioSystem::Main().AddItem("SFX", {sound, std::make_shared<engine::AudioClip>(sound, "", 0.1f)});
         engine::AudioSystem::Main().ClearRecord();
-        Effects::played.clear();
     }
     ~EntityFarmViewTest() override {
         engine::AudioSystem::Main().ClearCatalogue();
@@ -289,12 +287,12 @@ TEST_F(EntityFarmViewTest, SowingPlaysTheSoundAndTheEffectsAndReturnsToTheNormal
     farm->SetRecipe(kApple);
     EXPECT_EQ(view->Modes->Mode(), static_cast<int32_t>(Mode::Normal));
     EXPECT_EQ(Sounds(), std::vector<std::string>{"pop"});
-    ASSERT_EQ(Effects::played.size(), 3u);
+    ASSERT_EQ(effects.played.size(), 3u);
     const engine::Vector3 at = view->GetTransform().Position();
-    EXPECT_EQ(Effects::played[0].name, "castSuccess");
-    EXPECT_EQ(Effects::played[1].name, "Confetti");
-    EXPECT_EQ(Effects::played[2].name, "Puff");
-    EXPECT_FLOAT_EQ(Effects::played[2].position.y, at.y + 0.5f);
+    EXPECT_EQ(effects.played[0].name, "castSuccess");
+    EXPECT_EQ(effects.played[1].name, "Confetti");
+    EXPECT_EQ(effects.played[2].name, "Puff");
+    EXPECT_FLOAT_EQ(effects.played[2].position.y, at.y + 0.5f);
     EXPECT_FALSE(Shown(view->EmptyObject));
 }
 

@@ -22,7 +22,7 @@
 #include "player/Player.h"
 #include "screens/UIBoilerOverlay.h"
 #include "tests/player/PlayerFixture.h"
-#include "visuals/Effects.h"
+#include "tests/support/EffectSpawns.h"
 #include "world/ClickerSavedata.h"
 #include "world/clicker/ClickerManager.h"
 #include "world/clicker/ClickerObject.h"
@@ -53,7 +53,6 @@ class ClickerObjectTest : public PlayerFixture {
 protected:
     ClickerObjectTest() {
         engine::LayerMask::Define(9, "Clicker");
-        Effects::played.clear();
         auto& audio = engine::AudioSystem::Main();
         audio.AddCategory("SFX");
         for (const char* name : {"fly", "collect"})
@@ -75,7 +74,6 @@ protected:
         engine::AudioSystem::Main().StopAll();
         engine::AudioSystem::Main().RemoveCategory("SFX");
         UIBoilerOverlay::IsCouldronMode = false;
-        Effects::played.clear();
     }
 
     template <class T = ClickerObject>
@@ -95,7 +93,7 @@ protected:
         while (Clock() < end)
             Frames(1, step);
     }
-    size_t Puffs() const { return Effects::played.size(); }
+    size_t Puffs() const { return effects.played.size(); }
     static std::vector<std::string> Sounds() {
         std::vector<std::string> names;
         for (const auto& record : engine::AudioSystem::Main().Played())
@@ -104,6 +102,7 @@ protected:
     }
 
     engine::SceneLoader loader;
+    testsupport::EffectSpawns effects;
     Player* own = nullptr;
     engine::SpawnPool* pool = nullptr;
     engine::Object* plain = nullptr;
@@ -150,7 +149,7 @@ TEST_F(ClickerObjectTest, ACollectedCollectibleSquashesThroughItsStagesPuffsAndG
         EXPECT_EQ(Puffs(), k < 4 ? 0u : 1u) << k;
     }
     ASSERT_EQ(Puffs(), 1u);
-    EXPECT_EQ(Effects::played[0].name, "Puff");
+    EXPECT_EQ(effects.played[0].name, "Puff");
     Run(0.45);
     EXPECT_TRUE(pool->IsSpawned(object->Owner()));
     Run(0.1);

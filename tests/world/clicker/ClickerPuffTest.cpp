@@ -3,16 +3,11 @@
 #include "../MapTownFixture.h"
 #include "entities/EntityBase.h"
 #include "entities/components/ComponentMapObjectData.h"
-#include "visuals/Effects.h"
 #include "world/clicker/ClickerObjectBase.h"
 
 namespace {
 
-class ClickerPuffTest : public MapTownFixture {
-protected:
-    ClickerPuffTest() { Effects::played.clear(); }
-    ~ClickerPuffTest() override { Effects::played.clear(); }
-};
+class ClickerPuffTest : public MapTownFixture {};
 
 TEST_F(ClickerPuffTest, AnEntitysPuffRisesByHalfItsFootprintsHeight) {
     if (!Player::Current()) LoadFixtureScene();
@@ -24,9 +19,9 @@ TEST_F(ClickerPuffTest, AnEntitysPuffRisesByHalfItsFootprintsHeight) {
     const engine::Vector3 at = entity->ViewObjectWorldPosition();
     ClickerObjectBase::PlayPuff(entity, "Puff");
     ClickerObjectBase::PlayPuff(nullptr, "Puff");
-    ASSERT_EQ(Effects::played.size(), 1u);
-    EXPECT_EQ(Effects::played[0].name, "Puff");
-    EXPECT_EQ(Effects::played[0].position, at + engine::Vector3(0, 1.5f, 0));
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].name, "Puff");
+    EXPECT_EQ(effects.played[0].position, at + engine::Vector3(0, 1.5f, 0));
 }
 
 }  // namespace

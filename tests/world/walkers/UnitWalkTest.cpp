@@ -266,12 +266,12 @@ TEST_F(UnitWalkTest, ASplineWalkThatRisesAndLandsRaisesDustTwiceAndEndsWithOneSt
     EXPECT_EQ(unit->GetTransform().Position(), Vector3(5, 0, 5));
     Seconds(15.0f);
 
-    ASSERT_EQ(Effects::played.size(), 2u);
-    for (const auto& dust : Effects::played) {
+    ASSERT_EQ(effects.played.size(), 2u);
+    for (const auto& dust : effects.played) {
         EXPECT_EQ(dust.name, "DustSmall");
         EXPECT_EQ(dust.position.y, 0.0f);
     }
-    EXPECT_LT(Effects::played[0].position.x, Effects::played[1].position.x);
+    EXPECT_LT(effects.played[0].position.x, effects.played[1].position.x);
     EXPECT_EQ(heard.stops, 1);
     EXPECT_FALSE(unit->IsWalking());
     EXPECT_LT(unit->GetTransform().Position().x, 9.5f);

@@ -12,7 +12,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/log/Log.h"
 #include "engine/time/Random.h"
-#include "visuals/Effects.h"
+#include "tests/support/EffectSpawns.h"
 #include "world/walkers/TownUnit.h"
 #include "world/walkers/Unit.h"
 #include "world/walkers/UnitAppearance2D.h"
@@ -58,15 +58,13 @@ struct Heard {
 class WalkersFixture : public ::testing::Test {
 protected:
     static constexpr float kFrame = 0.1f;
+    // The named effects played during the test.
+    testsupport::EffectSpawns effects;
 
-    WalkersFixture() {
-        Effects::played.clear();
-        TownUnit::Units.clear();
-    }
+    WalkersFixture() { TownUnit::Units.clear(); }
     ~WalkersFixture() override {
         runtime.UnloadScene();
         TownUnit::Units.clear();
-        Effects::played.clear();
     }
 
     void Frames(int count) {
