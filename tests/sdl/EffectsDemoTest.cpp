@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/time/Random.h"
+#include "tests/support/EffectSpawns.h"
 #include "tests/support/GoldenPicture.h"
 #include "visuals/AttractedParticles.h"
 
@@ -77,9 +78,16 @@ TEST_F(EffectsDemoTest, ATapOnAHouseSendsItsCoinsToTheIconWhichPulsesAtEachLandi
     ASSERT_NE(demo, nullptr);
     SpawnPool* pool = SpawnPool::Find("particles");
     ASSERT_NE(pool, nullptr);
+    testsupport::EffectSpawns spawns;
     Frames(1);
     EXPECT_EQ(demo->Landings(), 0);
     Tap("Mill");
+    const Vector3 mill = runtime.Find("Houses/Mill")->GetTransform().Position();
+    ASSERT_EQ(spawns.played.size(), 2u);
+    EXPECT_EQ(spawns.played[0].name, "Puff");
+    EXPECT_EQ(spawns.played[0].position, mill);
+    EXPECT_EQ(spawns.played[1].name, "Flight");
+    EXPECT_EQ(spawns.played[1].position, mill);
     EXPECT_GE(AttractedParticles::particleCount, 24) << "a few dozen coins";
     const int coins = AttractedParticles::particleCount;
     bool pulsed = false;
