@@ -13,6 +13,7 @@
 #include "player/zipLoader.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "visuals/BehaviourBase.h"
 
 void ServerDataTransfer::ClearCache() {
     lastUID.clear();
@@ -60,9 +61,6 @@ std::string ServerDataTransfer::UIDatServer() {
 
 namespace {
 
-// The routine host's behaviour; the transport's routines run on it.
-class TransferHost : public engine::Behaviour {};
-
 engine::Ref<engine::Object> hostObject;
 
 }  // namespace
@@ -72,10 +70,10 @@ engine::Behaviour& ServerDataTransfer::Host() {
     if (!object) {
         object = engine::Object::Create(kHostName);
         object->SetKeepAcrossScenes(true);
-        object->AddComponent<TransferHost>();
+        object->AddComponent<BehaviourBase>();
         hostObject = object;
     }
-    return *object->GetComponent<TransferHost>();
+    return *object->GetComponent<BehaviourBase>();
 }
 
 engine::HttpClient::Fields ServerDataTransfer::makeRequest(ServerModeName mode, MessageArgs& parameters) {

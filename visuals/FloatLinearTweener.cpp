@@ -13,6 +13,7 @@ void FloatLinearTweener::Describe(engine::ClassBuilder<FloatLinearTweener>& c) {
     c.Field("value", &FloatLinearTweener::value)
         .Field("from", &FloatLinearTweener::from)
         .Field("to", &FloatLinearTweener::to)
+        .Field("speed", &FloatLinearTweener::speed)
         .Field("forwardSpeed", &FloatLinearTweener::forwardSpeed)
         .Field("reverseSpeed", &FloatLinearTweener::reverseSpeed);
 }

@@ -10,6 +10,9 @@
 // every new value to the value handlers.
 class FloatLinearTweener : public Tweener {
 public:
+    // Gets every applied value.
+    using FloatEventHandler = Callback<void(float)>;
+
     // Stores everything, replacing the handlers; applies and starts nothing.
     void Set(float value, float from, float to, float forwardSpeed, float reverseSpeed,
              std::function<void(float)> onApply, std::function<void(bool)> onFinish);
@@ -28,7 +31,7 @@ public:
     float speed = 0.0f;
     float forwardSpeed = 1.0f;
     float reverseSpeed = 1.0f;
-    Callback<void(float)> onApplyValue;
+    FloatEventHandler onApplyValue;
 
 protected:
     bool TweenForward() override;

@@ -38,6 +38,6 @@ Vector3 TweenScaleMulti::ScaleAt(const std::vector<Vector3>& stages, float facto
 }
 
 void TweenScaleMulti::OnUpdate(float factor, bool /*isFinished*/) {
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalScale(ScaleAt(Stages, factor, transform.LocalScale()));
+    if (!mTrans) mTrans = &GetTransform();
+    mTrans->SetLocalScale(ScaleAt(Stages, factor, mTrans->LocalScale()));
 }

@@ -20,6 +20,6 @@ void TweenScaleSquash::Stop(engine::Object& object) {
 }
 
 void TweenScaleSquash::OnUpdate(float factor, bool /*isFinished*/) {
-    engine::Transform& transform = GetTransform();
-    transform.SetLocalScale(TweenScaleMulti::ScaleAt(Stages, factor, transform.LocalScale()));
+    if (!mTrans) mTrans = &GetTransform();
+    mTrans->SetLocalScale(TweenScaleMulti::ScaleAt(Stages, factor, mTrans->LocalScale()));
 }

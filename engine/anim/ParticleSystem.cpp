@@ -136,6 +136,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 void ParticleSystem::SetRandomSeed(uint32_t seed) {
     randomSeed_ = seed;
     autoRandomSeed_ = false;
+    Reseed();
 }
 
 void ParticleSystem::Reseed() {

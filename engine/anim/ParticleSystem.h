@@ -75,8 +75,11 @@ public:
     float StartSizeMultiplier() const { return sizeMultiplier_; }
     void SetStartSizeMultiplier(float multiplier) { sizeMultiplier_ = multiplier; }
     uint32_t RandomSeed() const { return randomSeed_; }
-    // Takes effect at the next Play; turns the automatic seed off.
+    // Turns the automatic seed off and restarts the random sequence from the seed at once, so particles emitted by
+    // hand from now on follow it; the next Play starts from it again.
     void SetRandomSeed(uint32_t seed);
+    // Whether particle positions are kept in the world or in this object's space.
+    Space SimulationSpace() const { return space_; }
     bool EmissionEnabled() const { return emission_; }
     void SetEmissionEnabled(bool on) { emission_ = on; }
     Vector3 ShapeScale() const { return shapeScale_; }

@@ -123,4 +123,25 @@ TEST_F(ParticleSystemTest, TwoRunsWithOneSeedGiveTheSameParticles) {
     EXPECT_NE(a[0].position, a[1].position);
 }
 
+// Particles emitted by hand, without a Play, follow a seed given just before, so a flight that seeds its system
+// from the shared random source replays exactly.
+TEST_F(ParticleSystemTest, ASeedGivenBeforeEmittingByHandDecidesTheParticles) {
+    ParticleSystem* ps = Make(root, R"({"playOnAwake": false, "shape": "Sphere", "startSpeed": {"min": 1, "max": 4},
+        "startLifetime": {"min": 1, "max": 3}, "simulationSpace": "World"})");
+    EXPECT_EQ(ps->SimulationSpace(), ParticleSystem::Space::World);
+    auto emitted = [&](uint32_t seed) {
+        ps->Clear();
+        ps->SetRandomSeed(seed);
+        ps->Emit(3);
+        return Live(*ps);
+    };
+    const std::vector<Particle> a = emitted(9), b = emitted(9), c = emitted(10);
+    ASSERT_EQ(a.size(), 3u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position, b[i].position);
+        EXPECT_EQ(a[i].startLifetime, b[i].startLifetime);
+    }
+    EXPECT_NE(a[0].position, c[0].position);
+}
+
 }  // namespace

@@ -121,6 +121,20 @@ TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsks
     EXPECT_LT(banner[2], 120);
 }
 
+// The effects demo in a window: its coin icon stands at the top left of the picture of its last frame.
+TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
+    const std::string shot = (data_ / "effects.png").string();
+    const pid_t game = StartGame({"--scene", "effects", "--window", "360x640", "--frames", "60", "--screenshot", shot});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    // The coin's yellow, above its label.
+    const uint8_t* coin = picture->At(55, 33);
+    EXPECT_GT(coin[0], 200);
+    EXPECT_LT(coin[2], 100);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {

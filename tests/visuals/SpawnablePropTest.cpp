@@ -10,7 +10,18 @@ namespace {
 
 class SpawnablePropTest : public ::testing::Test {
 protected:
+    // A pool "props" with the template "Prop", which carries a SpawnableProp.
+    SpawnablePropTest() {
+        engine::Object* holder = engine::Object::Create("Templates");
+        holder->SetActive(false);
+        engine::Object* templ = engine::Object::Create("Prop", holder);
+        templ->AddComponent<SpawnableProp>();
+        pool = engine::SpawnPool::Create("props");
+        pool->AddTemplate(*templ, 0);
+    }
+
     engine::Runtime runtime;
+    engine::SpawnPool* pool = nullptr;
 };
 
 TEST_F(SpawnablePropTest, AnObjectFromNoPoolIsDestroyedAndItsDespawnHandlersRunOnce) {
@@ -29,13 +40,6 @@ TEST_F(SpawnablePropTest, AnObjectFromNoPoolIsDestroyedAndItsDespawnHandlersRunO
 }
 
 TEST_F(SpawnablePropTest, APooledObjectGoesBackToThePoolThatHandedItOut) {
-    engine::Object* holder = engine::Object::Create("Templates");
-    holder->SetActive(false);
-    engine::Object* templ = engine::Object::Create("Prop", holder);
-    templ->AddComponent<SpawnableProp>();
-    engine::SpawnPool* pool = engine::SpawnPool::Create("props");
-    ASSERT_TRUE(pool->AddTemplate(*templ, 0));
-
     engine::Object* out = pool->Spawn("Prop");
     ASSERT_TRUE(out);
     auto* spawnable = out->GetComponent<SpawnableProp>();
@@ -50,6 +54,42 @@ TEST_F(SpawnablePropTest, APooledObjectGoesBackToThePoolThatHandedItOut) {
     EXPECT_EQ(out->Parent(), &pool->Owner());
     EXPECT_EQ(pool->IdleCount("Prop"), 1);
     EXPECT_EQ(pool->Spawn("Prop"), out) << "reused, not destroyed";
+}
+
+TEST_F(SpawnablePropTest, APropHandedOutAgainTakesItsPoolAnew) {
+    engine::Object* out = pool->Spawn("Prop");
+    ASSERT_TRUE(out);
+    auto* spawnable = out->GetComponent<SpawnableProp>();
+    spawnable->Despawn();
+    spawnable->Pool = nullptr;
+    int calls = 0;
+    spawnable->OnDespawn.Subscribe([&] { ++calls; });
+
+    ASSERT_EQ(pool->Spawn("Prop"), out);
+    EXPECT_EQ(spawnable->Pool.Get(), pool) << "set at this handing out too";
+    runtime.Step(0.02f);
+    spawnable->Despawn();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(pool->IsSpawned(*out)) << "back in the pool rather than destroyed";
+    runtime.Step(0.02f);
+    EXPECT_EQ(pool->IdleCount("Prop"), 1);
+}
+
+TEST_F(SpawnablePropTest, AHandlerThatDespawnsAgainRunsOnceAndTheObjectGoesBackOnce) {
+    engine::Object* out = pool->Spawn("Prop");
+    ASSERT_TRUE(out);
+    auto* spawnable = out->GetComponent<SpawnableProp>();
+    int calls = 0;
+    spawnable->OnDespawn.Subscribe([&] {
+        ++calls;
+        spawnable->Despawn();
+    });
+
+    spawnable->Despawn();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(spawnable->OnDespawn.IsAbsent());
+    EXPECT_FALSE(pool->IsSpawned(*out));
+    EXPECT_EQ(pool->IdleCount("Prop"), 1) << "taken back once, not twice";
 }
 
 TEST_F(SpawnablePropTest, TheRandomAnimatorsIntervalNeverDropsBelowTwoSeconds) {

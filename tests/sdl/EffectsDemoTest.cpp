@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/EffectsDemo.h"
+#include "engine/anim/SpawnPool.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/display/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
+#include "engine/platform/FrameStages.h"
+#include "engine/reflect/SceneLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/time/Random.h"
+#include "tests/support/EffectSpawns.h"
+#include "tests/support/GoldenPicture.h"
+#include "visuals/AttractedParticles.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+const std::string kGolden = TOWN_FIXTURES_DIR "/render/golden_effects.png";
+
+// The effects demo, drawn by the software renderer at half the phone's size, with a seeded random source; the
+// player taps a house as the pointer does.
+class EffectsDemoTest : public ::testing::Test {
+protected:
+    EffectsDemoTest() {
+        Screen::SetSize(kWidth, kHeight);
+        Input::Reset();
+        AttractedParticles::particleCount = 0;
+        FrameStages::Install(runtime, &drawer, &list);
+        EXPECT_FALSE(loader.LoadScene("scenes/effects.json").empty());
+        Frames(12);
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        demo = runtime.Find("Demo")->GetComponent<EffectsDemo>();
+    }
+    ~EffectsDemoTest() override {
+        Input::Reset();
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            runtime.Step(1.0f / 60.0f);
+    }
+    void Tap(const std::string& house) {
+        Object* object = runtime.Find("Houses/" + house);
+        ASSERT_NE(object, nullptr) << house;
+        const Vector3 at = Camera::Main()->WorldToScreenPoint(object->GetTransform().Position());
+        Input::PressAt({at.x, at.y});
+        Frames(1);
+        Input::ReleaseAt({at.x, at.y});
+        Frames(1);
+    }
+    Object* Coin() const { return runtime.Find("GUI/Coin"); }
+
+    SeededRandom random{41};
+    RandomScope randomScope{random};
+    ResourceLoader content{TOWN_CONTENT_DIR};
+    ResourceScope scope{content};
+    Runtime runtime;
+    SceneDrawer drawer;
+    DrawList list;
+    SceneLoader loader;
+    LogCapture log;
+    EffectsDemo* demo = nullptr;
+};
+
+TEST_F(EffectsDemoTest, ATapOnAHouseSendsItsCoinsToTheIconWhichPulsesAtEachLanding) {
+    ASSERT_NE(demo, nullptr);
+    SpawnPool* pool = SpawnPool::Find("particles");
+    ASSERT_NE(pool, nullptr);
+    testsupport::EffectSpawns spawns;
+    Frames(1);
+    EXPECT_EQ(demo->Landings(), 0);
+    Tap("Mill");
+    const Vector3 mill = runtime.Find("Houses/Mill")->GetTransform().Position();
+    ASSERT_EQ(spawns.played.size(), 2u);
+    EXPECT_EQ(spawns.played[0].name, "Puff");
+    EXPECT_EQ(spawns.played[0].position, mill);
+    EXPECT_EQ(spawns.played[1].name, "Flight");
+    EXPECT_EQ(spawns.played[1].position, mill);
+    EXPECT_GE(AttractedParticles::particleCount, 24) << "a few dozen coins";
+    const int coins = AttractedParticles::particleCount;
+    bool pulsed = false;
+    for (int i = 0; i < 240 && demo->Flights() == 0; ++i) {
+        Frames(1);
+        pulsed = pulsed || Coin()->GetTransform().LocalScale().x > 1.05f;
+    }
+    EXPECT_TRUE(pulsed) << "the icon grows at a landing";
+    EXPECT_EQ(demo->Flights(), 1);
+    EXPECT_EQ(demo->Landings(), coins) << "one landing a coin";
+    EXPECT_EQ(AttractedParticles::particleCount, 0);
+    Frames(60);
+    EXPECT_NEAR(Coin()->GetTransform().LocalScale().x, 1.0f, 1e-4f) << "back to its size";
+    EXPECT_EQ(pool->IdleCount("Flight"), 2) << "the flight went back to the pool";
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(EffectsDemoTest, ATapAwayFromTheHousesSendsNothing) {
+    Input::PressAt({kWidth / 2.0f, kHeight - 60.0f});
+    Frames(1);
+    EXPECT_EQ(AttractedParticles::particleCount, 0);
+}
+
+TEST_F(EffectsDemoTest, CoinsHalfWayToTheIconMatchTheCommittedPicture) {
+    Tap("Mill");
+    Tap("Barn");
+    Frames(28);
+    Image shot = ShootOffscreen(list, kWidth, kHeight);
+    ASSERT_EQ(shot.Width(), kWidth);
+    ExpectMatchesGolden(shot, kGolden, "golden_effects");
+}
+
+}  // namespace
