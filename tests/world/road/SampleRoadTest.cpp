@@ -15,8 +15,8 @@ using Type = RoadPointType;
 
 class SampleRoadTest : public TownFixture {};
 
-// The starting town's road: an L along x at z = 8 from x = 2 to the turn at x = 8, then along z back to z = 1,
-// with a pedestrian crossing at x = 5 and a railway crossing, which no stretch removal may take, at z = 4.
+// The starting town's road: an L along x at z = 7 from x = 2 to the turn at x = 7, then along z back to z = 2,
+// with a pedestrian crossing at x = 4 and a railway crossing, which no stretch removal may take, at z = 4.
 TEST_F(SampleRoadTest, TheStartingTownLaysItsAuthoredRoadDrawsItAndSavesNothingOfIt) {
     engine::LogCapture log;
     LoadMainScene();
@@ -24,7 +24,7 @@ TEST_F(SampleRoadTest, TheStartingTownLaysItsAuthoredRoadDrawsItAndSavesNothingO
         EXPECT_EQ(line.text.find("road"), std::string::npos) << line.text;
     TheRoad* road = TheRoad::Instance();
     ASSERT_NE(road, nullptr);
-    ASSERT_EQ(road->Points.Count(), 14u);
+    ASSERT_EQ(road->Points.Count(), 11u);
     const struct {
         Vector2 cell;
         Type type;
@@ -35,8 +35,8 @@ TEST_F(SampleRoadTest, TheStartingTownLaysItsAuthoredRoadDrawsItAndSavesNothingO
         ASSERT_NE(point, nullptr) << c.cell.x << ", " << c.cell.y;
         EXPECT_EQ(point->Type, c.type) << c.cell.x << ", " << c.cell.y;
     }
-    EXPECT_TRUE(road->FindPoint({5, 8})->IsCross);
-    EXPECT_TRUE(road->GetLine(road->FindPoint({8, 4})).empty());
+    EXPECT_TRUE(road->FindPoint({4, 7})->IsCross);
+    EXPECT_TRUE(road->GetLine(road->FindPoint({7, 4})).empty());
     EXPECT_EQ(road->EndPoints().size(), 2u);
     EXPECT_EQ(road->Settings.size(), 23u);
     for (const RoadPointSettings& setting : road->Settings)
@@ -45,7 +45,7 @@ TEST_F(SampleRoadTest, TheStartingTownLaysItsAuthoredRoadDrawsItAndSavesNothingO
     const auto* filter = road->GetComponent<engine::MeshFilter>();
     ASSERT_NE(filter, nullptr);
     ASSERT_EQ(filter->SharedMesh(), road->_mesh);
-    EXPECT_EQ(road->_mesh->Vertices().size(), 56u);
+    EXPECT_EQ(road->_mesh->Vertices().size(), 44u);
     const auto* renderer = road->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     ASSERT_NE(renderer->SharedMaterial(), nullptr);
