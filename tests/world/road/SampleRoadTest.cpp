@@ -28,8 +28,8 @@ TEST_F(SampleRoadTest, TheStartingTownLaysItsAuthoredRoadDrawsItAndSavesNothingO
     const struct {
         Vector2 cell;
         Type type;
-    } cells[] = {{{2, 8}, Type::Left},   {{3, 8}, Type::LineLR},       {{5, 8}, Type::CrossLR}, {{8, 8}, Type::TurnRT},
-                 {{8, 6}, Type::LineUD}, {{8, 4}, Type::CrossRailway}, {{8, 1}, Type::Bottom}};
+    } cells[] = {{{2, 7}, Type::Left},   {{3, 7}, Type::LineLR},       {{4, 7}, Type::CrossLR}, {{7, 7}, Type::TurnRT},
+                 {{7, 6}, Type::LineUD}, {{7, 4}, Type::CrossRailway}, {{7, 2}, Type::Bottom}};
     for (const auto& c : cells) {
         const auto point = road->FindPoint(c.cell);
         ASSERT_NE(point, nullptr) << c.cell.x << ", " << c.cell.y;
