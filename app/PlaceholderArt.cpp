@@ -112,6 +112,57 @@ void DrawHills(Image& image, const PlaceholderArt::Picture& picture) {
     }
 }
 
+// One road tile in its square, in picture coordinates: u to the right and v upwards, 0 … 1 over the tile.
+struct RoadTile {
+    bool up = false, down = false, left = false, right = false;
+    bool zebra = false, rails = false;
+};
+
+constexpr RoadTile kRoadTiles[] = {
+    {.up = true},                                             // end
+    {.up = true, .down = true},                               // straight
+    {.up = true, .right = true},                              // turn
+    {.up = true, .left = true, .right = true},                // junction
+    {.up = true, .down = true, .left = true, .right = true},  // crossroads
+    {.up = true, .down = true, .zebra = true},                // pedestrian crossing
+    {.up = true, .down = true, .rails = true},                // railway crossing
+};
+
+Color32 RoadTilePixel(const RoadTile& tile, double u, double v, double pixel, const PlaceholderArt::Picture& picture) {
+    constexpr Color32 kPaint{250, 250, 245, 255}, kRail{84, 70, 58, 255};
+    constexpr double kHalf = 0.3;  // half the carriageway's width
+    const double du = u - 0.5, dv = v - 0.5;
+    const bool acrossU = std::abs(du) <= kHalf, acrossV = std::abs(dv) <= kHalf;
+    const bool middle = acrossU && acrossV;
+    const bool vertical = acrossU && ((tile.up && dv >= 0) || (tile.down && dv <= 0));
+    const bool horizontal = acrossV && ((tile.right && du >= 0) || (tile.left && du <= 0));
+    if (tile.rails && (std::abs(std::abs(dv) - 0.12) <= pixel)) return kRail;
+    if (!middle && !vertical && !horizontal) return picture.accent;
+    // Stripes four pixels wide across the carriageway, along the road.
+    if (tile.zebra && std::abs(dv) <= 0.2)
+        return static_cast<int>(std::floor(u / (4 * pixel))) % 2 == 0 ? kPaint : picture.color;
+    const bool junction = (tile.left || tile.right) && (tile.up || tile.down);
+    // Where roads meet the centre lines stop.
+    if (junction && middle) return picture.color;
+    if (vertical && std::abs(du) <= pixel && std::abs(dv) > 0.1 && static_cast<int>(std::floor(v * 8)) % 2 == 0)
+        return kPaint;
+    if (horizontal && std::abs(dv) <= pixel && std::abs(du) > 0.1 && static_cast<int>(std::floor(u * 8)) % 2 == 0)
+        return kPaint;
+    return picture.color;
+}
+
+void DrawRoadTiles(Image& image, const PlaceholderArt::Picture& picture) {
+    const int side = image.Height();
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const int index = x / side;
+            if (index >= static_cast<int>(std::size(kRoadTiles))) continue;
+            const double u = (x % side + 0.5) / side, v = 1.0 - (y + 0.5) / side;
+            Put(image, x, y, RoadTilePixel(kRoadTiles[index], u, v, 1.0 / side, picture));
+        }
+    }
+}
+
 void DrawLabel(Image& image, const PlaceholderArt::Picture& picture) {
     if (picture.label.empty()) return;
     int scale = 1;
@@ -137,7 +188,7 @@ void PlaceholderArt::Picture::Describe(engine::ClassBuilder<Picture>& c) {
 }
 
 std::optional<int64_t> ReadEnumName(std::type_identity<PlaceholderArt::Shape>, std::string_view name) {
-    constexpr std::string_view names[] = {"Box", "Disc", "Diamond", "House", "Hills", "Panel"};
+    constexpr std::string_view names[] = {"Box", "Disc", "Diamond", "House", "Hills", "Panel", "RoadTiles"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (names[i] == name) return static_cast<int64_t>(i);
     return std::nullopt;
@@ -156,6 +207,9 @@ engine::Image PlaceholderArt::Draw(const Picture& picture) {
         case Shape::Panel:
             DrawPanel(image, picture);
             break;
+        case Shape::RoadTiles:
+            DrawRoadTiles(image, picture);
+            return image;
         default:
             DrawRimmed(image, picture);
             break;

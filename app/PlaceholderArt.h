@@ -22,8 +22,11 @@ public:
     // Box fills the picture; Disc and Diamond stand inside it; House is walls of the colour with a door and windows
     // under a roof of the accent colour; Hills is a sky of the colour over hills of the accent colour. The first three
     // have a darker rim. Panel is a rounded interface frame: a dark rim, a band of the accent colour and a face of
-    // the colour.
-    enum class Shape { Box, Disc, Diamond, House, Hills, Panel };
+    // the colour. RoadTiles is a row of square road tiles of the picture's height on a pavement of the accent colour,
+    // the carriageway of the colour: an end, a straight, a turn, a junction, a crossroads, a pedestrian crossing and
+    // a railway crossing, each with its road leaving through the top (the turn and the junction also to the right,
+    // the junction and the crossroads to the left, the straights and the crossroads through the bottom).
+    enum class Shape { Box, Disc, Diamond, House, Hills, Panel, RoadTiles };
 
     struct Picture {
         std::string name;  // from the content folder, ending in .png

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -16,6 +18,11 @@ void Mesh::SetUV(std::vector<Vector2> uv) {
 
 void Mesh::SetColors(std::vector<Color32> colors) {
     colors_ = std::move(colors);
+    ++version_;
+}
+
+void Mesh::SetNormals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
     ++version_;
 }
 
@@ -55,6 +62,7 @@ void Mesh::Clear() {
     vertices_.clear();
     uv_.clear();
     colors_.clear();
+    normals_.clear();
     submeshes_.clear();
     bounds_ = {};
     ++version_;
@@ -72,6 +80,26 @@ void Mesh::RecalculateBounds() {
         hi = Vector3::Max(hi, v);
     }
     bounds_ = Bounds::FromMinMax(lo, hi);
+}
+
+void Mesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices_.size(), Vector3::Zero());
+    for (const std::vector<int>& triangles : submeshes_) {
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            const auto a = static_cast<size_t>(triangles[t]), b = static_cast<size_t>(triangles[t + 1]),
+                       c = static_cast<size_t>(triangles[t + 2]);
+            // Vertices set after the triangles may have left some behind.
+            if (std::max({a, b, c}) >= vertices_.size()) continue;
+            const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+            sums[a] += face;
+            sums[b] += face;
+            sums[c] += face;
+        }
+    }
+    for (Vector3& n : sums)
+        n = n.SqrMagnitude() > 0.0f ? n.Normalized() : Vector3::Up();
+    normals_ = std::move(sums);
+    ++version_;
 }
 
 }  // namespace engine

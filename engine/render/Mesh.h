@@ -11,8 +11,8 @@
 
 namespace engine {
 
-// A triangle mesh in its own space: vertex positions with optional texture coordinates and colours (one per vertex
-// when present) and one or more submeshes, each a list of vertex index triples drawn with its own material.
+// A triangle mesh in its own space: vertex positions with optional texture coordinates, colours and normals (one per
+// vertex when present) and one or more submeshes, each a list of vertex index triples drawn with its own material.
 class Mesh {
 public:
     Mesh() = default;
@@ -24,9 +24,11 @@ public:
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector2>& UV() const { return uv_; }
     const std::vector<Color32>& Colors() const { return colors_; }
+    const std::vector<Vector3>& Normals() const { return normals_; }
     void SetVertices(std::vector<Vector3> vertices);
     void SetUV(std::vector<Vector2> uv);
     void SetColors(std::vector<Color32> colors);
+    void SetNormals(std::vector<Vector3> normals);
 
     int SubMeshCount() const { return static_cast<int>(submeshes_.size()); }
     // Grows or shrinks the list of submeshes; new ones are empty.
@@ -39,6 +41,10 @@ public:
 
     const Bounds& GetBounds() const { return bounds_; }
     void RecalculateBounds();
+    // Each vertex's normal from the triangles of every submesh that use it: the sum of their face normals, each the
+    // cross product (b - a) x (c - a) of its corners a, b, c (so weighted by area), made unit length. A vertex that
+    // no triangle uses, or only flat ones, points up.
+    void RecalculateNormals();
 
     // Moves on every change so that drawing caches know to rebuild.
     uint32_t Version() const { return version_; }
@@ -48,6 +54,7 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<Vector2> uv_;
     std::vector<Color32> colors_;
+    std::vector<Vector3> normals_;
     std::vector<std::vector<int>> submeshes_;
     Bounds bounds_;
     uint32_t version_ = 0;

@@ -171,6 +171,28 @@ TEST(MeshTest, TrianglesOutsideTheVerticesAreRefused) {
     EXPECT_EQ(mesh.GetBounds().Max(), Vector3(1, 1, 2));
 }
 
+TEST(MeshTest, NormalsSumTheFacesOfEverySubmeshAtEachVertex) {
+    Mesh mesh("corner");
+    // A floor facing up and a wall facing +x, meeting along the edge from vertex 0 to vertex 1.
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}});
+    ASSERT_TRUE(mesh.SetTriangles({0, 1, 2}, 0));
+    ASSERT_TRUE(mesh.SetTriangles({0, 3, 1}, 1));
+    const uint32_t version = mesh.Version();
+    mesh.RecalculateNormals();
+    EXPECT_NE(mesh.Version(), version);
+    const float d = 1.0f / std::sqrt(2.0f);
+    const std::vector<Vector3> expected = {{d, d, 0}, {d, d, 0}, Vector3::Up(), {1, 0, 0}, Vector3::Up()};
+    ASSERT_EQ(mesh.Normals().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_LT((mesh.Normals()[i] - expected[i]).Magnitude(), 1e-6f) << i;
+    // Triangles left behind by fewer vertices count for nothing.
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}});
+    mesh.RecalculateNormals();
+    EXPECT_EQ(mesh.Normals(), (std::vector<Vector3>{Vector3::Up(), Vector3::Up()}));
+    mesh.Clear();
+    EXPECT_TRUE(mesh.Normals().empty());
+}
+
 TEST(DrawListTest, RunsWithTheSameStateMerge) {
     DrawList list;
     Texture a("a", Image(1, 1)), b("b", Image(1, 1));
