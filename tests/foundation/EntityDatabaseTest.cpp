@@ -14,6 +14,7 @@
 #include "entities/buildings/EntityBuilder.h"
 #include "entities/buildings/EntityBuilderDelivery.h"
 #include "entities/buildings/EntityDaily.h"
+#include "entities/buildings/EntityMarket.h"
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueSettings.h"
 #include "entities/components/iComponentData.h"
@@ -62,7 +63,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 14);
+    EXPECT_EQ(entities->Count(), 16);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -85,7 +86,9 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Named("daily")->GetBehaviour(), registry.ClassOf<EntityDaily>());
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilder>()), std::vector<std::string>{"construction_site"});
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilderDelivery>()), std::vector<std::string>{"builder_delivery"});
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 14u);
+    EXPECT_EQ(Names(entities->GetByBehaviour<EntityMarket>()), (std::vector<std::string>{"market", "market_quest"}));
+    EXPECT_EQ(Named("depot")->GetBehaviour(), registry.ClassOf<EntityDefault>());
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 16u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {

@@ -59,7 +59,7 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
 }
 
 // The windows demo binds its normal window to the producers and its popup to the apple farm; the main scene's
-// manager binds nothing, so that there the screens bring their own links.
+// manager binds only the market's own window to the market, so that elsewhere the screens bring their own links.
 TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope resources{shipped};
@@ -72,7 +72,9 @@ TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
         GUIManager* manager = GUIManager::Instance();
         ASSERT_NE(manager, nullptr);
         if (std::string(scene) == "scenes/main.json") {
-            EXPECT_TRUE(manager->BehaviourLinks.empty());
+            ASSERT_EQ(manager->BehaviourLinks.size(), 1u);
+            EXPECT_EQ(manager->BehaviourLinks[0].Type.Type(), classes.Find("UIMarket"));
+            EXPECT_EQ(manager->BehaviourLinks[0].Behaviour.Type(), classes.Find("EntityMarket"));
             EXPECT_TRUE(manager->EntityLinks.empty());
             continue;
         }

@@ -346,12 +346,13 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     own->Save(true);
     const SaveMap after = ReadSlot(0);
     // Later builds add to three parts and lose nothing: the market placed in the starting town, with no reward
-    // pending, the clickers' own record in place of the kept empty one, and the gate sign's entry in the custom
-    // data.
+    // pending, and the depot placed after it; the clickers' own record in place of the kept empty one; and the gate
+    // sign's entry in the custom data.
     std::string town = after.Get("en");
-    const std::string market = R"(,{"eId":37,"c":0,"l":0})";
-    ASSERT_NE(town.find(market), std::string::npos) << town;
-    town.erase(town.find(market), market.size());
+    for (const std::string added : {R"(,{"eId":37,"c":0,"l":0})", R"(,{"eId":41})"}) {
+        ASSERT_NE(town.find(added), std::string::npos) << town;
+        town.erase(town.find(added), added.size());
+    }
     EXPECT_EQ(town, before.Get("en"));
     EXPECT_EQ(after.Get("cms").rfind(R"({"t":)", 0), 0u) << after.Get("cms");
     const std::string custom = before.Get("cdt");

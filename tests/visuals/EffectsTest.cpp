@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/FillContext.h"
@@ -64,6 +65,9 @@ protected:
         return seconds;
     }
 
+    // Shipped effects are loaded by name from the content, wherever the test runs from.
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope contentScope{content};
     engine::Runtime runtime;
     Object* holder = Object::Create("Templates");
     SpawnPool* pool_ = nullptr;

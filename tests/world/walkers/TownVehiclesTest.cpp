@@ -108,7 +108,7 @@ TEST(TownVehiclesTest, TheTownsCarsComeWithItsFarmsAndDriveBetweenTheirAreas) {
                 reached.push_back(area);
         }
     }
-    // Thirty seconds at 1.5 a second along legs of about 7 and 3: four areas and more.
+    // Thirty seconds at 1.5 a second, back and forth along the road's legs of 5, 3 and 2: four areas and more.
     EXPECT_GE(reached.size(), 4u);
     EXPECT_TRUE(red.animator->Owner().ActiveSelf());
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector3.h"
+#include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/time/Random.h"
 #include "tests/support/EffectSpawns.h"
@@ -121,6 +122,9 @@ protected:
         return std::sqrt(dx * dx + dz * dz);
     }
 
+    // Shipped effects are loaded by name from the content, wherever the test runs from.
+    engine::ResourceLoader content{TOWN_CONTENT_DIR};
+    engine::ResourceScope contentScope{content};
     engine::Runtime runtime;
     engine::SeededRandom seeded{38};
     engine::RandomScope randomScope{seeded};
