@@ -6,7 +6,6 @@
 #include "engine/anim/SpawnPool.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
-#include "engine/reflect/SceneLoader.h"
 
 engine::Transform* Effects::Play(engine::Vector3 position, const std::string& name) {
     engine::SpawnPool& pool = Pool();
@@ -23,15 +22,12 @@ engine::Transform* Effects::Play(engine::Vector3 position, const std::string& na
 }
 
 engine::SpawnPool& Effects::Pool() {
-    if (engine::SpawnPool* pool = engine::SpawnPool::Find(PoolName)) return *pool;
-    return *engine::SpawnPool::Create(PoolName);
+    return engine::SpawnPool::FindOrCreate(PoolName);
 }
 
 engine::Object* Effects::Spawn(engine::SpawnPool& pool, engine::Vector3 position, const std::string& name) {
-    if (pool.HasTemplate(name)) return pool.Spawn(name, position);
     // Its sub-pool is made with its first hand-out, and later ones find it by name.
-    if (engine::Object* templ = engine::SceneLoader::Current().Template(TemplateFolder + name))
-        return pool.Spawn(*templ, position);
+    if (engine::Object* effect = pool.SpawnListed(name, TemplateFolder + name, position)) return effect;
     engine::Log::Error("There is no effect \"" + name + "\" in the pool \"" + PoolName + "\"");
     return nullptr;
 }

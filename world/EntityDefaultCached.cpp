@@ -11,8 +11,7 @@ REGISTER_CLASS(EntityDefaultCached, EntityDefault)
 engine::Object* EntityDefaultCached::ViewObjectInstantiate(EntityData* definition) {
     engine::Object* templ = definition ? definition->prefab.Get() : nullptr;
     if (!templ) return nullptr;
-    engine::SpawnPool* pool = engine::SpawnPool::Find(PoolName);
-    if (!pool) pool = engine::SpawnPool::Create(PoolName);
+    engine::SpawnPool* pool = &engine::SpawnPool::FindOrCreate(PoolName);
     if (!pool->HasTemplate(templ->Name())) pool->AddTemplate(*templ, 1);
     return pool->Spawn(*templ, engine::Vector3{}, engine::Quaternion{});
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/reflect/SceneLoader.h"
 
 namespace engine {
 
@@ -42,6 +43,21 @@ SpawnPool* SpawnPool::Create(std::string_view name) {
     auto* pool = object->AddComponent<SpawnPool>();
     pool->poolName_ = std::string(name);
     return pool;
+}
+
+SpawnPool& SpawnPool::FindOrCreate(std::string_view name) {
+    if (SpawnPool* found = Find(name)) return *found;
+    for (Object* root : Runtime::Current().Roots()) {
+        if (root->Name() != name) continue;
+        if (auto* authored = root->GetComponent<SpawnPool>()) return *authored;
+    }
+    return *Create(name);
+}
+
+Object* SpawnPool::SpawnListed(const std::string& templateName, const std::string& templatePath, Vector3 position) {
+    if (HasTemplate(templateName)) return Spawn(templateName, position);
+    if (Object* templ = SceneLoader::Current().Template(templatePath)) return Spawn(*templ, position);
+    return nullptr;
 }
 
 const std::string& SpawnPool::PoolName() const {

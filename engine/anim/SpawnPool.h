@@ -43,6 +43,9 @@ public:
     static SpawnPool* Find(std::string_view name);
     // A new pool on an object of its own, a root named like the pool.
     static SpawnPool* Create(std::string_view name);
+    // The live pool of that name, else one authored on a root of that name that has not woken yet (and so is not
+    // registered), else a new one.
+    static SpawnPool& FindOrCreate(std::string_view name);
 
     const std::string& PoolName() const;
 
@@ -59,6 +62,10 @@ public:
     // The same by the template's name; an unknown name is an error line and gives nothing.
     Object* Spawn(std::string_view templateName, Vector3 position = {}, Quaternion rotation = {},
                   Object* parent = nullptr);
+    // An instance of the pool's template of that name or, when the pool has none yet, of the scene template at
+    // `templatePath` of the current scene loader, which becomes the sub-pool's template; nullptr when neither
+    // exists (no line: the caller names what is missing).
+    Object* SpawnListed(const std::string& templateName, const std::string& templatePath, Vector3 position = {});
     // OnDespawned notifications, then deactivated and put back under the pool's object. An instance that is not
     // out of this pool (despawned already, or another pool's) is an error line and nothing changes.
     bool Despawn(Object& instance);

@@ -5,10 +5,8 @@
 #include <string>
 
 #include "engine/anim/SpawnPool.h"
-#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
-#include "engine/reflect/SceneLoader.h"
 #include "engine/render/RenderAssets.h"
 #include "entities/EntitiesController.h"
 #include "entities/buildings/EntityBuilderDeliveryView.h"
@@ -195,28 +193,18 @@ void EntityMarket::Pay(int32_t id, double amount, engine::Object* source) {
 // ---- the helicopters ----
 
 engine::SpawnPool* EntityMarket::HeliPool() {
-    if (engine::SpawnPool* found = engine::SpawnPool::Find(HeliPoolName)) return found;
-    // A pool authored in the scene that has not woken yet is not in the registry.
-    for (engine::Object* root : engine::Runtime::Current().Roots()) {
-        if (root->Name() != HeliPoolName) continue;
-        if (auto* authored = root->GetComponent<engine::SpawnPool>()) return authored;
-    }
-    return engine::SpawnPool::Create(HeliPoolName);
+    return &engine::SpawnPool::FindOrCreate(HeliPoolName);
 }
 
 void EntityMarket::PlayEffectHeli(const CollectedFarm& record) {
     EntityFarm* farm = record.Farm.Get();
     engine::SpawnPool* pool = HeliPool();
     if (!farm || !pool) return;
-    engine::Object* heli = nullptr;
-    if (pool->HasTemplate(HeliTemplateName)) {
-        heli = pool->Spawn(HeliTemplateName, farm->ViewObjectPosition());
-    } else if (engine::Object* templ = engine::SceneLoader::Current().Template(HeliTemplatePath)) {
-        heli = pool->Spawn(*templ, farm->ViewObjectPosition());
-    } else {
+    engine::Object* heli = pool->SpawnListed(HeliTemplateName, HeliTemplatePath, farm->ViewObjectPosition());
+    if (!heli) {
         engine::Log::Error(std::string("The market's helicopter template ") + HeliTemplatePath + " is missing", this);
+        return;
     }
-    if (!heli) return;
     if (auto* look = heli->GetComponent<EntityBuilderDeliveryView>()) {
         const ItemData* product = record.Production.Get();
         const std::string& icon = product ? product->Icon() : std::string();

@@ -62,6 +62,22 @@ TEST_F(SpawnPoolTest, HandsBackTheDespawnedObjectWithItsNotifications) {
     EXPECT_EQ(SpawnPool::Find("Entities"), nullptr);
 }
 
+// A scene's pool wakes with its object; one asked for before that must be found, not doubled by a new one.
+TEST_F(SpawnPoolTest, FindOrCreateTakesTheLivePoolThenAnAuthoredOneNotAwakeYetThenMakesOne) {
+    EXPECT_EQ(&SpawnPool::FindOrCreate("clickers"), pool);
+
+    Object* sleeping = Object::Create("particles");
+    sleeping->SetActive(false);
+    auto* authored = sleeping->AddComponent<SpawnPool>();
+    ASSERT_EQ(SpawnPool::Find("particles"), nullptr);
+    EXPECT_EQ(&SpawnPool::FindOrCreate("particles"), authored);
+
+    SpawnPool& made = SpawnPool::FindOrCreate("effects");
+    EXPECT_EQ(made.PoolName(), "effects");
+    EXPECT_EQ(SpawnPool::Find("effects"), &made);
+    EXPECT_EQ(&SpawnPool::FindOrCreate("effects"), &made);
+}
+
 TEST_F(SpawnPoolTest, ASubPoolMadeAheadHoldsItsCount) {
     EXPECT_TRUE(pool->AddTemplate(*templ, 2));
     EXPECT_FALSE(pool->AddTemplate(*templ, 5));

@@ -203,16 +203,7 @@ void ClickerManager::Unsubscribe() {
 }
 
 void ClickerManager::PreparePool() {
-    engine::SpawnPool* found = engine::SpawnPool::Find(PoolName);
-    if (!found) {
-        // A pool authored in the scene that has not woken yet is not in the registry.
-        for (engine::Object* root : engine::Runtime::Current().Roots()) {
-            if (root->Name() != PoolName) continue;
-            found = root->GetComponent<engine::SpawnPool>();
-            if (found) break;
-        }
-    }
-    if (!found) found = engine::SpawnPool::Create(PoolName);
+    engine::SpawnPool* found = &engine::SpawnPool::FindOrCreate(PoolName);
     pool = found;
     for (auto& group : temps) {
         if (!group) continue;

@@ -21,12 +21,6 @@ REGISTER_CLASS(CarsAnimator, engine::Behaviour)
 using engine::Vector3;
 using engine::Wait;
 
-namespace {
-float FrameDelta() {
-    return engine::FrameTime::Current().Delta();
-}
-}  // namespace
-
 void CarsAnimator::Describe(engine::ClassBuilder<CarsAnimator>& c) {
     c.Field("Owner", &CarsAnimator::Owner)
         .Field("animator", &CarsAnimator::animator)
@@ -98,7 +92,8 @@ void CarsAnimator::CheckAnimDirection(Vector3 target, Vector3 start) {
 }
 
 void CarsAnimator::MoveStep(engine::Transform& transform, Vector3 destination, float speed) {
-    transform.SetPosition(Vector3::MoveTowards(transform.Position(), destination, speed * FrameDelta()));
+    transform.SetPosition(
+        Vector3::MoveTowards(transform.Position(), destination, speed * engine::FrameTime::Current().Delta()));
 }
 
 bool CarsAnimator::Arrived(Vector3 position, Vector3 destination) {
@@ -121,7 +116,8 @@ bool CarsAnimator::PushAway(float& lastDistance) {
         distance = d.Magnitude();
         measured = true;
         if (distance < size) {
-            body.SetPosition(body.Position() + d * ((size - distance) * FrameDelta() * PushStrength));
+            body.SetPosition(body.Position() +
+                             d * ((size - distance) * engine::FrameTime::Current().Delta() * PushStrength));
             pushed = true;
         }
     }
@@ -145,7 +141,7 @@ engine::Routine CarsAnimator::Drive(engine::Ref<UnitPathPosition> start, engine:
         while (IsMoving && !Arrived(Body().Position(), destination)) {
             const CarsController* owner = Owner.Get();
             MoveStep(Body(), destination, owner ? owner->speed : 0.0f);
-            if (PushAway(lastDistance)) blocked += FrameDelta();
+            if (PushAway(lastDistance)) blocked += engine::FrameTime::Current().Delta();
             if (blocked >= BlockedSeconds) {
                 gaveUp = true;
                 break;

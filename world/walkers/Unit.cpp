@@ -27,12 +27,6 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::Wait;
 
-namespace {
-float FrameDelta() {
-    return engine::FrameTime::Current().Delta();
-}
-}  // namespace
-
 void Unit::Describe(engine::ClassBuilder<Unit>& c) {
     c.Field("WaitMin", &Unit::WaitMin)
         .Field("WaitMax", &Unit::WaitMax)
@@ -232,7 +226,7 @@ void Unit::MoveStep(engine::Transform& transform, Vector3 destination, float ste
     const Vector3 way = destination - from;
     const float length = way.Magnitude();
     MoveVector = length > 0.0f ? way / length : Vector3::Zero();
-    transform.SetPosition(Vector3::MoveTowards(from, destination, stepSpeed * FrameDelta()));
+    transform.SetPosition(Vector3::MoveTowards(from, destination, stepSpeed * engine::FrameTime::Current().Delta()));
     ExtensionsCallbacks::Execute(OnMove, this, destination);
 }
 
@@ -330,7 +324,7 @@ engine::Routine Unit::SplineWalk(engine::Ref<BezierPath> path) {
         MoveStep(body, p, stepSpeed);
         if (Superseded(serial)) co_return;
         // The part in the air goes by twice as fast.
-        t += (grounded ? 1.0f : 2.0f) * FrameDelta() * timestep;
+        t += (grounded ? 1.0f : 2.0f) * engine::FrameTime::Current().Delta() * timestep;
         co_await Wait::NextFrame();
     }
     StopWalking();
@@ -442,7 +436,7 @@ engine::Routine Unit::GraphWalk(UnitPath* graph, engine::Ref<UnitPathPosition> f
                 // One second ahead: the step moves speed × frame time toward it.
                 MoveStep(Body(), Body().Position() + step, stepSpeed);
                 if (Superseded(serial)) co_return;
-                travelled += FrameDelta();
+                travelled += engine::FrameTime::Current().Delta();
             }
             co_await Wait::NextFrame();
         }
