@@ -9,6 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "visuals/Billboard.h"
+#include "visuals/BillboardRealtime.h"
+#include "visuals/DepthFlatten.h"
+#include "visuals/DepthOffset.h"
 
 namespace {
 
@@ -222,6 +225,77 @@ TEST_F(BillboardRulesTest, ANewParentTurnsAnEnabledBillboardOnlyAndNoCameraLeave
     camera->SetEnabled(true);
     enabled->GetComponent<Billboard>()->SetUseWarmup(false);
     EXPECT_TRUE(Near(enabled->GetTransform().Rotation(), Facing())) << "writing the property runs the enable step";
+}
+
+}  // namespace
+
+namespace {
+
+class DepthTest : public ::testing::Test {
+protected:
+    engine::Runtime runtime;
+    engine::Object* cameraObject = engine::Object::Create("Camera");
+    engine::Camera* camera = nullptr;
+
+    DepthTest() {
+        cameraObject->SetTag("MainCamera");
+        cameraObject->GetTransform().SetPosition({0, 20, -20});
+        cameraObject->GetTransform().SetEulerAngles({40, 30, 0});
+        camera = cameraObject->AddComponent<engine::Camera>();
+    }
+    engine::Object* Flatten(engine::Vector3 position) {
+        engine::Object* object = engine::Object::Create("Shadow");
+        object->GetTransform().SetPosition(position);
+        object->AddComponent<DepthFlatten>();
+        return object;
+    }
+};
+
+TEST_F(DepthTest, AFlattenedObjectLandsOnTheGroundWhereTheCameraSawIt) {
+    for (const engine::Vector3 start : {engine::Vector3(1, 3, 2), engine::Vector3(-2, -4, 1)}) {
+        SCOPED_TRACE(testing::Message() << "from y = " << start.y);
+        const engine::Vector3 seen = camera->WorldToScreenPoint(start);
+        const engine::Vector3 end = Flatten(start)->GetTransform().Position();
+        EXPECT_NEAR(end.y, 0.0f, 1e-4f);
+        const engine::Vector3 after = camera->WorldToScreenPoint(end);
+        EXPECT_NEAR(after.x, seen.x, 1e-2f);
+        EXPECT_NEAR(after.y, seen.y, 1e-2f);
+    }
+    EXPECT_EQ(Flatten({3, 0, 4})->GetTransform().Position(), engine::Vector3(3, 0, 4)) << "already on the ground";
+
+    cameraObject->GetTransform().SetEulerAngles({0, 30, 0});
+    EXPECT_EQ(Flatten({3, 2, 4})->GetTransform().Position(), engine::Vector3(3, 2, 4)) << "looking along the ground";
+}
+
+TEST_F(DepthTest, AnOffsetMovesAlongTheLineOfSightAndNothingMovesWithoutACamera) {
+    engine::Object* object = engine::Object::Create("Prop");
+    auto* offset = object->AddComponent<DepthOffset>();
+    offset->Value = 2.0f;
+    offset->Apply();
+    const engine::Vector3 expected = cameraObject->GetTransform().Forward() * 2.0f;
+    EXPECT_NEAR((object->GetTransform().Position() - expected).Magnitude(), 0.0f, 1e-5f);
+
+    cameraObject->SetActive(false);
+    offset->Apply();
+    EXPECT_NEAR((object->GetTransform().Position() - expected).Magnitude(), 0.0f, 1e-5f);
+    EXPECT_EQ(Flatten({1, 3, 2})->GetTransform().Position(), engine::Vector3(1, 3, 2));
+    engine::Object* turned = engine::Object::Create("Turned");
+    turned->GetTransform().SetEulerAngles({1, 2, 3});
+    turned->AddComponent<BillboardRealtime>();
+    runtime.Step(0.02f);
+    EXPECT_TRUE(Near(turned->GetTransform().Rotation(), engine::Quaternion::Euler(1, 2, 3)));
+}
+
+TEST_F(DepthTest, ARealtimeBillboardFollowsTheCameraEveryFrame) {
+    engine::Object* object = engine::Object::Create("Flag");
+    object->GetTransform().SetLocalEulerAngles({0, 0, 25});
+    auto* billboard = object->AddComponent<BillboardRealtime>();
+    billboard->NullifyZ = false;
+    runtime.Step(0.02f);
+    EXPECT_TRUE(Near(object->GetTransform().Rotation(), engine::Quaternion::Euler(40, 30, 0)));
+    cameraObject->GetTransform().SetEulerAngles({35, 60, 10});
+    runtime.Step(0.02f);
+    EXPECT_TRUE(Near(object->GetTransform().Rotation(), engine::Quaternion::Euler(35, 60, 0)));
 }
 
 }  // namespace
