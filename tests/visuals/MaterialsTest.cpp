@@ -5,8 +5,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "visuals/Materials.h"
+#include "visuals/SetMaterialText.h"
 
 namespace {
 
@@ -136,6 +138,43 @@ TEST_F(MaterialsTest, ASwapFromAModeMatchesOnlyThatModesEntry) {
         EXPECT_EQ(Materials::Swap(c.current, c.from, c.to), c.expected);
     }
     engine::DestroyNow(object);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SetMaterialTextTest, LabelsTakeTheMaterialOfTheirFontInactiveOnesTooAndAnAllFontsSettingFirst) {
+    engine::Runtime runtime;
+    auto serif = std::make_shared<engine::Material>("serif");
+    auto main = std::make_shared<engine::Material>("main");
+    auto fallback = std::make_shared<engine::Material>("fallback");
+    engine::Object* root = engine::Object::Create("Window");
+    auto* tool = root->AddComponent<SetMaterialText>();
+    tool->Materials = {{"Serif", serif, nullptr}, {"Main", main, nullptr}, {"Serif", fallback, nullptr}};
+    tool->DefaultMaterial = fallback;
+    auto label = [&](const char* font, engine::Object* parent) {
+        auto* text = engine::Object::Create("Label", parent)->AddComponent<engine::Text>();
+        text->EditSettings().font = font;
+        return text;
+    };
+    engine::Text* serifLabel = label("Serif", root);
+    engine::Object* hidden = engine::Object::Create("Hidden", root);
+    engine::Text* mainLabel = label("Main", hidden);
+    hidden->SetActive(false);
+    engine::Text* otherLabel = label("Other", root);
+
+    tool->DoApply();
+    EXPECT_EQ(serifLabel->OwnMaterial(), serif) << "the first entry of its font";
+    EXPECT_EQ(mainLabel->OwnMaterial(), main) << "an inactive label";
+    EXPECT_EQ(otherLabel->OwnMaterial(), fallback) << "no entry for its font";
+
+    tool->SetAllFontsTo = "Main";
+    tool->DoApply();
+    for (engine::Text* text : {serifLabel, mainLabel, otherLabel}) {
+        EXPECT_EQ(text->Settings().font, "Main");
+        EXPECT_EQ(text->OwnMaterial(), main) << "matched by the new font";
+    }
 }
 
 }  // namespace
