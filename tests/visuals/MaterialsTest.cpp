@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/ResourceLoader.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/SceneLoader.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -175,6 +179,39 @@ TEST(SetMaterialTextTest, LabelsTakeTheMaterialOfTheirFontInactiveOnesTooAndAnAl
         EXPECT_EQ(text->Settings().font, "Main");
         EXPECT_EQ(text->OwnMaterial(), main) << "matched by the new font";
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MaterialsContentTest, TheMainSceneHoldsOneTableReadIntoSharedMaterialsWithAnAdditiveLookForPlainImages) {
+    engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
+    engine::ResourceScope resources{shipped};
+    engine::Runtime runtime;
+    engine::SceneLoader loader;
+    engine::LogCapture log;
+    std::vector<Materials*> tables;
+    for (engine::Object* root : loader.LoadScene("scenes/main.json"))
+        root->GetComponentsInChildren(tables, true);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Materials::instance(), tables.front());
+    EXPECT_EQ(tables.front()->list.size(), 13u);
+    for (MaterialType type : {MaterialType::Grayscale, MaterialType::Sprite, MaterialType::UINormalMasked,
+                              MaterialType::Additive, MaterialType::UIAdditive}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        ASSERT_NE(Materials::Get(type), nullptr);
+    }
+    EXPECT_EQ(Materials::Get(MaterialType::Grayscale)->Name(), "Grayscale");
+    EXPECT_EQ(Materials::Get(MaterialType::Sprite), Materials::Get(MaterialType::SpriteDefault)) << "one shared file";
+    EXPECT_EQ(Materials::Get(MaterialType::Noone), nullptr);
+
+    auto* image = engine::Object::Create("Image")->AddComponent<engine::UIImage>();
+    const std::shared_ptr<engine::Material> flash = Materials::Swap(image->GetMaterial(), SpriteMode::Additive);
+    EXPECT_EQ(flash, Materials::Get(MaterialType::UIAdditive));
+    EXPECT_EQ(Materials::Swap(flash, SpriteMode::Normal), engine::Graphic::DefaultMaterial());
+    EXPECT_EQ(Materials::Swap(Materials::Get(MaterialType::Sprite), SpriteMode::Additive),
+              Materials::Get(MaterialType::Additive));
 }
 
 }  // namespace
