@@ -309,23 +309,31 @@ TEST_F(WindowsDemoTest, TheGameInAWindowShowsEveryDialogFormAndTheQueuedPairOneA
     const auto pixel = [](Vector2 at) {
         return Pixel{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(kHeight - at.y))};
     };
-    std::vector<Pixel> clicks;
-    const auto click = [&](Vector2 at) {
-        clicks.push_back(pixel(at));
+    // Each click with the line it makes the game log, if any: the next click waits for it, so a game slowed by
+    // a busy machine is not clicked ahead of its dialogs.
+    struct Click {
+        Pixel at;
+        const char* logs;
+    };
+    std::vector<Click> clicks;
+    const auto click = [&](Vector2 at, const char* logs = nullptr) {
+        clicks.push_back({pixel(at), logs});
         TapAt(at);
     };
-    const char* forms[] = {"Confirmation", "Buy List", "Storage Bar", "Timer", "Text Input", "Video"};
-    for (const char* form : forms) {
+    const std::pair<const char*, const char*> forms[] = {{"Confirmation", "confirmed"}, {"Buy List", "done"},
+                                                         {"Storage Bar", "stored"},     {"Timer", "waiting"},
+                                                         {"Text Input", "named"},       {"Video", "no video"}};
+    for (const auto& [form, logs] : forms) {
         click(CentreOf(*runtime.Find(std::string("GUI/Dialog Buttons/") + form)));
         Frames(30);
         ASSERT_NE(DialogButton(0), nullptr) << form;
-        click(CentreOf(DialogButton(0)->Button->Owner()));
+        click(CentreOf(DialogButton(0)->Button->Owner()), logs);
         Frames(30);
     }
     click(CentreOf(*runtime.Find("GUI/Dialog Buttons/Two Queued")));
     Frames(10);
     ASSERT_EQ(DialogTitle(), "First");
-    click(CentreOf(DialogButton(0)->Button->Owner()));
+    click(CentreOf(DialogButton(0)->Button->Owner()), "next");
     Frames(10);
     ASSERT_EQ(DialogTitle(), "Second");
     const Vector2 blueAt = CentreOf(DialogButton(0)->Button->Owner()) - Vector2(35, 0);
@@ -341,8 +349,11 @@ TEST_F(WindowsDemoTest, TheGameInAWindowShowsEveryDialogFormAndTheQueuedPairOneA
     ASSERT_NE(window, 0u);
     game.OnDisplay([&](Display* display) {
         // Long enough for the show clip to end and, after the first queued dialog, for the second to come.
-        for (const Pixel& at : clicks) {
-            testsupport::GameProcess::Click(display, window, at.x, at.y);
+        for (const Click& next : clicks) {
+            testsupport::GameProcess::Click(display, window, next.at.x, next.at.y);
+            const std::string line = next.logs ? std::string("info: Dialog demo: ") + next.logs + "\n" : "";
+            for (int tries = 0; next.logs && tries < 300 && game.GameErrors().find(line) == std::string::npos; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         }
     });

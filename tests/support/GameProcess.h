@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -196,18 +198,24 @@ public:
     Window GameWindow() {
         Display* display = XOpenDisplay(display_.c_str());
         if (!display) return 0;
-        // The game makes and drops windows of its own while it starts (SDL probes the display's GL with one), so a
-        // window listed here may be gone by the time its name is asked.
+        // The game makes and drops windows of its own while it starts: SDL probes the display's GL with one, and
+        // the renderer's creation replaces the first window named "Town" by a new one of the same name. So a window
+        // listed here may be gone by the time it is asked, and the one to click is the one that shows a frame.
         const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
-        Window found = 0;
-        for (int tries = 0; tries < 400 && !found; ++tries) {
+        Window found = 0, named = 0;
+        std::optional<std::chrono::steady_clock::time_point> appeared;
+        for (int tries = 0; tries < 1200 && !found; ++tries) {
             Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
             unsigned count = 0;
             if (XQueryTree(display, root, &root, &parent, &children, &count)) {
                 for (unsigned i = 0; i < count && !found; ++i) {
                     char* name = nullptr;
                     if (XFetchName(display, children[i], &name) && name) {
-                        if (std::string(name) == "Town") found = children[i];
+                        if (std::string(name) == "Town") {
+                            named = children[i];
+                            if (!appeared) appeared = std::chrono::steady_clock::now();
+                            if (Drawn(display, named)) found = named;
+                        }
                         XFree(name);
                     }
                 }
@@ -217,11 +225,28 @@ public:
         }
         XCloseDisplay(display);
         XSetErrorHandler(previous);
+        if (!found) return named;
         // The window stands before the first frame and the profile's load; on a machine busy with other tests
         // half a second, and once even two and a half, was seen to end the run while it still loaded (which
-        // rightly writes no quit save).
-        std::this_thread::sleep_for(4000ms);
+        // rightly writes no quit save). A drawn frame comes after the load; the wait still lasts four seconds at
+        // least, and a second past the first frame for the scene's first routines.
+        std::this_thread::sleep_until(std::max(*appeared + 4000ms, std::chrono::steady_clock::now() + 1000ms));
         return found;
+    }
+
+    // Whether the window holds a picture rather than one flat colour: a frame has been drawn into it.
+    static bool Drawn(Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return false;
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (!image) return false;
+        const unsigned long first = XGetPixel(image, 0, 0);
+        bool varied = false;
+        for (int y = 0; y < attributes.height && !varied; y += 7)
+            for (int x = 0; x < attributes.width && !varied; x += 7)
+                varied = XGetPixel(image, x, y) != first;
+        XDestroyImage(image);
+        return varied;
     }
 
     // Runs the action on a connection of its own to the game's display, X errors ignored, and waits until the
