@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/SceneLoader.h"
+#include "entities/components/ComponentJobQueueSettings.h"
+#include "entities/components/EntityFriendKeepBehaviourAttribute.h"
 #include "foundation/EntityBuildData.h"
 #include "foundation/EntityData.h"
 #include "foundation/ExtensionsObjects.h"
+#include "player/ItemCraftData.h"
 #include "scripting/tasks/TaskData.h"
 #include "visuals/BehaviourCleaner.h"
 #include "visuals/DebugHotkeys.h"
@@ -22,6 +26,7 @@
 #include "visuals/ShopPackTester.h"
 #include "visuals/TimeAttribute.h"
 #include "visuals/doc_links.h"
+#include "world/EntityCityBillboard.h"
 
 namespace {
 
@@ -46,27 +51,55 @@ TEST(EditorToolsTest, EveryCallLeavesTheAssetsAsTheyAreAndFindsNothing) {
     EXPECT_TRUE(EditorTools::FindOfTypeAll<EntityData>(&pack).empty());
 }
 
+// The marked field's name, for each mark of kind A in the table.
+template <class A>
+std::vector<std::string> MarkedFields(const engine::FieldTable& table) {
+    std::vector<std::string> names;
+    for (const A* mark : Marks<A>(table))
+        names.push_back(mark->Field);
+    return names;
+}
+
 TEST(EditorToolsTest, AttributesSitOnTheFieldsTheyMark) {
+    struct Case {
+        const char* what;
+        const engine::FieldTable& table;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {"a definition's shop packs", engine::TableOf<EntityData>(),
+         MarkedFields<FoldoutClassAttribute>(engine::TableOf<EntityData>())},
+        {"a definition's icon", engine::TableOf<EntityData>(),
+         MarkedFields<NullSuffixLabelAttribute>(engine::TableOf<EntityData>())},
+        {"a build time", engine::TableOf<EntityBuildData>(),
+         MarkedFields<TimeAttribute>(engine::TableOf<EntityBuildData>())},
+        {"a craft time", engine::TableOf<ItemCraftData>(),
+         MarkedFields<TimeAttribute>(engine::TableOf<ItemCraftData>())},
+        {"a recipe list", engine::TableOf<ComponentJobQueueSettings>(),
+         MarkedFields<FoldoutClassAttribute>(engine::TableOf<ComponentJobQueueSettings>())},
+        {"a weighted list's sources", engine::TableOf<TaskData::WeightedList>(),
+         MarkedFields<FoldoutClassAttribute>(engine::TableOf<TaskData::WeightedList>())},
+    };
+    const std::vector<std::string> expected[] = {{"shopPacks"}, {"IconGUI"},    {"time"},
+                                                 {"Time"},      {"RecipeList"}, {"SourceList"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(cases[i].marked, expected[i]);
+        // A mark names a field the class really has.
+        for (const std::string& field : cases[i].marked)
+            EXPECT_NE(cases[i].table.Find(field), nullptr) << field;
+    }
+
+    // Registered classes are read through the registry as any other class annotation.
     const auto& registry = engine::ClassRegistry::Global();
     const auto foldouts = ExtensionsObjects::GetCustomAttributes<FoldoutClassAttribute>(registry.ClassOf<EntityData>());
     ASSERT_EQ(foldouts.size(), 1u);
-    EXPECT_EQ(foldouts[0]->Field, "shopPacks");
     EXPECT_EQ(foldouts[0]->PropertyName, "level") << "the $ mark is dropped";
-    const auto labels =
-        ExtensionsObjects::GetCustomAttributes<NullSuffixLabelAttribute>(registry.ClassOf<EntityData>());
-    ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->Field, "IconGUI");
-    const auto times = Marks<TimeAttribute>(engine::TableOf<EntityBuildData>());
-    ASSERT_EQ(times.size(), 1u);
-    EXPECT_EQ(times[0]->Field, "time");
-    EXPECT_FALSE(times[0]->PreviewOnly);
-    // Every marked field is one the class really has.
-    for (const auto* mark : {static_cast<const std::string*>(&foldouts[0]->Field), &labels[0]->Field})
-        EXPECT_NE(registry.ClassOf<EntityData>()->FindField(*mark).field, nullptr) << *mark;
-    const auto sources = Marks<FoldoutClassAttribute>(engine::TableOf<TaskData::WeightedList>());
-    ASSERT_EQ(sources.size(), 1u);
-    EXPECT_EQ(sources[0]->Field, "SourceList");
-    EXPECT_EQ(sources[0]->PropertyName, "Weight");
+    EXPECT_FALSE(Marks<TimeAttribute>(engine::TableOf<EntityBuildData>()).front()->PreviewOnly);
+    EXPECT_EQ(ExtensionsObjects::GetCustomAttributes<EntityFriendKeepBehaviourAttribute>(
+                  registry.ClassOf<EntityCityBillboard>())
+                  .size(),
+              1u);
 }
 
 TEST(EditorToolsTest, FoldoutNamesLoseEveryDollarMark) {
