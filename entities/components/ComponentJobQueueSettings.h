@@ -12,6 +12,7 @@
 #include "foundation/ExpressionSavedArgs.h"
 #include "player/Item.h"
 #include "player/ItemCraftData.h"
+#include "visuals/FoldoutClassAttribute.h"
 
 class ItemData;
 
@@ -47,6 +48,7 @@ public:
         c.Field("CraftType", &ComponentJobQueueSettings::CraftType)
             .Field("RecipeList", &ComponentJobQueueSettings::RecipeList)
             .Field("SlotPrice", &ComponentJobQueueSettings::SlotPrice)
+            .Annotate(FoldoutClassAttribute("RecipeList", "Recipes", "$Item"))
             .Field("UseBonusTime", &ComponentJobQueueSettings::UseBonusTime)
             .Field("BonusTime", &ComponentJobQueueSettings::BonusTime)
             .Field("Bonus", &ComponentJobQueueSettings::Bonus)
