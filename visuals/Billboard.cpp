@@ -1,7 +1,6 @@
 #include "visuals/Billboard.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
@@ -43,11 +42,6 @@ void Mirror(engine::Transform& transform, bool flip, bool flipWithScale, bool tu
     } else if (scale.x < 0.0f) {
         transform.SetLocalScale(Abs(scale));
     }
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 }  // namespace
 
@@ -104,8 +98,7 @@ void Billboard::SetUseWarmup(bool value) {
 void Billboard::EnableStep() {
     initialized = true;
     trans = &GetTransform();
-    turned_ = false;
-    if (engine::Camera* camera = engine::Camera::Main()) Turn(*camera);
+    Rotate(engine::Camera::Main());
 }
 
 void Billboard::OnEnable() {
@@ -113,9 +106,7 @@ void Billboard::OnEnable() {
 }
 
 void Billboard::OnTransformParentChanged() {
-    if (!IsActiveAndEnabled()) return;
-    turned_ = false;
-    if (engine::Camera* camera = engine::Camera::Main()) Turn(*camera);
+    if (IsActiveAndEnabled()) Rotate(engine::Camera::Main());
 }
 
 // A mirror made by scale lasts: the next enable mirrors by scale again.
@@ -123,49 +114,5 @@ void Billboard::OnDisable() {
     if (GetTransform().LocalScale().x < 0.0f) {
         Flip = true;
         FlipWithScale = true;
-    }
-}
-
-void Billboard::Turn(engine::Camera& camera) {
-    Rotate(&camera);
-    Remember(camera);
-}
-
-void Billboard::Remember(engine::Camera& camera) {
-    engine::Transform& transform = GetTransform();
-    const engine::Object* parent = Owner().Parent();
-    facing_ = camera.FacingRotation();
-    parentRotation_ = parent ? parent->GetTransform().Rotation() : engine::Quaternion::Identity();
-    localRotation_ = transform.LocalRotation();
-    localScale_ = transform.LocalScale();
-    position_ = transform.Position();
-    turned_ = true;
-    transformChanges_ = engine::Transform::ChangeCount();
-}
-
-// Between the enable steps the billboard keeps facing a camera that turns, under a parent that turns, with its own
-// mirror, or with one the map object gave its scale since (a mirrored map object stays mirrored).
-void Billboard::LateUpdate() {
-    engine::Camera* camera = engine::Camera::Main();
-    if (!camera) return;
-    const engine::Quaternion facing = camera->FacingRotation();
-    if (turned_ && transformChanges_ == engine::Transform::ChangeCount() && SameBits(facing, facing_)) return;
-    engine::Transform& transform = GetTransform();
-    const engine::Object* parent = Owner().Parent();
-    const engine::Quaternion parentRotation =
-        parent ? parent->GetTransform().Rotation() : engine::Quaternion::Identity();
-    // The turn depends on nothing else, and turning is idempotent on the scale it leaves; the place matters only
-    // to a mirror drawn from it.
-    if (turned_ && SameBits(facing, facing_) && SameBits(parentRotation, parentRotation_) &&
-        SameBits(transform.LocalRotation(), localRotation_) && SameBits(transform.LocalScale(), localScale_) &&
-        (!FlipRandom || SameBits(transform.Position(), position_))) {
-        transformChanges_ = engine::Transform::ChangeCount();
-        return;
-    }
-    if (transform.LocalScale().x < 0.0f) {
-        ApplyBillboardRotation(transform, camera, true, true);
-        Remember(*camera);
-    } else {
-        Turn(*camera);
     }
 }

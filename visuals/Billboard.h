@@ -1,13 +1,11 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Vector3.h"
 #include "engine/reflect/ClassBuilder.h"
 
 namespace engine {
@@ -42,7 +40,7 @@ public:
     static void Describe(engine::ClassBuilder<Billboard>& c);
 
     Billboard() = default;
-    // A copy stands elsewhere: it turns afresh.
+    // A copy remembers its own transform once it is enabled, never the original's.
     Billboard(const Billboard& other);
 
     bool Flip = false;
@@ -58,23 +56,10 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Only the object's own new parent turns it again: a moved ancestor does not (BillboardRealtime turns every
+    // frame where that matters).
     void OnTransformParentChanged() override;
-    void LateUpdate() override;
 
 private:
     void EnableStep();
-    // Faces the camera with this billboard's own mirror.
-    void Turn(engine::Camera& camera);
-    void Remember(engine::Camera& camera);
-
-    // What the last turn was worked out from and what it left: while all of it is the same, turning again would
-    // write the same numbers; while no transform changed at all since and the camera faces the same way, not even
-    // the transforms need a look, so a town of still billboards under a still camera costs a comparison each.
-    uint64_t transformChanges_ = 0;
-    bool turned_ = false;
-    engine::Quaternion facing_;
-    engine::Quaternion parentRotation_;
-    engine::Quaternion localRotation_;
-    engine::Vector3 localScale_;
-    engine::Vector3 position_;
 };

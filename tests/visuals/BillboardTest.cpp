@@ -15,16 +15,14 @@
 
 namespace {
 
-// A billboard that skips the turns it can tell would change nothing must end where turning every frame would:
-// each frame it is compared bit for bit with a plain object turned by hand from the same camera.
+// A billboard turns when it is enabled and when its own parent changes, and at no other time: not when the camera
+// or an ancestor turns, and not when an ancestor moves to a new parent.
 class BillboardTest : public ::testing::Test {
 protected:
     engine::Runtime runtime;
     engine::Object* cameraObject = engine::Object::Create("Camera");
     engine::Object* parent = engine::Object::Create("Farm");
     engine::Object* picture = engine::Object::Create("Picture", parent);
-    engine::Object* referenceParent = engine::Object::Create("Reference farm");
-    engine::Object* reference = engine::Object::Create("Reference", referenceParent);
 
     BillboardTest() {
         cameraObject->SetTag("MainCamera");
@@ -32,46 +30,39 @@ protected:
         cameraObject->AddComponent<engine::Camera>();
         picture->AddComponent<Billboard>();
     }
-
-    // What a turn every frame leaves: the reference turned by hand after the frame.
-    void StepAndCompare(const char* when) {
-        SCOPED_TRACE(when);
-        runtime.Step(0.02f);
-        referenceParent->GetTransform().SetLocalRotation(parent->GetTransform().LocalRotation());
-        Billboard::ApplyBillboardRotation(reference->GetTransform(), nullptr,
-                                          reference->GetTransform().LocalScale().x < 0.0f, true);
-        const engine::Quaternion a = picture->GetTransform().LocalRotation();
-        const engine::Quaternion b = reference->GetTransform().LocalRotation();
-        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
-        EXPECT_EQ(picture->GetTransform().LocalScale(), reference->GetTransform().LocalScale());
+    engine::Quaternion Facing() const { return cameraObject->GetComponent<engine::Camera>()->FacingRotation(); }
+    static bool Same(const engine::Quaternion& a, const engine::Quaternion& b) {
+        return 1.0f - std::abs(engine::Quaternion::Dot(a, b)) < 1e-5f;
     }
 };
 
-TEST_F(BillboardTest, FollowsTheCameraItsParentAndItsOwnTurnAsTurningEveryFrameWould) {
-    StepAndCompare("first frame");
-    StepAndCompare("nothing moved");
-    cameraObject->GetTransform().SetEulerAngles({40, 200, 10});
-    StepAndCompare("the camera turned");
-    StepAndCompare("still again");
-    parent->GetTransform().SetEulerAngles({0, 90, 0});
-    StepAndCompare("the parent turned");
-    picture->GetTransform().SetLocalRotation(engine::Quaternion::Euler(10, 20, 30));
-    StepAndCompare("something turned the picture");
-    picture->GetTransform().SetLocalScale({-2, 1, 1});
-    reference->GetTransform().SetLocalScale({-2, 1, 1});
-    StepAndCompare("mirrored");
-    picture->GetTransform().SetLocalScale({2, 1, 1});
-    reference->GetTransform().SetLocalScale({2, 1, 1});
-    StepAndCompare("mirrored back");
+TEST_F(BillboardTest, TurnsAtEnableAndAtItsOwnNewParentOnly) {
+    runtime.Step(0.02f);
+    const engine::Quaternion first = Facing();
+    EXPECT_TRUE(Same(picture->GetTransform().Rotation(), first));
 
-    // A copy under a turned parent turns for its own place, not the original's.
+    cameraObject->GetTransform().SetEulerAngles({40, 200, 10});
+    runtime.Step(0.02f);
+    EXPECT_TRUE(Same(picture->GetTransform().Rotation(), first)) << "the camera turned";
+
+    const engine::Quaternion local = picture->GetTransform().LocalRotation();
+    parent->GetTransform().SetEulerAngles({0, 90, 0});
+    engine::Object* grandparent = engine::Object::Create("Island");
+    grandparent->GetTransform().SetEulerAngles({0, 45, 0});
+    parent->SetParent(grandparent, false);
+    runtime.Step(0.02f);
+    const engine::Quaternion a = picture->GetTransform().LocalRotation();
+    EXPECT_EQ(std::memcmp(&a, &local, sizeof a), 0) << "an ancestor turned and moved";
+
     engine::Object* other = engine::Object::Create("Other farm");
     other->GetTransform().SetEulerAngles({0, 45, 0});
-    engine::Object* copy = engine::Object::Instantiate(*picture, other);
+    picture->SetParent(other, false);
+    EXPECT_TRUE(Same(picture->GetTransform().Rotation(), Facing())) << "its own new parent";
+
+    // A copy under a turned parent turns for its own place, not the original's.
+    engine::Object* copy = engine::Object::Instantiate(*picture, parent);
     copy->SetActive(true);
-    runtime.Step(0.02f);
-    const engine::Quaternion facing = cameraObject->GetComponent<engine::Camera>()->FacingRotation();
-    EXPECT_LT(1.0f - std::abs(engine::Quaternion::Dot(copy->GetTransform().Rotation(), facing)), 1e-5f);
+    EXPECT_TRUE(Same(copy->GetTransform().Rotation(), Facing()));
 }
 
 }  // namespace
