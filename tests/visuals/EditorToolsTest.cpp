@@ -10,8 +10,11 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/reflect/SceneLoader.h"
+#include "entities/components/ComponentAnimatorSettings.h"
 #include "entities/components/ComponentJobQueueSettings.h"
+#include "entities/components/ComponentMapObjectSettings.h"
 #include "entities/components/EntityFriendKeepBehaviourAttribute.h"
+#include "entities/components/SettingCategoryGlobalAttribute.h"
 #include "foundation/EntityBuildData.h"
 #include "foundation/EntityData.h"
 #include "foundation/ExtensionsObjects.h"
@@ -79,9 +82,25 @@ TEST(EditorToolsTest, AttributesSitOnTheFieldsTheyMark) {
          MarkedFields<FoldoutClassAttribute>(engine::TableOf<ComponentJobQueueSettings>())},
         {"a weighted list's sources", engine::TableOf<TaskData::WeightedList>(),
          MarkedFields<FoldoutClassAttribute>(engine::TableOf<TaskData::WeightedList>())},
+        {"an animator's states", engine::TableOf<ComponentAnimatorSettings>(),
+         MarkedFields<SettingCategoryGlobalAttribute>(engine::TableOf<ComponentAnimatorSettings>())},
+        {"a job queue's category settings", engine::TableOf<ComponentJobQueueSettings>(),
+         MarkedFields<SettingCategoryGlobalAttribute>(engine::TableOf<ComponentJobQueueSettings>())},
+        {"a map object's category settings", engine::TableOf<ComponentMapObjectSettings>(),
+         MarkedFields<SettingCategoryGlobalAttribute>(engine::TableOf<ComponentMapObjectSettings>())},
     };
-    const std::vector<std::string> expected[] = {{"shopPacks"}, {"IconGUI"},    {"time"},
-                                                 {"Time"},      {"RecipeList"}, {"SourceList"}};
+    const std::vector<std::string> expected[] = {
+        {"shopPacks"},
+        {"IconGUI"},
+        {"time"},
+        {"Time"},
+        {"RecipeList"},
+        {"SourceList"},
+        {"States"},
+        {"CraftType", "SlotPrice"},
+        {"ObjectType", "AreaMethod", "FocusOnTap", "UseSafety", "Storeable", "Sellable", "Draggable", "SpecifyEntrance",
+         "Foundation", "EditModeIcon"},
+    };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(cases[i].marked, expected[i]);
