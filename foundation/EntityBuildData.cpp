@@ -1,6 +1,7 @@
 #include "foundation/EntityBuildData.h"
 
 #include "foundation/EntityData.h"
+#include "visuals/TimeAttribute.h"
 
 std::string EntityBuildData::ToString() const {
     return "Shop Pack (Level " + std::to_string(level) + ", " +
@@ -16,5 +17,6 @@ void EntityBuildData::Describe(engine::ClassBuilder<EntityBuildData>& c) {
         .Field("level", &EntityBuildData::level)
         .Field("PopulationRequired", &EntityBuildData::PopulationRequired)
         .Field("Parent", &EntityBuildData::Parent)
-        .Field("minParentCount", &EntityBuildData::minParentCount);
+        .Field("minParentCount", &EntityBuildData::minParentCount)
+        .Annotate(TimeAttribute{"time"});
 }

@@ -7,6 +7,8 @@
 #include "foundation/Extensions.h"
 #include "foundation/IEntityBuyer.h"
 #include "foundation/ItemDatabase.h"
+#include "visuals/FoldoutClassAttribute.h"
+#include "visuals/NullSuffixLabelAttribute.h"
 
 REGISTER_CLASS(EntityData, DatabaseEntry<>)
 
@@ -248,5 +250,7 @@ void EntityData::Describe(engine::ClassBuilder<EntityData>& c) {
         .Field("IndividualBehaviour", &EntityData::IndividualBehaviour)
         .Field("soundOnPurchase", &EntityData::soundOnPurchase)
         .Field("shopPacks", &EntityData::shopPacks)
-        .Field("settingsList", &EntityData::settingsList);
+        .Field("settingsList", &EntityData::settingsList)
+        .Annotate(NullSuffixLabelAttribute{"IconGUI", "no icon"})
+        .Annotate(FoldoutClassAttribute("shopPacks", "Shop packs", "$level"));
 }

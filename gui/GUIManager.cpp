@@ -335,7 +335,7 @@ void GUIManager::SetupRewardList(std::span<engine::Text* const> labels, std::spa
     }
 }
 
-void GUIManager::ToggleSpriteMode(std::span<engine::UIImage* const> images, std::string_view spriteMode) {
+void GUIManager::ToggleSpriteMode(std::span<engine::UIImage* const> images, SpriteMode spriteMode) {
     for (engine::UIImage* image : images)
         if (image) image->SetMaterial(Materials::Swap(image->GetMaterial(), spriteMode));
 }

@@ -21,6 +21,8 @@
 #include "foundation/TypeSerialized.h"
 #include "gui/windows/WindowBase.h"
 
+enum class SpriteMode : int32_t;
+
 class EntityBase;
 class EntityData;
 class Map;
@@ -143,8 +145,8 @@ public:
     // Labels and icons in pairs, one per reward of the list while it lasts, shown unless the reward is hidden.
     static void SetupRewardList(std::span<engine::Text* const> labels, std::span<engine::UIImage* const> icons,
                                 std::span<const QuestReward> rewards);
-    // Each image's material becomes its variant for the sprite mode ("grayscale", ...).
-    static void ToggleSpriteMode(std::span<engine::UIImage* const> images, std::string_view spriteMode);
+    // Each image's material becomes its variant for the sprite mode.
+    static void ToggleSpriteMode(std::span<engine::UIImage* const> images, SpriteMode spriteMode);
 
     // ---- deferred actions ----
     // One waiting action and the blockers it may pass over: a farm-view mode other than Normal, open popups, the

@@ -6,6 +6,7 @@
 
 #include "engine/reflect/ClassBuilder.h"
 #include "player/Item.h"
+#include "visuals/TimeAttribute.h"
 
 class ItemData;
 
@@ -40,6 +41,7 @@ public:
         c.Field("Item", &ItemCraftData::Item)
             .Field("Level", &ItemCraftData::Level)
             .Field("Time", &ItemCraftData::Time)
-            .Field("Components", &ItemCraftData::Components);
+            .Field("Components", &ItemCraftData::Components)
+            .Annotate(TimeAttribute{"Time"});
     }
 };

@@ -1,61 +1,118 @@
 #include "visuals/Billboard.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 REGISTER_CLASS(Billboard, engine::Behaviour)
+
+void Billboard::Describe(engine::ClassBuilder<Billboard>& c) {
+    c.Field("Flip", &Billboard::Flip)
+        .Field("FlipWithScale", &Billboard::FlipWithScale)
+        .Field("FlipRandom", &Billboard::FlipRandom)
+        .Field("useWarmup", &Billboard::useWarmup)
+        .Field("NoneRenderers", &Billboard::NoneRenderers)
+        .Field("initialized", &Billboard::initialized);
+}
+
+namespace {
+engine::Vector3 Abs(engine::Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+engine::Quaternion WithoutRoll(const engine::Quaternion& rotation) {
+    const engine::Vector3 e = rotation.EulerAngles();
+    return engine::Quaternion::Euler(e.x, e.y, 0.0f);
+}
+
+void Mirror(engine::Transform& transform, bool flip, bool flipWithScale, bool turnKeepsScale) {
+    const engine::Vector3 scale = transform.LocalScale();
+    if (flip && flipWithScale) {
+        engine::Vector3 mirrored = Abs(scale);
+        mirrored.x = -mirrored.x;
+        transform.SetLocalScale(mirrored);
+    } else if (flip) {
+        transform.Rotate({0.0f, 180.0f, 0.0f});
+        if (!turnKeepsScale) transform.SetLocalScale(Abs(scale));
+    } else if (scale.x < 0.0f) {
+        transform.SetLocalScale(Abs(scale));
+    }
+}
+}  // namespace
 
 void Billboard::ApplyBillboardRotation(engine::Transform& transform, engine::Camera* camera, bool flip,
                                        bool flipWithScale, bool nullifyZ) {
     if (!camera) camera = engine::Camera::Main();
     if (!camera) return;
-    engine::Quaternion facing = camera->FacingRotation();
-    engine::Vector3 scale = transform.LocalScale();
-    if (flip && !flipWithScale) facing = facing * engine::Quaternion::Euler({0.0f, 180.0f, 0.0f});
-    if (flip && flipWithScale) scale.x = -std::fabs(scale.x);
-    if (!flip) scale.x = std::fabs(scale.x);
-    transform.SetRotation(facing);
+    transform.SetRotation(camera->FacingRotation());
     if (!nullifyZ) {
         engine::Vector3 local = transform.LocalEulerAngles();
         local.z = 0.0f;
         transform.SetLocalEulerAngles(local);
     }
-    transform.SetLocalScale(scale);
+    Mirror(transform, flip, flipWithScale, false);
 }
 
-namespace {
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+void Billboard::ApplyBillboardRotation(engine::Transform& transform, const engine::Quaternion& rotation, bool flip,
+                                       bool flipWithScale) {
+    transform.SetRotation(WithoutRoll(rotation));
+    Mirror(transform, flip, flipWithScale, true);
 }
-}  // namespace
 
-// A mirrored sprite stays mirrored: the map object flips it through its scale.
-void Billboard::LateUpdate() {
-    engine::Camera* camera = engine::Camera::Main();
+Billboard::Billboard(const Billboard& other)
+    : Behaviour(other),
+      Flip(other.Flip),
+      FlipWithScale(other.FlipWithScale),
+      FlipRandom(other.FlipRandom),
+      useWarmup(other.useWarmup),
+      UsedSprite(other.UsedSprite),
+      NoneRenderers(other.NoneRenderers),
+      initialized(other.initialized) {}
+
+bool Billboard::GetFlipped() const {
+    if (!FlipRandom) return Flip;
+    const engine::Vector3 p = GetTransform().Position();
+    const float a = powf(p.x * 4172.452f, 1.8f);
+    const float b = powf(p.y * 2409.124f, 4.2f);
+    const float r = fmodf(a + b, 20.0f);
+    // A negative coordinate has no real power: not a number, which compares false, so not mirrored.
+    return r >= 10.0f;
+}
+
+void Billboard::Rotate(engine::Camera* camera) {
+    if (!camera) camera = engine::Camera::Current();
     if (!camera) return;
-    const engine::Quaternion facing = camera->FacingRotation();
-    if (turned_ && transformChanges_ == engine::Transform::ChangeCount() && SameBits(facing, facing_)) return;
-    engine::Transform& transform = GetTransform();
-    const engine::Object* parent = Owner().Parent();
-    const engine::Quaternion parentRotation =
-        parent ? parent->GetTransform().Rotation() : engine::Quaternion::Identity();
-    // The turn depends on nothing else, and turning is idempotent on the scale it leaves.
-    if (turned_ && SameBits(facing, facing_) && SameBits(parentRotation, parentRotation_) &&
-        SameBits(transform.LocalRotation(), localRotation_) && SameBits(transform.LocalScale(), localScale_)) {
-        transformChanges_ = engine::Transform::ChangeCount();
-        return;
+    ApplyBillboardRotation(GetTransform(), camera, GetFlipped(), FlipWithScale, true);
+}
+
+void Billboard::SetUseWarmup(bool value) {
+    useWarmup = value;
+    EnableStep();
+}
+
+void Billboard::EnableStep() {
+    initialized = true;
+    trans = &GetTransform();
+    Rotate(engine::Camera::Main());
+}
+
+void Billboard::OnEnable() {
+    EnableStep();
+}
+
+void Billboard::OnTransformParentChanged() {
+    if (IsActiveAndEnabled()) Rotate(engine::Camera::Main());
+}
+
+// A mirror made by scale lasts: the next enable mirrors by scale again.
+void Billboard::OnDisable() {
+    if (GetTransform().LocalScale().x < 0.0f) {
+        Flip = true;
+        FlipWithScale = true;
     }
-    ApplyBillboardRotation(transform, camera, transform.LocalScale().x < 0.0f, true);
-    facing_ = facing;
-    parentRotation_ = parentRotation;
-    localRotation_ = transform.LocalRotation();
-    localScale_ = transform.LocalScale();
-    turned_ = true;
-    transformChanges_ = engine::Transform::ChangeCount();
 }

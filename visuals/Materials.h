@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/io/Asset.h"
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/render/Material.h"
 #include "foundation/EnumInfo.h"
@@ -31,27 +30,51 @@ enum class MaterialType : uint8_t {
 ENUM_NAMES(MaterialType, Noone, Grayscale, GrayscalePost, Additive, Sprite, SpriteDefault, UINormal, UIAdditive,
            UIPostDraw, UIPostDrawAdditive, Ice, UINormalMasked, UIPostMasked)
 
-// The shared material table of the scene: for each kind the name of a material of the engine's library. The table
-// may be missing (a scene without one); every answer is then none, or the material asked about.
+// The column of a swap list: the look an interface image takes in a mode.
+enum class SpriteMode : int32_t { Normal = 0, Additive = 1 };
+ENUM_NAMES(SpriteMode, Normal, Additive)
+
+// The shared material table of the scene, by kind, and the swap lists that pair each interface material with its
+// variant for another sprite mode. The table may be missing (a scene without one): every kind is then none and every
+// swap gives the material back. An entry is none or a material; none matches no material.
 class Materials : public engine::Behaviour {
 public:
+    // One look in every sprite mode: entry i is its material for SpriteMode i.
+    struct SwapList {
+        std::vector<std::shared_ptr<engine::Material>> Materials;
+        // The material files as authored, read into Materials once loaded.
+        std::vector<std::shared_ptr<const engine::Asset>> files;
+        static void Describe(engine::ClassBuilder<SwapList>& c);
+    };
+
     static Materials* instance() { return instance_.Get(); }
 
-    // The table's material of that kind; none without a table or without a material of that kind.
+    // The table's material of that kind (Noone too: slot 0 as authored); none beyond the table.
     static std::shared_ptr<engine::Material> Get(MaterialType type);
-    // The material's variant for the mode ("grayscale", "additive", ...); the material itself when it has none.
-    static std::shared_ptr<engine::Material> Swap(const std::shared_ptr<engine::Material>& material,
-                                                  std::string_view variant);
+    // The entry for the mode of the first swap list that holds the material in any entry; the material itself when
+    // no list holds it or the list has no entry for the mode.
+    static std::shared_ptr<engine::Material> Swap(const std::shared_ptr<engine::Material>& current, SpriteMode mode);
+    // The same, matching the material only as the entry of currentMode.
+    static std::shared_ptr<engine::Material> Swap(const std::shared_ptr<engine::Material>& current,
+                                                  SpriteMode currentMode, SpriteMode targetMode);
 
     static void Describe(engine::ClassBuilder<Materials>& c);
+    void OnAfterDeserialize();
 
-    // Material names by kind: entry i is the material of MaterialType i; an empty name stands for none.
-    std::vector<std::string> table;
+    Materials();
+    Materials(const Materials& other);
+
+    // Indexed by MaterialType.
+    std::vector<std::shared_ptr<engine::Material>> list;
+    std::vector<SwapList> swaps;
 
 protected:
+    // Takes over the table and gives every empty swap entry the interface toolkit's default material, so that a
+    // list whose normal entry is left empty stands for every image without a material of its own.
     void Awake() override;
     void OnDestroy() override;
 
 private:
     static inline engine::Ref<Materials> instance_;
+    std::vector<std::shared_ptr<const engine::Asset>> listAssets_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "entities/components/EntityFriendKeepBehaviourAttribute.h"
 #include "foundation/Extensions.h"
 #include "foundation/JSONHelper.h"
 #include "gui/Language.h"
@@ -10,7 +11,7 @@
 REGISTER_CLASS(EntityCityBillboard, EntityBase)
 
 void EntityCityBillboard::Describe(engine::ClassBuilder<EntityCityBillboard>& c) {
-    c.Field("cityname", &EntityCityBillboard::_cityName);
+    c.Field("cityname", &EntityCityBillboard::_cityName).Annotate(EntityFriendKeepBehaviourAttribute{});
 }
 
 std::string EntityCityBillboard::CityName() const {

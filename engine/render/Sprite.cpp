@@ -38,6 +38,17 @@ void Sprite::SetOutline(std::vector<Vector2> uvs, std::vector<uint16_t> triangle
     outlineTriangles_ = std::move(kept);
 }
 
+std::vector<Vector2> Sprite::OutlineVertices() const {
+    std::vector<Vector2> vertices;
+    if (!texture_ || texture_->Width() == 0 || texture_->Height() == 0) return vertices;
+    const float w = static_cast<float>(texture_->Width()), h = static_cast<float>(texture_->Height());
+    const float pivotX = rect_.x + pivot_.x * rect_.width, pivotY = rect_.y + pivot_.y * rect_.height;
+    vertices.reserve(outline_.size());
+    for (Vector2 uv : outline_)
+        vertices.emplace_back((uv.x * w - pivotX) / pixelsPerUnit_, (uv.y * h - pivotY) / pixelsPerUnit_);
+    return vertices;
+}
+
 Rect Sprite::UVRect() const {
     if (!texture_ || texture_->Width() == 0 || texture_->Height() == 0) return {};
     float w = static_cast<float>(texture_->Width()), h = static_cast<float>(texture_->Height());

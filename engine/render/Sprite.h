@@ -35,6 +35,9 @@ public:
     bool IsTight() const { return !outline_.empty(); }
     const std::vector<Vector2>& Outline() const { return outline_; }
     const std::vector<uint16_t>& OutlineTriangles() const { return outlineTriangles_; }
+    // The outline's points in the sprite's own units, as it is drawn: from the pivot, pixelsPerUnit pixels to the
+    // unit. Empty without an outline or a texture to place it in.
+    std::vector<Vector2> OutlineVertices() const;
     // Triangles with an index outside the outline are dropped with an error line.
     void SetOutline(std::vector<Vector2> uvs, std::vector<uint16_t> triangles);
     // Moves whenever the outline changes, so that geometry built from the sprite knows to build again.

@@ -6,6 +6,7 @@
 #include "entities/EntityState.h"
 #include "entities/components/AnimState.h"
 #include "entities/components/ComponentSettingsBase.h"
+#include "entities/components/SettingCategoryGlobalAttribute.h"
 
 // The animator table of one definition: which animation state its view plays in which entity state.
 class ComponentAnimatorSettings : public ComponentSettingsBase {
@@ -16,6 +17,6 @@ public:
     const AnimState* operator[](EntityState state) const;
 
     static void Describe(engine::ClassBuilder<ComponentAnimatorSettings>& c) {
-        c.Field("States", &ComponentAnimatorSettings::States);
+        c.Field("States", &ComponentAnimatorSettings::States).Annotate(SettingCategoryGlobalAttribute{"States"});
     }
 };

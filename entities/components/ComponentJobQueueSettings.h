@@ -9,9 +9,11 @@
 #include "engine/render/Sprite.h"
 #include "entities/components/ComponentSettingsBase.h"
 #include "entities/components/EntityJobCategory.h"
+#include "entities/components/SettingCategoryGlobalAttribute.h"
 #include "foundation/ExpressionSavedArgs.h"
 #include "player/Item.h"
 #include "player/ItemCraftData.h"
+#include "visuals/FoldoutClassAttribute.h"
 
 class ItemData;
 
@@ -45,8 +47,11 @@ public:
 
     static void Describe(engine::ClassBuilder<ComponentJobQueueSettings>& c) {
         c.Field("CraftType", &ComponentJobQueueSettings::CraftType)
+            .Annotate(SettingCategoryGlobalAttribute{"CraftType"})
             .Field("RecipeList", &ComponentJobQueueSettings::RecipeList)
             .Field("SlotPrice", &ComponentJobQueueSettings::SlotPrice)
+            .Annotate(SettingCategoryGlobalAttribute{"SlotPrice"})
+            .Annotate(FoldoutClassAttribute("RecipeList", "Recipes", "$Item"))
             .Field("UseBonusTime", &ComponentJobQueueSettings::UseBonusTime)
             .Field("BonusTime", &ComponentJobQueueSettings::BonusTime)
             .Field("Bonus", &ComponentJobQueueSettings::Bonus)

@@ -14,20 +14,6 @@ REGISTER_CLASS(EnhancedButton, engine::Behaviour)
 
 const EnhancedButtonSettings::Settings EnhancedButton::defaults{};
 
-namespace {
-// The settings name the pressed look by sprite mode; the material table names the same variants in words.
-std::string_view SpriteModeVariant(int32_t mode) {
-    switch (mode) {
-        case 0:
-            return "normal";
-        case 1:
-            return "additive";
-        default:
-            return {};
-    }
-}
-}  // namespace
-
 void EnhancedButton::Describe(engine::ClassBuilder<EnhancedButton>& c) {
     c.Field("buttonType", &EnhancedButton::buttonType)
         .Field("scaleTweener", &EnhancedButton::scaleTweener)
@@ -124,10 +110,13 @@ void EnhancedButton::OnPress(bool pressed) {
         if (!tween) continue;
         tween->Play(direction);
         if (!pressed) continue;
-        const std::string_view variant = SpriteModeVariant(settings.Mode);
+        // The settings name the pressed look by sprite mode; another number names none.
+        const bool knownMode =
+            settings.Mode == int32_t(SpriteMode::Normal) || settings.Mode == int32_t(SpriteMode::Additive);
         auto* graphic = tween->Owner().GetComponent<engine::Graphic>();
         // An image without a material of its own swaps the default one it draws with.
-        if (graphic && !variant.empty()) graphic->SetMaterial(Materials::Swap(graphic->GetMaterial(), variant));
+        if (graphic && knownMode)
+            graphic->SetMaterial(Materials::Swap(graphic->GetMaterial(), static_cast<SpriteMode>(settings.Mode)));
     }
     if (pressed && !settings.PressSound.empty()) SoundManager::Play(settings.PressSound);
     ExtensionsCallbacks::Execute(OnTap, pressed);

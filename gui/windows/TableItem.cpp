@@ -58,7 +58,7 @@ void TableItem::Set(std::shared_ptr<engine::Sprite> shown, bool resetDrop) {
     engine::Transform& transform = GetTransform();
     float scale = transform.LocalScale().x;
     if (autoScale) {
-        const engine::Vector2 pixels = SpriteTools::Size(*shown);
+        const engine::Vector2 pixels = SpriteTools::Size(shown.get());
         const float side = std::max(pixels.x, pixels.y);
         // A sprite without pixels keeps the scale it has rather than growing without end.
         if (side > 0.0f) {

@@ -17,6 +17,7 @@
 #include "scripting/tasks/PremadeQuest.h"
 #include "scripting/tasks/QuestRewardVisibility.h"
 #include "scripting/tasks/TaskDatabase.h"
+#include "visuals/FoldoutClassAttribute.h"
 
 class QuestInfo;
 
@@ -172,7 +173,8 @@ public:
         static void Describe(engine::ClassBuilder<WeightedList>& c) {
             c.Field("CheckItemLevels", &WeightedList::CheckItemLevels)
                 .Field("SourceList", &WeightedList::SourceList)
-                .Field("Limitations", &WeightedList::Limitations);
+                .Field("Limitations", &WeightedList::Limitations)
+                .Annotate(FoldoutClassAttribute("SourceList", "Sources", "$Weight"));
         }
 
     private:

@@ -9,7 +9,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
-#include "engine/render/MaterialLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ClickArea.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +22,7 @@
 #include "scripting/tasks/QuestReward.h"
 #include "tests/support/ToneFile.h"
 #include "tests/support/Windows.h"
+#include "visuals/Materials.h"
 
 using namespace windowtest;
 
@@ -489,21 +489,19 @@ TEST_F(WindowBaseTest, ARewardListShowsOneEntryPerRewardUnlessItIsHidden) {
 }
 
 TEST_F(WindowBaseTest, ASpriteModeSwapsEachImagesMaterialForItsVariant) {
-    engine::MaterialLibrary& library = engine::MaterialLibrary::Main();
     auto ui = std::make_shared<engine::Material>("ui");
-    auto gray = std::make_shared<engine::Material>("ui_gray");
-    library.Add(ui);
-    library.Add(gray);
-    library.AddVariant(ui, "grayscale", gray);
+    auto flash = std::make_shared<engine::Material>("ui_additive");
+    auto* materials = engine::Object::Create("Materials")->AddComponent<Materials>();
+    materials->swaps.push_back({{ui, flash}});
     auto* image = engine::Object::Create("Image")->AddComponent<engine::UIImage>();
     image->SetMaterial(ui);
     engine::UIImage* const images[] = {image, nullptr};
-    GUIManager::ToggleSpriteMode(images, "grayscale");
-    EXPECT_EQ(image->OwnMaterial(), gray);
-    GUIManager::ToggleSpriteMode(images, "normal");
+    GUIManager::ToggleSpriteMode(images, SpriteMode::Additive);
+    EXPECT_EQ(image->OwnMaterial(), flash);
+    GUIManager::ToggleSpriteMode(images, SpriteMode::Normal);
     EXPECT_EQ(image->OwnMaterial(), ui);
-    GUIManager::ToggleSpriteMode({}, "grayscale");
-    library.Clear();
+    GUIManager::ToggleSpriteMode({}, SpriteMode::Additive);
+    engine::DestroyNow(&materials->Owner());
 }
 
 TEST(WindowSettingsTest, ContentNamesTheBitsAndTheHelperTestsEach) {

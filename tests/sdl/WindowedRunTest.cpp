@@ -135,6 +135,25 @@ TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
     EXPECT_LT(coin[2], 100);
 }
 
+// The billboards demo in a window: of its three coin icons the greyed one draws darker than the plain one and the
+// additive one lighter.
+TEST_F(WindowedRunTest, TheBillboardsDemoShowsItsIconsGreyedAndBrightenedInAWindow) {
+    const std::string shot = (data_ / "billboards.png").string();
+    const pid_t game =
+        StartGame({"--scene", "billboards", "--window", "360x640", "--frames", "60", "--screenshot", shot});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    auto brightness = [&](int x) {
+        const uint8_t* p = picture->At(x, 548);
+        return p[0] + p[1] + p[2];
+    };
+    const int plain = brightness(84), grey = brightness(180), bright = brightness(276);
+    EXPECT_LT(grey + 60, plain);
+    EXPECT_GT(bright, plain + 30);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {

@@ -98,10 +98,8 @@ protected:
     }
     // Materials for the grey and the normal interface kinds.
     void AddMaterialTable() {
-        engine::MaterialLibrary::Main().Add(gray);
-        engine::MaterialLibrary::Main().Add(normal);
         auto* table = engine::Object::Create("Materials")->AddComponent<Materials>();
-        table->table = {"", "gray", "", "", "", "", "normal"};
+        table->list = {nullptr, gray, nullptr, nullptr, nullptr, nullptr, normal};
     }
 
     engine::Runtime runtime;

@@ -295,7 +295,7 @@ void RoadBase::ConfirmChanges(bool /*forced*/) {
 std::array<engine::Vector2, 4> RoadBase::CellUVs(const RoadPointSettings* setting) {
     std::array<engine::Vector2, 4> c{};
     if (!setting || !setting->sprite) return c;
-    const engine::Rect area = SpriteTools::UVs(*setting->sprite, 0.5f);
+    const engine::Rect area = SpriteTools::UVs(setting->sprite.get(), {0.5f, 0.5f});
     c = {engine::Vector2(area.XMin(), area.YMin()), engine::Vector2(area.XMax(), area.YMin()),
          engine::Vector2(area.XMax(), area.YMax()), engine::Vector2(area.XMin(), area.YMax())};
     if (setting->rotateRight) {

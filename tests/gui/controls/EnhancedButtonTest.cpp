@@ -9,9 +9,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/log/Log.h"
-#include "engine/render/MaterialLibrary.h"
 #include "engine/ui/UIImage.h"
 #include "gui/controls/EnhancedButtonSettings.h"
+#include "visuals/Materials.h"
 
 using engine::Color;
 using engine::Vector3;
@@ -27,9 +27,7 @@ protected:
         for (const char* name : {"tap", "click"})
             audio.AddItem("SFX", {name, std::make_shared<engine::AudioClip>(name, "", 0.2f)});
         audio.ClearRecord();
-        library.Add(ui);
-        library.Add(uiAdditive);
-        library.AddVariant(ui, "additive", uiAdditive);
+        engine::Object::Create("Materials")->AddComponent<Materials>()->swaps = {{{ui, uiAdditive}}};
 
         engine::Object* settingsObject = engine::Object::Create("ButtonSettings");
         settingsObject->SetActive(false);
@@ -51,7 +49,6 @@ protected:
     void TearDown() override {
         engine::AudioSystem::Main().ClearCatalogue();
         engine::AudioSystem::Main().ClearRecord();
-        library.Clear();
         ControlsTest::TearDown();
     }
 
@@ -103,7 +100,6 @@ protected:
         EXPECT_NEAR(a.a, b.a, 1e-4f);
     }
 
-    engine::MaterialLibrary& library = engine::MaterialLibrary::Main();
     std::shared_ptr<engine::Material> ui = std::make_shared<engine::Material>("ui");
     std::shared_ptr<engine::Material> uiAdditive = std::make_shared<engine::Material>("ui_additive");
     const Color start{1.0f, 0.5f, 0.5f, 1.0f};

@@ -1,0 +1,5 @@
+#include "visuals/DebugHotkeys.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(DebugHotkeys, engine::Behaviour)
