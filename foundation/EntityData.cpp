@@ -9,6 +9,7 @@
 #include "foundation/ItemDatabase.h"
 #include "visuals/FoldoutClassAttribute.h"
 #include "visuals/NullSuffixLabelAttribute.h"
+#include "visuals/SoundAttribute.h"
 
 REGISTER_CLASS(EntityData, DatabaseEntry<>)
 
@@ -252,5 +253,6 @@ void EntityData::Describe(engine::ClassBuilder<EntityData>& c) {
         .Field("shopPacks", &EntityData::shopPacks)
         .Field("settingsList", &EntityData::settingsList)
         .Annotate(NullSuffixLabelAttribute{"IconGUI", "no icon"})
+        .Annotate(SoundAttribute{"soundOnPurchase"})
         .Annotate(FoldoutClassAttribute("shopPacks", "Shop packs", "$level"));
 }

@@ -145,8 +145,8 @@ private:
     // The scene without them, cut into what comes before the object holding the player, that object and what
     // comes after it, so that a run builds only the player.
     static std::array<std::string, 3> TrimmedMainScene() {
-        static const std::set<std::string> kLeftOut = {"Bubbles",  "Tutorial", "Hints", "Main Camera",
-                                                       "Backdrop", "Ground",   "Audio", "Fonts"};
+        static const std::set<std::string> kLeftOut = {"Bubbles", "Tutorial", "Hints", "Main Camera", "Backdrop",
+                                                       "Ground",  "Audio",    "Sound", "Fonts"};
         std::ifstream file(std::string(TOWN_CONTENT_DIR) + "/scenes/main.json", std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
         JsonObjectPtr scene = JsonObject::FromJson(text);

@@ -1,6 +1,7 @@
 #include "gui/controls/EnhancedButtonSettings.h"
 
 #include "engine/reflect/ClassRegistry.h"
+#include "visuals/SoundAttribute.h"
 
 REGISTER_CLASS(MiniDatabase<EnhancedButtonSettingsEntry>, engine::Behaviour)
 REGISTER_CLASS(EnhancedButtonSettings, MiniDatabase<EnhancedButtonSettingsEntry>)
@@ -13,5 +14,6 @@ void EnhancedButtonSettingsEntry::Describe(engine::ClassBuilder<EnhancedButtonSe
         .Field("PressedStartColor", &EnhancedButtonSettingsEntry::PressedStartColor)
         .Field("PressedColor", &EnhancedButtonSettingsEntry::PressedColor)
         .Field("Mode", &EnhancedButtonSettingsEntry::Mode)
-        .Field("PressSound", &EnhancedButtonSettingsEntry::PressSound);
+        .Field("PressSound", &EnhancedButtonSettingsEntry::PressSound)
+        .Annotate(SoundAttribute{"PressSound"});
 }

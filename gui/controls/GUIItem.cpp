@@ -4,6 +4,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
+#include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 
 REGISTER_CLASS(GUIItem, engine::Behaviour)
@@ -24,6 +25,7 @@ const engine::Color GUIItem::WarningColor = Rgb(255, 255, 39);
 
 void GUIItem::Describe(engine::ClassBuilder<GUIItem>& c) {
     c.Field("index", &GUIItem::index).Field("SoundOnAppear", &GUIItem::SoundOnAppear);
+    c.Annotate(SoundAttribute{"SoundOnAppear"});
 }
 
 void GUIItem::Init() {

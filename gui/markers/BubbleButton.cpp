@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 #include "world/MapObject.h"
 
@@ -12,6 +13,7 @@ REGISTER_CLASS(BubbleButton, Bubble)
 
 void BubbleButton::Describe(engine::ClassBuilder<BubbleButton>& c) {
     c.Field("onClick", &BubbleButton::onClick).Field("soundReaction", &BubbleButton::soundReaction);
+    c.Annotate(SoundAttribute{"soundReaction"});
     c.Operation("OnTap", &BubbleButton::OnTap);
 }
 

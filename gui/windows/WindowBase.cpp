@@ -6,6 +6,7 @@
 #include "foundation/ExtensionsCallbacks.h"
 #include "gui/GUIManager.h"
 #include "gui/windows/WindowBackground.h"
+#include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 
 REGISTER_CLASS(WindowBase, engine::Behaviour)
@@ -18,7 +19,9 @@ void WindowBase::Describe(engine::ClassBuilder<WindowBase>& c) {
     c.Field("settings", &WindowBase::settings)
         .Field("remainingUIParts", &WindowBase::remainingUIParts)
         .Field("CloseSound", &WindowBase::CloseSound)
-        .Field("OpenSound", &WindowBase::OpenSound);
+        .Field("OpenSound", &WindowBase::OpenSound)
+        .Annotate(SoundAttribute{"CloseSound"})
+        .Annotate(SoundAttribute{"OpenSound"});
     c.Operation("_OpenEngineGUI", &WindowBase::_OpenEngineGUI)
         .Operation("AnimatorFinish", &WindowBase::AnimatorFinish)
         .Operation("CloseAll", &WindowBase::CloseAll)

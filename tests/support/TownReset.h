@@ -12,6 +12,7 @@
 #include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "visuals/SoundManager.h"
 #include "world/views/EntityFarmView.h"
 
 // The entities' and the registry's class-wide state as a run starts.
@@ -43,7 +44,7 @@ inline void ResetFarmState() {
 }
 
 // The player's class-wide events, what the server, the social layer and the device bridge kept of the last run,
-// and the running tutorials with their registry.
+// the running tutorials with their registry, and the sound settings.
 inline void ResetPlayerState() {
     Player::param.Clear();
     for (auto* event : {&Player::OnBeforeLoad, &Player::OnLoaded, &Player::OnAfterLoaded})
@@ -64,6 +65,7 @@ inline void ResetPlayerState() {
     NativeTools::ResetCache();
     NativeTools::lastOpenedURL.clear();
     Tutorials::ResetForTests();
+    SoundManager::ResetForTests();
 }
 
 // The items' class-wide events and any item effect still held back.

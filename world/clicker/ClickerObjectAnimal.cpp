@@ -8,6 +8,7 @@
 #include "engine/routine/Wait.h"
 #include "player/Player.h"
 #include "screens/UIBoilerOverlay.h"
+#include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 #include "world/ClickerSavedata.h"
 #include "world/walkers/Unit.h"
@@ -39,6 +40,8 @@ void ClickerObjectAnimal::Describe(engine::ClassBuilder<ClickerObjectAnimal>& c)
     c.Field("AnimationName", &ClickerObjectAnimal::AnimationName)
         .Field("ClickerSound", &ClickerObjectAnimal::ClickerSound)
         .Field("ClickerCollect", &ClickerObjectAnimal::ClickerCollect)
+        .Annotate(SoundAttribute{"ClickerSound"})
+        .Annotate(SoundAttribute{"ClickerCollect"})
         .Field("LiveTime", &ClickerObjectAnimal::LiveTime)
         .Field("animal", &ClickerObjectAnimal::animal)
         .Field("mechanim", &ClickerObjectAnimal::mechanim)

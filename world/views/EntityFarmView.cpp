@@ -31,6 +31,7 @@
 #include "player/Player.h"
 #include "player/PlayerItems.h"
 #include "visuals/Effects.h"
+#include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 #include "world/views/ModeSwitcher.h"
 
@@ -100,7 +101,10 @@ void EntityFarmView::Describe(engine::ClassBuilder<EntityFarmView>& c) {
         .Field("TickIndicator", &EntityFarmView::TickIndicator)
         .Field("onHarvest", &EntityFarmView::onHarvest)
         .Field("onSow", &EntityFarmView::onSow)
-        .Field("onLevelUp", &EntityFarmView::onLevelUp);
+        .Field("onLevelUp", &EntityFarmView::onLevelUp)
+        .Annotate(SoundAttribute{"onHarvest"})
+        .Annotate(SoundAttribute{"onSow"})
+        .Annotate(SoundAttribute{"onLevelUp"});
 }
 
 // ---- the town-wide mode ----
