@@ -118,7 +118,8 @@ engine::Object* MobPrefabPool::Pull(engine::Object& templ) {
 void MobPrefabPool::Push() {
     engine::Object* shown = CurrentPrefab();
     currentPrefab_ = nullptr;
-    if (!shown) return;
+    // A copy going down with its window has nothing left to reuse.
+    if (!shown || shown->IsDestroying() || shown->IsDestroyPending()) return;
     prefabPool().emplace_back(shown);
     shown->SetActive(false);
 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -121,18 +122,37 @@ TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsks
     EXPECT_LT(banner[2], 120);
 }
 
+// A demo scene in a phone-sized window for 60 frames: the picture of its last frame.
+class DemoWindowTest : public WindowedRunTest {
+protected:
+    std::optional<engine::Image> LastFrame(const std::string& scene) {
+        const std::string shot = (data_ / (scene + ".png")).string();
+        const pid_t game = StartGame({"--scene", scene, "--window", "360x640", "--frames", "60", "--screenshot", shot});
+        EXPECT_GT(game, 0);
+        if (game <= 0) return std::nullopt;
+        EXPECT_EQ(Wait(game, 120s), 0);
+        return engine::Image::Load(shot);
+    }
+};
+
 // The effects demo in a window: its coin icon stands at the top left of the picture of its last frame.
-TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
-    const std::string shot = (data_ / "effects.png").string();
-    const pid_t game = StartGame({"--scene", "effects", "--window", "360x640", "--frames", "60", "--screenshot", shot});
-    ASSERT_GT(game, 0);
-    EXPECT_EQ(Wait(game, 120s), 0);
-    auto picture = engine::Image::Load(shot);
+TEST_F(DemoWindowTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
+    auto picture = LastFrame("effects");
     ASSERT_TRUE(picture);
     // The coin's yellow, above its label.
     const uint8_t* coin = picture->At(55, 33);
     EXPECT_GT(coin[0], 200);
     EXPECT_LT(coin[2], 100);
+}
+
+// The motion demo in a window: its interface panel stands at the bottom right of the picture of its last frame.
+TEST_F(DemoWindowTest, TheMotionDemoShowsItsPanelInAWindow) {
+    auto picture = LastFrame("motion");
+    ASSERT_TRUE(picture);
+    // The panel's cream, at its left edge below the lamp.
+    const uint8_t* panel = picture->At(200, 600);
+    EXPECT_GT(panel[0], 200);
+    EXPECT_GT(panel[2], 170);
 }
 
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
