@@ -23,6 +23,9 @@ using namespace engine;
 
 namespace {
 
+// An entity of no particular kind: only its definition is read.
+class PlainEntity : public EntityBase {};
+
 bool AllOnLayer(const Object& object, int layer) {
     if (object.Layer() != layer) return false;
     for (const Object* child : object.Children())
@@ -141,8 +144,7 @@ TEST_F(MobPrefabPoolTest, InitWithNoneOnlyForgetsTheTemplateAndAnEntityShowsItsD
     EXPECT_EQ(slot->Init(static_cast<const EntityBase*>(nullptr)), nullptr);
     auto* definition = DataObject::Create<EntityData>("sticker kind");
     definition->prefab = sticker;
-    Object* entityObject = Object::Create("Entity");
-    auto* entity = entityObject->AddComponent<EntityBase>();
+    auto* entity = DataObject::Create<PlainEntity>("entity");
     entity->SetEntityData(definition);
     Object* shown = slot->Init(entity);
     ASSERT_NE(shown, nullptr);
@@ -215,7 +217,9 @@ TEST_F(MobPrefabPoolTest, TheScaleFollowsTheUnitsConfigurationAndANonPositiveHei
         EXPECT_EQ(copy->GetTransform().LocalScale(), c.scale);
         const auto warnings = log.Warnings();
         ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
-        if (c.warned) EXPECT_NE(warnings[0].find(c.name), std::string::npos) << warnings[0];
+        if (c.warned) {
+            EXPECT_NE(warnings[0].find(c.name), std::string::npos) << warnings[0];
+        }
     }
 }
 
