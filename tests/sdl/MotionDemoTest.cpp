@@ -21,6 +21,7 @@
 #include "visuals/MobPrefabPool.h"
 #include "visuals/ObjectParticle.h"
 #include "visuals/PrefabSpawner.h"
+#include "world/GameCamera.h"
 
 using namespace engine;
 
@@ -103,12 +104,17 @@ TEST_F(MotionDemoTest, ASwipeDrawsTheTrailAfterItsFirstSteps) {
     Frames(2);
     auto* trail = Find("Swipe Trail")->GetComponent<TrailRenderer>();
     ASSERT_NE(trail, nullptr);
+    int swipes = 0, presses = 0;
+    GameCamera::OnSwipe.Subscribe([&] { ++swipes; });
+    GameCamera::PreClick.Subscribe([&] { ++presses; });
     Input::PressAt({60, 300});
     Frames(1);
     for (int step = 1; step <= 20; ++step) {
         Input::MoveTo({60.0f + 12.0f * static_cast<float>(step), 300.0f - 4.0f * static_cast<float>(step)});
         Frames(1);
     }
+    EXPECT_EQ(presses, 1);
+    EXPECT_GT(swipes, 10);
     EXPECT_GT(trail->PointCount(), 5u);
     Input::ReleaseAt({300, 220});
     Frames(1);

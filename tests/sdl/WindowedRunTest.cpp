@@ -149,8 +149,8 @@ TEST_F(DemoWindowTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
 TEST_F(DemoWindowTest, TheMotionDemoShowsItsPanelInAWindow) {
     auto picture = LastFrame("motion");
     ASSERT_TRUE(picture);
-    // The panel's cream, at its left edge below the lamp.
-    const uint8_t* panel = picture->At(200, 600);
+    // The panel's cream, left of the townsperson it shows.
+    const uint8_t* panel = picture->At(205, 500);
     EXPECT_GT(panel[0], 200);
     EXPECT_GT(panel[2], 170);
 }

@@ -56,7 +56,8 @@ protected:
     Object* ConfiguredUnit(const std::string& name, float height, bool inverted) {
         Object* unit = Object::Instantiate(*baker);
         unit->SetName(name);
-        auto* config = unit->AddComponent<UnitAppearanceConfig>();
+        auto* config = unit->GetComponent<UnitAppearanceConfig>();
+        if (!config) config = unit->AddComponent<UnitAppearanceConfig>();
         config->Height = height;
         config->IsInvertedHorizontal = inverted;
         return unit;
@@ -87,7 +88,7 @@ TEST_F(MobPrefabPoolTest, ACopyIsPreparedForTheInterfaceAndTheSameTemplateAgainK
     EXPECT_EQ(copy->GetTransform().LocalPosition(), Vector3::Zero());
     EXPECT_LT(1.0f - std::abs(Quaternion::Dot(copy->GetTransform().Rotation(), Quaternion::Identity())), 1e-5f)
         << "upright on screen under a turned window";
-    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(-1, 1, 1)) << "a look without a configuration";
+    EXPECT_EQ(copy->GetTransform().LocalScale(), Vector3(1, 1, 1) / 1.2f) << "its art faces the other way";
     EXPECT_TRUE(AllOnLayer(*copy, 5));
     EXPECT_FALSE(copy->GetComponent<UnitAppearance>()->Enabled());
     EXPECT_FALSE(copy->GetComponent<Billboard>()->Enabled());
@@ -203,6 +204,7 @@ TEST_F(MobPrefabPoolTest, TheScaleFollowsTheUnitsConfigurationAndANonPositiveHei
         bool warned;
     };
     const Case cases[] = {
+        {"unconfigured", 0.0f, false, {-1, 1, 1}, false},
         {"tall", 2.0f, false, {-0.5f, 0.5f, 0.5f}, false},
         {"tall mirrored", 2.0f, true, {0.5f, 0.5f, 0.5f}, false},
         {"flat", 0.0f, false, {-1, 1, 1}, true},
@@ -212,7 +214,9 @@ TEST_F(MobPrefabPoolTest, TheScaleFollowsTheUnitsConfigurationAndANonPositiveHei
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        Object* copy = slot->Init(ConfiguredUnit(c.name, c.height, c.inverted));
+        Object* unit = ConfiguredUnit(c.name, c.height, c.inverted);
+        if (std::string(c.name) == "unconfigured") DestroyNow(unit->GetComponent<UnitAppearanceConfig>());
+        Object* copy = slot->Init(unit);
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->GetTransform().LocalScale(), c.scale);
         const auto warnings = log.Warnings();
