@@ -47,15 +47,17 @@ TEST_F(ObjectParticleTest, ABounceWithoutALifetimeReversesAndHalvesTheFallUntilI
     piece->GetTransform().SetPosition({0, 1, 0});
     piece->SetActive(true);
     const float dt = 0.02f;
+    engine::Ref<ObjectParticle> moving = particle;
     int bounces = 0;
     int frames = 0;
-    while (piece->GetComponent<ObjectParticle>() && frames < 2000) {
+    while (moving && frames < 2000) {
         const float falling = particle->Speed.y - 10.0f * dt;
         runtime.Step(dt);
         ++frames;
         ASSERT_FALSE(std::isnan(sprite->GetColor().a));
         ASSERT_EQ(sprite->GetColor(), engine::Color::White()) << "frame " << frames;
-        if (particle->Speed.y > 0.0f) {
+        if (!moving) break;
+        if (falling < 0.0f && particle->Speed.y > 0.0f) {
             ++bounces;
             EXPECT_NEAR(particle->Speed.y, -0.5f * falling, 1e-4f) << "frame " << frames;
             EXPECT_FLOAT_EQ(piece->GetTransform().LocalPosition().y, -0.005f);
