@@ -16,19 +16,24 @@ void TrailRenderer::Describe(ClassBuilder<TrailRenderer>& c) {
         .Field("endWidth", &TrailRenderer::endWidth_)
         .Field("startColor", &TrailRenderer::startColor_)
         .Field("endColor", &TrailRenderer::endColor_)
-        .Field("minVertexDistance", &TrailRenderer::minDistance_);
+        .Field("minVertexDistance", &TrailRenderer::minDistance_)
+        .Field("emitting", &TrailRenderer::emitting_);
 }
 
 void TrailRenderer::LateUpdate() {
     double now = FrameTime::Current().Time();
-    Vector3 here = GetTransform().Position();
+    // While off, not even the head's time is renewed: that would keep it from ever fading.
+    if (emitting_) AddPoint(GetTransform().Position(), now);
+    while (!points_.empty() && now - points_.front().time > time_)
+        points_.pop_front();
+}
+
+void TrailRenderer::AddPoint(Vector3 here, double now) {
     if (points_.empty() || (points_.back().position - here).SqrMagnitude() >= minDistance_ * minDistance_) {
         points_.push_back({here, now});
     } else {
         points_.back().time = now;
     }
-    while (!points_.empty() && now - points_.front().time > time_)
-        points_.pop_front();
 }
 
 void TrailRenderer::Emit(RenderContext& context) {

@@ -29,6 +29,9 @@ public:
     void SetMinVertexDistance(float d) { minDistance_ = d; }
     const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // While off the trail takes no new points and the ones it has fade out as they would.
+    bool Emitting() const { return emitting_; }
+    void SetEmitting(bool on) { emitting_ = on; }
     void Clear() { points_.clear(); }
     size_t PointCount() const { return points_.size(); }
 
@@ -45,10 +48,14 @@ private:
         Vector3 position;
         double time;
     };
+    // A point where the object stands now, or the newest one renewed when the object has not gone far from it.
+    void AddPoint(Vector3 here, double now);
+
     float time_ = 1.0f;
     float startWidth_ = 0.2f, endWidth_ = 0.0f;
     Color startColor_ = Color::White(), endColor_ = Color(1, 1, 1, 0);
     float minDistance_ = 0.05f;
+    bool emitting_ = true;
     std::shared_ptr<Material> material_;
     std::deque<Point> points_;
     std::vector<Vector3> world_;

@@ -343,6 +343,30 @@ TEST_F(SceneRenderTest, TrailKeepsTheLastSecondsOfItsPath) {
     EXPECT_EQ(trail->PointCount(), 0u);
 }
 
+TEST_F(SceneRenderTest, ATrailSwitchedOffAddsNoPointsAndLetsTheOldOnesFade) {
+    Object* pointer = Object::Create("pointer");
+    auto* trail = pointer->AddComponent<TrailRenderer>();
+    trail->SetTime(0.45f);
+    float x = 0.0f;
+    const auto moveAndStep = [&] {
+        x += 0.5f;
+        pointer->GetTransform().SetPosition({x, 0, 0});
+        runtime.Step(0.1f);
+    };
+    for (int i = 0; i < 3; ++i)
+        moveAndStep();
+    EXPECT_EQ(trail->PointCount(), 3u);
+    trail->SetEmitting(false);
+    moveAndStep();
+    EXPECT_EQ(trail->PointCount(), 3u) << "moving on adds nothing";
+    for (int i = 0; i < 4; ++i)
+        moveAndStep();
+    EXPECT_EQ(trail->PointCount(), 0u) << "even the newest point aged out";
+    trail->SetEmitting(true);
+    moveAndStep();
+    EXPECT_EQ(trail->PointCount(), 1u);
+}
+
 TEST_F(SceneRenderTest, FacingRotationKeepsPitchAndYawWithoutRoll) {
     cameraObject->GetTransform().SetEulerAngles({30, 45, 20});
     Vector3 e = camera->FacingRotation().EulerAngles();

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -121,13 +122,22 @@ TEST_F(WindowedRunTest, TheWindowsDemoOpensFromItsButtonsAndEscapeClosesThenAsks
     EXPECT_LT(banner[2], 120);
 }
 
+// A demo scene in a phone-sized window for 60 frames: the picture of its last frame.
+class DemoWindowTest : public WindowedRunTest {
+protected:
+    std::optional<engine::Image> LastFrame(const std::string& scene) {
+        const std::string shot = (data_ / (scene + ".png")).string();
+        const pid_t game = StartGame({"--scene", scene, "--window", "360x640", "--frames", "60", "--screenshot", shot});
+        EXPECT_GT(game, 0);
+        if (game <= 0) return std::nullopt;
+        EXPECT_EQ(Wait(game, 120s), 0);
+        return engine::Image::Load(shot);
+    }
+};
+
 // The effects demo in a window: its coin icon stands at the top left of the picture of its last frame.
-TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
-    const std::string shot = (data_ / "effects.png").string();
-    const pid_t game = StartGame({"--scene", "effects", "--window", "360x640", "--frames", "60", "--screenshot", shot});
-    ASSERT_GT(game, 0);
-    EXPECT_EQ(Wait(game, 120s), 0);
-    auto picture = engine::Image::Load(shot);
+TEST_F(DemoWindowTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
+    auto picture = LastFrame("effects");
     ASSERT_TRUE(picture);
     // The coin's yellow, above its label.
     const uint8_t* coin = picture->At(55, 33);
@@ -137,13 +147,8 @@ TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
 
 // The billboards demo in a window: of its three coin icons the greyed one draws darker than the plain one and the
 // additive one lighter.
-TEST_F(WindowedRunTest, TheBillboardsDemoShowsItsIconsGreyedAndBrightenedInAWindow) {
-    const std::string shot = (data_ / "billboards.png").string();
-    const pid_t game =
-        StartGame({"--scene", "billboards", "--window", "360x640", "--frames", "60", "--screenshot", shot});
-    ASSERT_GT(game, 0);
-    EXPECT_EQ(Wait(game, 120s), 0);
-    auto picture = engine::Image::Load(shot);
+TEST_F(DemoWindowTest, TheBillboardsDemoShowsItsIconsGreyedAndBrightenedInAWindow) {
+    auto picture = LastFrame("billboards");
     ASSERT_TRUE(picture);
     auto brightness = [&](int x) {
         const uint8_t* p = picture->At(x, 548);
@@ -152,6 +157,16 @@ TEST_F(WindowedRunTest, TheBillboardsDemoShowsItsIconsGreyedAndBrightenedInAWind
     const int plain = brightness(84), grey = brightness(180), bright = brightness(276);
     EXPECT_LT(grey + 60, plain);
     EXPECT_GT(bright, plain + 30);
+}
+
+// The motion demo in a window: its interface panel stands at the bottom right of the picture of its last frame.
+TEST_F(DemoWindowTest, TheMotionDemoShowsItsPanelInAWindow) {
+    auto picture = LastFrame("motion");
+    ASSERT_TRUE(picture);
+    // The panel's cream, left of the townsperson it shows.
+    const uint8_t* panel = picture->At(205, 500);
+    EXPECT_GT(panel[0], 200);
+    EXPECT_GT(panel[2], 170);
 }
 
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
