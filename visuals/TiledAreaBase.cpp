@@ -30,8 +30,7 @@ using OptimizationType = TiledAreaBase::OptimizationType;
 using GridElement = TiledAreaBase::GridElement;
 
 const std::vector<GridElement> TiledAreaBase::emptyElement{{PatternType::Empty, 1, 1}, {PatternType::Empty, 1, 1}};
-const std::vector<GridElement> TiledAreaBase::centerElement{{PatternType::Center, 1, 1},
-                                                            {PatternType::Center, 1, 1}};
+const std::vector<GridElement> TiledAreaBase::centerElement{{PatternType::Center, 1, 1}, {PatternType::Center, 1, 1}};
 
 namespace {
 
@@ -58,7 +57,10 @@ bool IsSide(PatternType type, PatternType a, PatternType b) {
 TiledAreaBase::Pattern::Pattern(const engine::Sprite* sprite) : Pattern(SpriteTools::UVs(sprite)) {}
 
 TiledAreaBase::Pattern::Pattern(engine::Rect rect)
-    : UVs{{rect.XMin(), rect.YMin()}, {rect.XMax(), rect.YMin()}, {rect.XMin(), rect.YMax()}, {rect.XMax(), rect.YMax()}},
+    : UVs{{rect.XMin(), rect.YMin()},
+          {rect.XMax(), rect.YMin()},
+          {rect.XMin(), rect.YMax()},
+          {rect.XMax(), rect.YMax()}},
       Vertex{{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {-0.5f, 0.0f, 0.5f}, {0.5f, 0.0f, 0.5f}},
       Ratio(rect.width / rect.height) {}
 
@@ -106,8 +108,9 @@ engine::MeshFilter* TiledAreaBase::Filter() {
 }
 
 void TiledAreaBase::Awake() {
-    gridToken_ = Map::onGridUpdate.Subscribe(
-        [this](Vector3 center, float mapWidth, float mapDepth, float angle) { UpdateGrid(center, mapWidth, mapDepth, angle); });
+    gridToken_ = Map::onGridUpdate.Subscribe([this](Vector3 center, float mapWidth, float mapDepth, float angle) {
+        UpdateGrid(center, mapWidth, mapDepth, angle);
+    });
     CleanPatterns();
     if (!HighlightPrefab) MakeHighlightPrefab();
 }
@@ -311,6 +314,8 @@ void TiledAreaBase::CalculateType(int32_t nodeIndex) {
 
 void TiledAreaBase::MergeRows(Build& build) {
     for (int32_t cell : build.cells) {
+        // A grid sized again during a soft rebuild may no longer hold the cell.
+        if (!Element(cell, 0)) continue;
         const int32_t x = cell % widthReal, y = cell / widthReal;
         for (int32_t d = gridDepth - 1; d >= 0; --d) {
             GridElement* e = Element(cell, d);
@@ -332,6 +337,8 @@ void TiledAreaBase::MergeRows(Build& build) {
 
 void TiledAreaBase::MergeColumns(Build& build) {
     for (int32_t cell : build.cells) {
+        // A grid sized again during a soft rebuild may no longer hold the cell.
+        if (!Element(cell, 0)) continue;
         const int32_t x = cell % widthReal, y = cell / widthReal;
         for (int32_t d = gridDepth - 1; d >= 0; --d) {
             GridElement* e = Element(cell, d);
@@ -472,23 +479,22 @@ engine::Routine TiledAreaBase::SwitchMeshesRoutine(std::shared_ptr<Mesh> meshPre
         engine::Object* prefab = HighlightPrefab.Get();
         tempObj = engine::Object::Instantiate(*prefab, prefab->Parent());
     }
-    engine::Object* shown = tempObj.Get();
-    if (shown) {
+    engine::Ref<engine::MeshRenderer> oldRenderer;
+    if (engine::Object* shown = tempObj.Get()) {
         if (auto* filter = shown->GetComponent<engine::MeshFilter>()) filter->SetSharedMesh(prevMesh);
+        oldRenderer = shown->GetComponent<engine::MeshRenderer>();
         shown->SetActive(true);
     }
-    auto* renderer = Owner().GetComponent<engine::MeshRenderer>();
+    const engine::Ref<engine::MeshRenderer> renderer = Owner().GetComponent<engine::MeshRenderer>();
     float time = 0.0f;
     while (time < 1.0f) {
         if (renderer) renderer->OwnMaterial().SetColor({1.0f, 1.0f, 1.0f, time});
-        if (shown = tempObj.Get(); shown)
-            if (auto* old = shown->GetComponent<engine::MeshRenderer>())
-                old->OwnMaterial().SetColor({1.0f, 1.0f, 1.0f, 1.0f - time});
+        if (oldRenderer) oldRenderer->OwnMaterial().SetColor({1.0f, 1.0f, 1.0f, 1.0f - time});
         time += engine::FrameTime::Current().Delta() * 3.0f;
         co_await engine::Wait::NextFrame();
     }
     if (renderer) renderer->OwnMaterial().SetColor({1.0f, 1.0f, 1.0f, 1.0f});
-    if (shown = tempObj.Get(); shown) shown->SetActive(false);
+    if (engine::Object* shown = tempObj.Get()) shown->SetActive(false);
     DropMesh(prevMesh);
 }
 

@@ -60,10 +60,10 @@ public:
     static constexpr int kPatternCount = 21;
 
     enum class OptimizationType : int32_t {
-        Tiled = 0,             // one quad a cell
-        OptimizedSimple = 1,   // runs merged, the pattern stretched once over the run
-        OptimizedRepeat = 2,   // runs merged, the texture repeated along the run
-        OptimizedTiled = 3,    // sides split into equal quads with the whole pattern each; centres as Simple
+        Tiled = 0,            // one quad a cell
+        OptimizedSimple = 1,  // runs merged, the pattern stretched once over the run
+        OptimizedRepeat = 2,  // runs merged, the texture repeated along the run
+        OptimizedTiled = 3,   // sides split into equal quads with the whole pattern each; centres as Simple
     };
 
     // One cell of the area as the caller knows it.

@@ -64,9 +64,7 @@ struct Block {
     float x0, y0, x1, y1;
     int submesh = 0;
     float sx = 1.0f, sy = 1.0f;
-    Quad ToQuad() const {
-        return {submesh, x0, y0, x1, y1, pattern * sx, (pattern + 1) * sx, 0.0f, sy};
-    }
+    Quad ToQuad() const { return {submesh, x0, y0, x1, y1, pattern * sx, (pattern + 1) * sx, 0.0f, sy}; }
 };
 
 std::vector<Quad> Sorted(std::vector<Quad> quads) {
@@ -141,8 +139,9 @@ protected:
             EXPECT_EQ(list.size() % 6, 0u);
             for (size_t i = 0; i + 6 <= list.size(); i += 6) {
                 const int b = list[i];
-                EXPECT_EQ(std::vector<int>(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 6),
-                          (std::vector<int>{b, b + 2, b + 1, b + 2, b + 3, b + 1}));
+                EXPECT_EQ(
+                    std::vector<int>(list.begin() + static_cast<long>(i), list.begin() + static_cast<long>(i) + 6),
+                    (std::vector<int>{b, b + 2, b + 1, b + 2, b + 3, b + 1}));
                 Quad q{d, 1e9f, 1e9f, -1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f};
                 for (int k = b; k < b + 4; ++k) {
                     const Vector3 p = mesh.Vertices()[static_cast<size_t>(k)] + Vector3(4, 0, 4);
@@ -302,9 +301,9 @@ TEST_F(TiledAreaBaseTest, SmallShapesMergeIntoTheQuadsWorkedOutByHand) {
         std::vector<Block> blocks;
     };
     const auto none = [](TiledAreaBase&) {};
-    const std::vector<Block> square3{{6, 1, 1, 2, 2},  {2, 2, 1, 3, 2},  {3, 3, 1, 4, 2},
-                                     {4, 1, 2, 2, 3},  {0, 2, 2, 3, 3},  {1, 3, 2, 4, 3},
-                                     {12, 1, 3, 2, 4}, {8, 2, 3, 3, 4},  {9, 3, 3, 4, 4}};
+    const std::vector<Block> square3{{6, 1, 1, 2, 2},  {2, 2, 1, 3, 2}, {3, 3, 1, 4, 2},
+                                     {4, 1, 2, 2, 3},  {0, 2, 2, 3, 3}, {1, 3, 2, 4, 3},
+                                     {12, 1, 3, 2, 4}, {8, 2, 3, 3, 4}, {9, 3, 3, 4, 4}};
     std::vector<Block> square3WithBackground = square3;
     square3WithBackground.push_back({20, 1, 1, 4, 4, 1, 3, 3});
     std::vector<Tile> square4Reversed = Rect(1, 1, 6, 3);
@@ -335,9 +334,9 @@ TEST_F(TiledAreaBaseTest, SmallShapesMergeIntoTheQuadsWorkedOutByHand) {
          Opt::OptimizedRepeat,
          false,
          [](TiledAreaBase& a) {
-             a.patterns[2]->Ratio = 4.0f;    // 2 / 4 = 0.5, to the even 0
-             a.patterns[8]->Ratio = 0.5f;    // 2 / 0.5 = 4
-             a.patterns[1]->Ratio = 0.8f;    // 2 / 0.8 = 2.5, to the even 2
+             a.patterns[2]->Ratio = 4.0f;  // 2 / 4 = 0.5, to the even 0
+             a.patterns[8]->Ratio = 0.5f;  // 2 / 0.5 = 4
+             a.patterns[1]->Ratio = 0.8f;  // 2 / 0.8 = 2.5, to the even 2
          },
          {{6, 1, 1, 2, 2},
           {2, 2, 1, 4, 2, 0, 0, 1},
@@ -539,9 +538,7 @@ TEST_F(TiledAreaBaseTest, ASoftRebuildEndsWithTheSameMeshAsApplyAndSwitchesOnlyA
     EXPECT_EQ(built->Triangles(1), applied->Triangles(1));
     ExpectClearOutside(*soft);
 
-    TiledAreaBase* plain = MakeArea("Plain", [](TiledAreaBase& a) {
-        a.OptimizeCenter = a.OptimizeSides = Opt::Tiled;
-    });
+    TiledAreaBase* plain = MakeArea("Plain", [](TiledAreaBase& a) { a.OptimizeCenter = a.OptimizeSides = Opt::Tiled; });
     AnnounceGrid();
     EXPECT_EQ(plain->RebuildStepCount(), 8) << "no merges asked for: their three steps are skipped";
 }
@@ -664,8 +661,9 @@ TEST_F(TiledAreaBaseTest, ARebuildBeforeTheGridExistsChangesNothing) {
     area->ApplySoft(Pointers(tiles));
     for (int i = 0; i < 15; ++i)
         runtime.Step(1.0f / 60.0f);
-    const std::string line = "TiledAreaBase on 'Area': a rebuild was asked for before the map announced its grid; "
-                             "nothing changes";
+    const std::string line =
+        "TiledAreaBase on 'Area': a rebuild was asked for before the map announced its grid; "
+        "nothing changes";
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line}));
     EXPECT_EQ(Shown(*area), nullptr);
     EXPECT_TRUE(area->currentList.empty());
