@@ -330,6 +330,7 @@ void TiledAreaBase::MergeRows(Build& build) {
             if (o && o->Pattern == e->Pattern) {
                 o->Pattern = PatternType::Empty;
                 e->XScale += o->XScale;
+                o->XScale = 0;
             }
         }
     }
@@ -352,6 +353,7 @@ void TiledAreaBase::MergeColumns(Build& build) {
             if (o && o->Pattern == e->Pattern && o->XScale == e->XScale) {
                 o->Pattern = PatternType::Empty;
                 e->YScale += o->YScale;
+                o->YScale = 0;
             }
         }
     }
@@ -395,7 +397,8 @@ void TiledAreaBase::CreateMesh(int32_t gridIndex, std::vector<Vector3>& vertices
         if (static_cast<size_t>(d) >= triangles.size()) continue;
         const GridElement& e = cell[static_cast<size_t>(d)];
         const Pattern* p = PatternFor(e.Pattern);
-        if (!p) continue;
+        // A cell a merge took into its block has no extent of its own; it must not draw the lone-cell pattern.
+        if (!p || e.XScale <= 0 || e.YScale <= 0) continue;
         Vector2 uvScale{1.0f, 1.0f};
         int repeatX = 1, repeatY = 1;
         const auto xScale = static_cast<float>(e.XScale), yScale = static_cast<float>(e.YScale);

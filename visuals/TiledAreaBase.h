@@ -74,7 +74,8 @@ public:
         virtual int32_t NodeInGridIndex() const = 0;
     };
 
-    // One layer of one cell: its kind and how many cells along x and y the quad drawn for it covers.
+    // One layer of one cell: its kind and how many cells along x and y the quad drawn for it covers; a cell that a
+    // merge took into a block is Empty with no extent of its own along the merge.
     struct GridElement {
         PatternType Pattern = PatternType::Empty;
         int32_t XScale = 1;

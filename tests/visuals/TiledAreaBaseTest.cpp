@@ -76,7 +76,8 @@ std::vector<Quad> Sorted(std::vector<Quad> quads) {
 
 constexpr int kSide = 8;  // the map is 8 x 8 cells around the origin, so cell (0, 0) starts at (-4, -4)
 
-// An area on an 8 x 8 map whose patterns tell themselves apart by their texture boxes.
+// An area on an 8 x 8 map whose patterns tell themselves apart by their texture boxes. Every kind has a pattern,
+// the lone cell's 15 too, so a cell that a merge took into a block and still drew would show in the quads.
 class TiledAreaBaseTest : public ::testing::Test {
 protected:
     TiledAreaBaseTest() {
@@ -170,6 +171,13 @@ protected:
         }
     }
 
+    // The lines of the areas (the map has its own about the camera it lacks here).
+    std::vector<std::string> AreaErrors() const {
+        std::vector<std::string> lines = log.Errors();
+        std::erase_if(lines, [](const std::string& line) { return line.rfind("TiledAreaBase", 0) != 0; });
+        return lines;
+    }
+
     engine::Runtime runtime;
     engine::LogCapture log;
     std::shared_ptr<engine::Material> material = std::make_shared<engine::Material>("Ground");
@@ -184,7 +192,7 @@ TEST_F(TiledAreaBaseTest, CreationCleansThePatternsAndMakesAHiddenCopyWithTheSha
     EXPECT_EQ(made->patterns.size(), 21u);
     EXPECT_EQ(made->patterns[3], nullptr);
     EXPECT_NE(made->patterns[2], nullptr);
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(AreaErrors().empty()) << AreaErrors().front();
 
     engine::Object* copy = made->HighlightPrefab.Get();
     ASSERT_NE(copy, nullptr);
@@ -286,7 +294,7 @@ TEST_F(TiledAreaBaseTest, CellsAreClassifiedByTheirOpenSidesAndThenByTheirOpenDi
         area->Apply(Pointers(tiles));
         EXPECT_EQ(At(*area, 2, 2), n.type) << "notch at " << n.x << ", " << n.y;
     }
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(AreaErrors().empty()) << AreaErrors().front();
 }
 
 // The expected quads of small shapes under each way of merging, worked out by hand. Cells of a rectangle are
@@ -454,7 +462,7 @@ TEST_F(TiledAreaBaseTest, SmallShapesMergeIntoTheQuadsWorkedOutByHand) {
         EXPECT_EQ(mesh->GetBounds().Max(), high) << c.what;
         ExpectClearOutside(*a);
     }
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(AreaErrors().empty()) << AreaErrors().front();
 }
 
 TEST_F(TiledAreaBaseTest, AQuadsCornersGoInFromTheLastAndItsTrianglesShareTheDiagonal) {
@@ -629,7 +637,7 @@ TEST_F(TiledAreaBaseTest, RepeatedRebuildsLeaveOnlyTheShownMeshAndTheFadingOne) 
     runtime.Step(1.0f / 60.0f);
     EXPECT_TRUE(shown.expired()) << "destruction destroys the shown mesh";
     EXPECT_FALSE(last.expired());
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(AreaErrors().empty()) << AreaErrors().front();
 }
 
 TEST_F(TiledAreaBaseTest, TilesOutsideTheGridAreLeftOutWithOneLine) {
@@ -639,8 +647,8 @@ TEST_F(TiledAreaBaseTest, TilesOutsideTheGridAreLeftOutWithOneLine) {
     tiles.push_back(Tile(64));
     tiles.push_back(Tile(1000));
     area->Apply(Pointers(tiles));
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0],
+    ASSERT_EQ(AreaErrors().size(), 1u);
+    EXPECT_EQ(AreaErrors()[0],
               "TiledAreaBase on 'Area': 3 tiles lie outside the grid of 8 x 8 cells and are left out; the first has "
               "the index -9");
     EXPECT_EQ(area->currentList.size(), 9u);
@@ -664,7 +672,7 @@ TEST_F(TiledAreaBaseTest, ARebuildBeforeTheGridExistsChangesNothing) {
     const std::string line =
         "TiledAreaBase on 'Area': a rebuild was asked for before the map announced its grid; "
         "nothing changes";
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{line, line}));
+    EXPECT_EQ(AreaErrors(), (std::vector<std::string>{line, line}));
     EXPECT_EQ(Shown(*area), nullptr);
     EXPECT_TRUE(area->currentList.empty());
     EXPECT_TRUE(area->grid.empty());
@@ -675,7 +683,7 @@ TEST_F(TiledAreaBaseTest, AShortPatternsTableOrAShortPatternDrawsNothingForTheMi
         a.patterns.resize(5);
         a.patterns[1]->UVs.pop_back();
     });
-    EXPECT_EQ(log.Errors(),
+    EXPECT_EQ(AreaErrors(),
               (std::vector<std::string>{
                   "TiledAreaBase on 'Short': the patterns table has 5 entries, not 21; the missing kinds draw nothing",
                   "TiledAreaBase on 'Short': pattern 1 has fewer than four texture coordinates or vertices and draws "
@@ -685,13 +693,14 @@ TEST_F(TiledAreaBaseTest, AShortPatternsTableOrAShortPatternDrawsNothingForTheMi
     shortTable->OptimizeCenter = shortTable->OptimizeSides = Opt::Tiled;
     const std::vector<Tile> tiles = Rect(1, 1, 3, 3);
     shortTable->Apply(Pointers(tiles));
-    // Of the 3 x 3 square only the kinds 0, 2 and 3 are left: the centre, the bottom side and a corner.
+    // Of the 3 x 3 square only the kinds 0, 2, 3 and 4 are left: the centre, the bottom and left sides and a corner.
     EXPECT_EQ(Sorted(Quads(*Shown(*shortTable))),
-              Sorted({Block{2, 2, 1, 3, 2}.ToQuad(), Block{3, 3, 1, 4, 2}.ToQuad(), Block{0, 2, 2, 3, 3}.ToQuad()}));
+              Sorted({Block{2, 2, 1, 3, 2}.ToQuad(), Block{3, 3, 1, 4, 2}.ToQuad(), Block{4, 1, 2, 2, 3}.ToQuad(),
+                      Block{0, 2, 2, 3, 3}.ToQuad()}));
     // A pattern shortened after creation is skipped as well.
     shortTable->patterns[0]->Vertex.resize(2);
     shortTable->Apply(Pointers(tiles));
-    EXPECT_EQ(Quads(*Shown(*shortTable)).size(), 2u);
+    EXPECT_EQ(Quads(*Shown(*shortTable)).size(), 3u);
 }
 
 TEST_F(TiledAreaBaseTest, OneCellDrawsOnlyWhatTheTableHoldsForAnEmptyCell) {
