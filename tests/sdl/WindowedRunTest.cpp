@@ -135,6 +135,19 @@ TEST_F(WindowedRunTest, TheEffectsDemoShowsItsCoinIconInAWindow) {
     EXPECT_LT(coin[2], 100);
 }
 
+// The areas demo in a window: the L-shaped area's grass at the top left of the picture of its last frame.
+TEST_F(WindowedRunTest, TheAreasDemoShowsItsGroundAreasInAWindow) {
+    const std::string shot = (data_ / "areas.png").string();
+    const pid_t game = StartGame({"--scene", "areas", "--window", "360x640", "--frames", "60", "--screenshot", shot});
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(Wait(game, 120s), 0);
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    const uint8_t* grass = picture->At(60, 170);
+    EXPECT_GT(grass[1], 150);
+    EXPECT_LT(grass[2], 150);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
