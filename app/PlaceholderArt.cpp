@@ -163,6 +163,44 @@ void DrawRoadTiles(Image& image, const PlaceholderArt::Picture& picture) {
     }
 }
 
+// How far inside the ground a point of an area tile lies, in tile widths (u to the right, v upwards); the rim is
+// the outermost 0.15 of it. A side's rim ends 0.15 from its open edge, and the corners join the same lines.
+double AreaTileInside(int tile, double u, double v) {
+    switch (tile) {
+        case 1:  // open at the right
+            return 0.85 - u;
+        case 2:  // open at the right and the bottom, rounded about the tile's middle
+            return 0.35 - std::hypot(std::max(u - 0.5, 0.0), std::max(0.5 - v, 0.0));
+        case 3:  // only the top-left diagonal open
+            return std::hypot(u, 1.0 - v) - 0.15;
+        default:
+            return 1.0;
+    }
+}
+
+void DrawAreaTiles(Image& image, const PlaceholderArt::Picture& picture) {
+    const int side = image.Height();
+    const Color32 light = picture.color, dark = Darker(Darker(picture.color));
+    const Color32 shade{static_cast<uint8_t>((light.r * 7 + dark.r) / 8),
+                        static_cast<uint8_t>((light.g * 7 + dark.g) / 8),
+                        static_cast<uint8_t>((light.b * 7 + dark.b) / 8), light.a};
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const int tile = x / side;
+            if (tile > 4) continue;
+            const double u = (x % side + 0.5) / side, v = 1.0 - (y + 0.5) / side;
+            const bool checker = (static_cast<int>(u * 4) + static_cast<int>(v * 4)) % 2 == 0;
+            if (tile == 4) {
+                Put(image, x, y, checker ? Darker(picture.accent) : picture.accent);
+                continue;
+            }
+            const double inside = AreaTileInside(tile, u, v);
+            if (inside <= 0) continue;
+            Put(image, x, y, inside < 0.15 ? picture.accent : checker ? light : shade);
+        }
+    }
+}
+
 void DrawLabel(Image& image, const PlaceholderArt::Picture& picture) {
     if (picture.label.empty()) return;
     int scale = 1;
@@ -188,7 +226,8 @@ void PlaceholderArt::Picture::Describe(engine::ClassBuilder<Picture>& c) {
 }
 
 std::optional<int64_t> ReadEnumName(std::type_identity<PlaceholderArt::Shape>, std::string_view name) {
-    constexpr std::string_view names[] = {"Box", "Disc", "Diamond", "House", "Hills", "Panel", "RoadTiles"};
+    constexpr std::string_view names[] = {"Box",   "Disc",  "Diamond",   "House",
+                                          "Hills", "Panel", "RoadTiles", "AreaTiles"};
     for (size_t i = 0; i < std::size(names); ++i)
         if (names[i] == name) return static_cast<int64_t>(i);
     return std::nullopt;
@@ -209,6 +248,9 @@ engine::Image PlaceholderArt::Draw(const Picture& picture) {
             break;
         case Shape::RoadTiles:
             DrawRoadTiles(image, picture);
+            return image;
+        case Shape::AreaTiles:
+            DrawAreaTiles(image, picture);
             return image;
         default:
             DrawRimmed(image, picture);

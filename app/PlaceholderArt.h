@@ -26,7 +26,10 @@ public:
     // the carriageway of the colour: an end, a straight, a turn, a junction, a crossroads, a pedestrian crossing and
     // a railway crossing, each with its road leaving through the top (the turn and the junction also to the right,
     // the junction and the crossroads to the left, the straights and the crossroads through the bottom).
-    enum class Shape { Box, Disc, Diamond, House, Hills, Panel, RoadTiles };
+    // AreaTiles is a row of square ground tiles of the picture's height for the tiled areas: a centre, a side open
+    // to the right, a corner open to the right and the bottom, an inner corner whose top-left diagonal is open, and
+    // a background; the ground is a checker of the colour, the rim of the accent colour, and beyond the rim nothing.
+    enum class Shape { Box, Disc, Diamond, House, Hills, Panel, RoadTiles, AreaTiles };
 
     struct Picture {
         std::string name;  // from the content folder, ending in .png

@@ -169,6 +169,15 @@ TEST_F(DemoWindowTest, TheMotionDemoShowsItsPanelInAWindow) {
     EXPECT_GT(panel[2], 170);
 }
 
+// The areas demo in a window: the L-shaped area's grass at the top left of the picture of its last frame.
+TEST_F(DemoWindowTest, TheAreasDemoShowsItsGroundAreasInAWindow) {
+    auto picture = LastFrame("areas");
+    ASSERT_TRUE(picture);
+    const uint8_t* grass = picture->At(60, 170);
+    EXPECT_GT(grass[1], 150);
+    EXPECT_LT(grass[2], 150);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
