@@ -32,10 +32,13 @@ protected:
             return dynamic_cast<EntityFarm*>(entity.Get());
         return nullptr;
     }
+    // The views' decorations are read in the background. Frames run only once every read is done, so the effects
+    // of the purchases stand at the same frame in the picture however long the reads took.
     void Settle() {
         for (int i = 0; i < 500 && EntityFarmView::LoadsRunning() > 0; ++i) {
+            for (int wait = 0; wait < 5000 && EntityFarmView::LoadsReading() > 0; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         Frames(20);
     }

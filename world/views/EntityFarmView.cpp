@@ -602,6 +602,11 @@ size_t EntityFarmView::LoadsRunning() {
     return loads_.size();
 }
 
+size_t EntityFarmView::LoadsReading() {
+    return static_cast<size_t>(
+        std::count_if(loads_.begin(), loads_.end(), [](const Load& load) { return !load.request.Done(); }));
+}
+
 void EntityFarmView::PollLoads() {
     if (loads_.empty()) return;
     const int64_t frame = engine::FrameTime::Current().FrameCount();

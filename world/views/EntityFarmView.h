@@ -148,6 +148,8 @@ public:
     engine::Object* PrefabObject() const { return prefabObject_.Get(); }
     // Decoration loads started and not finished yet, of every view.
     static size_t LoadsRunning();
+    // Of those, the ones whose file is still being read; the others land at the next frame.
+    static size_t LoadsReading();
 
     static void Describe(engine::ClassBuilder<EntityFarmView>& c);
 
