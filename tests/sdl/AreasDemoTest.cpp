@@ -17,50 +17,29 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Button.h"
-#include "tests/support/GoldenPicture.h"
+#include "tests/support/DemoScene.h"
 #include "visuals/TiledAreaBase.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
 const std::string kGolden = TOWN_FIXTURES_DIR "/render/golden_areas.png";
 using Type = TiledAreaBase::PatternType;
 
 // The areas demo drawn by the software renderer at half the phone's size.
-class AreasDemoTest : public ::testing::Test {
+class AreasDemoTest : public testsupport::DemoScene {
 protected:
     AreasDemoTest() {
-        Screen::SetSize(kWidth, kHeight);
-        Input::Reset();
-        FrameStages::Install(runtime, &drawer, &list);
-        EXPECT_FALSE(loader.LoadScene("scenes/areas.json").empty());
-        Frames(6);
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        Load("areas", 6);
+        ExpectNoErrors();
         demo = runtime.Find("Demo")->GetComponent<AreasDemo>();
         ell = runtime.Find("Areas/L")->GetComponent<TiledAreaBase>();
         square = runtime.Find("Areas/Square")->GetComponent<TiledAreaBase>();
     }
-    ~AreasDemoTest() override {
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            runtime.Step(1.0f / 60.0f);
-    }
     static std::shared_ptr<Mesh> Shown(TiledAreaBase* area) { return area->Filter()->SharedMesh(); }
     static size_t QuadCount(TiledAreaBase* area) { return Shown(area) ? Shown(area)->Triangles(0).size() / 6 : 0; }
 
-    ResourceLoader content{TOWN_CONTENT_DIR};
-    ResourceScope scope{content};
-    Runtime runtime;
-    SceneDrawer drawer;
-    DrawList list;
-    SceneLoader loader;
-    LogCapture log;
     AreasDemo* demo = nullptr;
     TiledAreaBase* ell = nullptr;
     TiledAreaBase* square = nullptr;
@@ -101,7 +80,7 @@ TEST_F(AreasDemoTest, TheButtonFadesEveryAreaToItsNextShape) {
 
 TEST_F(AreasDemoTest, TheDemoMatchesTheCommittedPicture) {
     Frames(2);
-    Image shot = ShootOffscreen(list, kWidth, kHeight);
+    Image shot = Shoot();
     ASSERT_EQ(shot.Width(), kWidth);
     ExpectMatchesGolden(shot, kGolden, "golden_areas");
 }

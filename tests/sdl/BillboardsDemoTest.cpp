@@ -17,7 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/UIImage.h"
-#include "tests/support/GoldenPicture.h"
+#include "tests/support/DemoScene.h"
 #include "visuals/Billboard.h"
 #include "visuals/Materials.h"
 
@@ -25,37 +25,18 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
 const std::string kGolden = TOWN_FIXTURES_DIR "/render/golden_billboards.png";
 
 // The billboards demo, drawn by the software renderer at half the phone's size.
-class BillboardsDemoTest : public ::testing::Test {
+class BillboardsDemoTest : public testsupport::DemoScene {
 protected:
     BillboardsDemoTest() {
-        Screen::SetSize(kWidth, kHeight);
-        Input::Reset();
-        FrameStages::Install(runtime, &drawer, &list);
-        EXPECT_FALSE(loader.LoadScene("scenes/billboards.json").empty());
-        // The interface draws once its canvas has been laid out over the first frames.
-        for (int i = 0; i < 12; ++i)
-            runtime.Step(1.0f / 60.0f);
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    }
-    ~BillboardsDemoTest() override {
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        Load("billboards", 12);
+        ExpectNoErrors();
     }
     static bool Near(const Quaternion& a, const Quaternion& b) {
         return 1.0f - std::abs(Quaternion::Dot(a, b)) < 1e-5f;
     }
-
-    ResourceLoader content{TOWN_CONTENT_DIR};
-    ResourceScope scope{content};
-    Runtime runtime;
-    SceneDrawer drawer;
-    DrawList list;
-    SceneLoader loader;
-    LogCapture log;
 };
 
 TEST_F(BillboardsDemoTest, TreesFaceTheCameraMirroredByPlaceOrScaleAndTheLooksComeFromTheTable) {
@@ -97,7 +78,7 @@ TEST_F(BillboardsDemoTest, TreesFaceTheCameraMirroredByPlaceOrScaleAndTheLooksCo
 }
 
 TEST_F(BillboardsDemoTest, MatchesTheCommittedPicture) {
-    ExpectMatchesGolden(ShootOffscreen(list, kWidth, kHeight), kGolden, "golden_billboards");
+    ExpectMatchesGolden(Shoot(), kGolden, "golden_billboards");
 }
 
 }  // namespace

@@ -17,39 +17,25 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/time/Random.h"
+#include "tests/support/DemoScene.h"
 #include "tests/support/EffectSpawns.h"
-#include "tests/support/GoldenPicture.h"
 #include "visuals/AttractedParticles.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
 const std::string kGolden = TOWN_FIXTURES_DIR "/render/golden_effects.png";
 
 // The effects demo, drawn by the software renderer at half the phone's size, with a seeded random source; the
 // player taps a house as the pointer does.
-class EffectsDemoTest : public ::testing::Test {
+class EffectsDemoTest : public testsupport::DemoScene {
 protected:
-    EffectsDemoTest() {
-        Screen::SetSize(kWidth, kHeight);
-        Input::Reset();
+    EffectsDemoTest() : DemoScene(41) {
         AttractedParticles::particleCount = 0;
-        FrameStages::Install(runtime, &drawer, &list);
-        EXPECT_FALSE(loader.LoadScene("scenes/effects.json").empty());
-        Frames(12);
-        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        Load("effects", 12);
+        ExpectNoErrors();
         demo = runtime.Find("Demo")->GetComponent<EffectsDemo>();
-    }
-    ~EffectsDemoTest() override {
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            runtime.Step(1.0f / 60.0f);
     }
     void Tap(const std::string& house) {
         Object* object = runtime.Find("Houses/" + house);
@@ -62,15 +48,6 @@ protected:
     }
     Object* Coin() const { return runtime.Find("GUI/Coin"); }
 
-    SeededRandom random{41};
-    RandomScope randomScope{random};
-    ResourceLoader content{TOWN_CONTENT_DIR};
-    ResourceScope scope{content};
-    Runtime runtime;
-    SceneDrawer drawer;
-    DrawList list;
-    SceneLoader loader;
-    LogCapture log;
     EffectsDemo* demo = nullptr;
 };
 
@@ -115,7 +92,7 @@ TEST_F(EffectsDemoTest, CoinsHalfWayToTheIconMatchTheCommittedPicture) {
     Tap("Mill");
     Tap("Barn");
     Frames(28);
-    Image shot = ShootOffscreen(list, kWidth, kHeight);
+    Image shot = Shoot();
     ASSERT_EQ(shot.Width(), kWidth);
     ExpectMatchesGolden(shot, kGolden, "golden_effects");
 }

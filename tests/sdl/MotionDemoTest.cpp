@@ -17,7 +17,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/time/Random.h"
-#include "tests/support/GoldenPicture.h"
+#include "tests/support/DemoScene.h"
 #include "visuals/MobPrefabPool.h"
 #include "visuals/ObjectParticle.h"
 #include "visuals/PrefabSpawner.h"
@@ -27,40 +27,14 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kGolden = TOWN_FIXTURES_DIR "/render/golden_motion.png";
 
 // The motion demo (`./town play --scene motion`), stepped at 60 frames a second with a seeded random source and
 // drawn by the software renderer at half the phone's size.
-class MotionDemoTest : public ::testing::Test {
+class MotionDemoTest : public testsupport::DemoScene {
 protected:
-    MotionDemoTest() {
-        Screen::SetSize(kWidth, kHeight);
-        Input::Reset();
-        FrameStages::Install(runtime, &drawer, &list);
-        EXPECT_FALSE(loader.LoadScene("scenes/motion.json").empty());
-    }
-    ~MotionDemoTest() override {
-        Input::Reset();
-        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-    }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            runtime.Step(kFrame);
-    }
+    MotionDemoTest() : DemoScene(23) { Load("motion"); }
     Object* Find(const std::string& path) const { return runtime.Find(path); }
-
-    SeededRandom random{23};
-    RandomScope randomScope{random};
-    ResourceLoader content{TOWN_CONTENT_DIR};
-    ResourceScope scope{content};
-    Runtime runtime;
-    SceneDrawer drawer;
-    DrawList list;
-    SceneLoader loader;
-    LogCapture log;
 };
 
 TEST_F(MotionDemoTest, EverythingMovesAsAuthoredAndComesToRest) {
@@ -123,7 +97,7 @@ TEST_F(MotionDemoTest, ASwipeDrawsTheTrailAfterItsFirstSteps) {
 
 TEST_F(MotionDemoTest, HalfASecondInMatchesTheCommittedPicture) {
     Frames(36);
-    Image shot = ShootOffscreen(list, kWidth, kHeight);
+    Image shot = Shoot();
     ASSERT_EQ(shot.Width(), kWidth);
     ExpectMatchesGolden(shot, kGolden, "golden_motion");
 }
