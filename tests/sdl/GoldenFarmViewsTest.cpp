@@ -32,12 +32,16 @@ protected:
             return dynamic_cast<EntityFarm*>(entity.Get());
         return nullptr;
     }
-    // The views' decorations are read in the background. Frames run only once every read is done, so the effects
-    // of the purchases stand at the same frame in the picture however long the reads took.
+    // The views' decorations are read in the background, and a frame lands every read done by then. Each frame
+    // runs only once every read is done, so the effects of the purchases stand at the same frame in the picture
+    // however long the reads took.
+    static void AwaitReads() {
+        for (int wait = 0; wait < 5000 && EntityFarmView::LoadsReading() > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     void Settle() {
         for (int i = 0; i < 500 && EntityFarmView::LoadsRunning() > 0; ++i) {
-            for (int wait = 0; wait < 5000 && EntityFarmView::LoadsReading() > 0; ++wait)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            AwaitReads();
             Frames(1);
         }
         Frames(20);
@@ -62,6 +66,7 @@ TEST_F(GoldenFarmViewsTest, TheFarmViewsInTheNormalTheUpgradeAndTheMarketMode) {
     ASSERT_TRUE(orchard->Buy());
     orchard->SetRecipe(kPear);
     ASSERT_NE(EntityMarket::Instance(), nullptr) << "the starting town's market values the candies";
+    AwaitReads();
     Ticks(5);
     Settle();
     Expect("golden_farm_views_normal");

@@ -612,13 +612,17 @@ void EntityFarmView::PollLoads() {
     const int64_t frame = engine::FrameTime::Current().FrameCount();
     if (frame == polledFrame_) return;
     polledFrame_ = frame;
-    for (size_t i = 0; i < loads_.size();) {
+    // Loads started while this poll lands others wait for the next frame, even when their read is already done:
+    // a decoration then shows a set number of frames after it was asked for, however fast the disk.
+    size_t pending = loads_.size();
+    for (size_t i = 0; i < pending;) {
         if (!loads_[i].request.Done()) {
             ++i;
             continue;
         }
         Load done = std::move(loads_[i]);
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+        --pending;
         engine::Object* templ = done.request.Result();
         EntityFarmView* view = done.view.Get();
         // Only the view that asked, still showing a farm and still wanting this very load, gets the result.
