@@ -170,7 +170,6 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     runtime_->NumberAppended(*this);
     ++runtime_->reparentCount_;
     transform_.stale_ = false;
-    ++Transform::changes_;
     transform_.MarkStale();
     if (keepWorldPlacement) {
         transform_.SetPosition(position);

@@ -1,7 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include <cstring>
-
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -41,20 +39,17 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
-    if (std::memcmp(&p, &localPosition_, sizeof p) != 0) ++changes_;
     localPosition_ = p;
     MarkStale();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     const Quaternion normalized = q.Normalized();
-    if (std::memcmp(&normalized, &localRotation_, sizeof normalized) != 0) ++changes_;
     localRotation_ = normalized;
     MarkStale();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
-    if (std::memcmp(&s, &localScale_, sizeof s) != 0) ++changes_;
     localScale_ = s;
     MarkStale();
 }

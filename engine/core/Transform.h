@@ -61,10 +61,6 @@ public:
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
     void LookAt(Vector3 target, Vector3 up = Vector3::Up());
 
-    // Moves whenever any transform of the process changes (its own place, turn or scale, by a value that differs
-    // from the one it had, or its parent), so that what was worked out from transforms knows when it still holds.
-    static uint64_t ChangeCount() { return changes_; }
-
 private:
     friend class Object;
     void MarkStale();
@@ -79,7 +75,6 @@ private:
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_;
     mutable bool stale_ = true;
-    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -103,67 +103,6 @@ TEST_F(SceneObjectTest, TranslateMovesRootsAndChildrenAlike) {
     ExpectNear(rider->GetTransform().Position(), {2, 3, 2});
 }
 
-// The count of transform changes moves with every new place, turn, scale or parent, and not with a write of the
-// value already there, which is what lets a still scene skip work that depends on transforms.
-TEST_F(SceneObjectTest, TheTransformChangeCountMovesOnlyWithARealChange) {
-    Object* parent = Object::Create("parent");
-    Object* child = Object::Create("child");
-    Transform& t = child->GetTransform();
-    t.SetLocalPosition({1, 2, 3});
-    t.SetLocalRotation(Quaternion::Euler(10, 20, 30));
-    t.SetLocalScale({2, 2, 2});
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        bool counts;
-    };
-    const Case cases[] = {
-        {"the same place",
-         [&] {
-             t.SetLocalPosition({1, 2, 3});
-         },
-         false},
-        {"the same turn", [&] { t.SetLocalRotation(Quaternion::Euler(10, 20, 30)); }, false},
-        {"the same scale",
-         [&] {
-             t.SetLocalScale({2, 2, 2});
-         },
-         false},
-        {"a new place",
-         [&] {
-             t.SetLocalPosition({0, 2, 4});
-         },
-         true},
-        {"minus zero for zero",
-         [&] {
-             t.SetLocalPosition({-0.0f, 2, 4});
-         },
-         true},
-        {"a new turn",
-         [&] {
-             t.Rotate({0, 5, 0});
-         },
-         true},
-        {"a new scale",
-         [&] {
-             t.SetLocalScale({-2, 2, 2});
-         },
-         true},
-        {"a new parent", [&] { child->SetParent(parent, false); }, true},
-        {"the parent moved",
-         [&] {
-             parent->GetTransform().Translate({1, 0, 0});
-         },
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const uint64_t before = Transform::ChangeCount();
-        c.change();
-        EXPECT_EQ(Transform::ChangeCount() != before, c.counts);
-    }
-}
-
 TEST_F(SceneObjectTest, CannotBecomeItsOwnDescendant) {
     LogCapture log;
     Object* a = Object::Create("a");
