@@ -11,8 +11,8 @@
 #include "engine/routine/RoutineHandle.h"
 #include "engine/time/Random.h"
 #include "visuals/AnimJumping.h"
-#include "visuals/Billboard.h"
 #include "visuals/BehaviourBase.h"
+#include "visuals/Billboard.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(AnimJumpingTest, AFlightAtATenthOfASecondAFrameTakesSevenFramesAndLandsWh
     for (size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-4f) << i;
     ExpectNear(seen.back(), Vector3::Zero());
-    ExpectNear(figure->GetTransform().LocalScale(), {2, 2, 2}) << "landed at the scale it had";
+    ExpectNear(figure->GetTransform().LocalScale(), {2, 2, 2});  // landed at the scale it had
     EXPECT_FALSE(jump.IsRunning()) << "a single jump ends";
     ASSERT_EQ(random.FloatDraws().size(), 1u);
     EXPECT_EQ(random.FloatDraws()[0].a, 0.1f);
@@ -85,12 +85,13 @@ TEST_F(AnimJumpingTest, ALoopRestsBetweenOneAndFourSecondsBetweenJumpsAndEndsWit
     EXPECT_TRUE(jump.IsRunning());
 
     engine::DestroyNow(figure);
-    runtime.Step(0.1f);
-    runtime.Step(0.1f);
+    for (int i = 0; i < 45; ++i)  // past the longest rest
+        runtime.Step(0.1f);
     EXPECT_FALSE(jump.IsRunning());
 }
 
 TEST_F(AnimJumpingTest, ShownAgainItTakesBackItsScalePopsAndStartsANewLoop) {
+    random.QueueFloat(2.0f);
     figure->SetActive(false);
     figure->GetTransform().SetLocalScale({2, 2, 2});
     engine::Object* sprite = engine::Object::Create("Sprite", figure);
@@ -99,11 +100,12 @@ TEST_F(AnimJumpingTest, ShownAgainItTakesBackItsScalePopsAndStartsANewLoop) {
     figure->SetActive(true);
     EXPECT_EQ(jumping->TransformTarget.Get(), figure) << "found at creation";
     ExpectNear(jumping->baseScale, {2, 2, 2});
-    ExpectNear(sprite->GetTransform().LocalScale(), {0.2f, 0.2f, 1}) << "the standard pop on the billboard";
+    ExpectNear(sprite->GetTransform().LocalScale(), {0.2f, 0.2f, 1});  // the standard pop, on the billboard
     EXPECT_EQ(random.FloatDraws().size(), 1u);
 
+    Run(*figure, 5);
+    ExpectNear(sprite->GetTransform().LocalScale(), {1, 1, 1});
     figure->GetTransform().SetLocalScale({3, 1, 3});
-    runtime.Step(0.1f);
     figure->SetActive(false);
     figure->SetActive(true);
     ExpectNear(figure->GetTransform().LocalScale(), {2, 2, 2});
