@@ -33,21 +33,15 @@ void AnimatableSortingOrder::Awake() {
 
 void AnimatableSortingOrder::OnEnable() {
     StopAllRoutines();
-    if (sr) StartRoutine(ApplyToRenderer());
-    if (sg) StartRoutine(ApplyToGroup());
+    if (sr) StartRoutine(Apply(sr));
+    if (sg) StartRoutine(Apply(sg));
 }
 
-engine::Routine AnimatableSortingOrder::ApplyToRenderer() {
-    // A renderer destroyed under it ends only this routine.
-    while (engine::Renderer* renderer = sr.Get()) {
-        renderer->SetSortingOrder(Order());
-        co_await Waiter();
-    }
-}
-
-engine::Routine AnimatableSortingOrder::ApplyToGroup() {
-    while (engine::SortingGroup* group = sg.Get()) {
-        group->SetSortingOrder(Order());
+template <class Ordered>
+engine::Routine AnimatableSortingOrder::Apply(engine::Ref<Ordered> target) {
+    // One destroyed under it ends only its own routine.
+    while (Ordered* ordered = target.Get()) {
+        ordered->SetSortingOrder(Order());
         co_await Waiter();
     }
 }

@@ -32,8 +32,9 @@ protected:
     void OnEnable() override;
 
 private:
-    engine::Routine ApplyToRenderer();
-    engine::Routine ApplyToGroup();
+    // Writes the order to the renderer or the group until it is gone.
+    template <class Ordered>
+    engine::Routine Apply(engine::Ref<Ordered> target);
     // The order written: sortingLayer truncated toward zero.
     int Order() const;
     // One wait serves every instance.

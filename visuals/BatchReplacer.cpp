@@ -6,7 +6,6 @@
 #include "engine/routine/Wait.h"
 #include "visuals/BatchPops.h"
 #include "visuals/Billboard.h"
-#include "visuals/PopOnEnable.h"
 #include "visuals/TweenScaleMulti.h"
 
 REGISTER_CLASS(BatchReplacer, BatchAnimatorBase)
@@ -21,7 +20,8 @@ void BatchReplacer::Describe(engine::ClassBuilder<BatchReplacer>& c) {
 
 TweenScaleMulti* BatchReplacer::DoScaling(engine::Transform* target, float time,
                                           const std::vector<engine::Vector2>& sizes) {
-    return PopOnEnable::DoScaling(target, time, sizes);
+    if (!target) return nullptr;
+    return BatchPops::Scale(*target, target->Owner().GetComponentInChildren<Billboard>(), time, sizes);
 }
 
 void BatchReplacer::BuildSteps() {

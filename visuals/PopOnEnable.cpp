@@ -31,15 +31,10 @@ TweenScaleMulti* PopOnEnable::DoScaling(engine::Transform* target) {
 }
 
 TweenScaleMulti* PopOnEnable::DoScaling(engine::Transform* target, float time, const std::vector<Vector2>& sizes) {
-    if (!target) return nullptr;
-    return DoScaling(target, target->Owner().GetComponentInChildren<Billboard>(), time, sizes);
-}
-
-TweenScaleMulti* PopOnEnable::DoScaling(engine::Transform* target, Billboard* billboard, float time,
-                                        const std::vector<Vector2>& sizes) {
     if (!target || sizes.empty()) return nullptr;
     // The billboard mirrors its sprite through the sign of its scale and turns it to the camera, so only the
     // size it has there is kept and the depth, which nobody sees, is left at one.
+    Billboard* billboard = target->Owner().GetComponentInChildren<Billboard>();
     engine::Object& animated = billboard ? billboard->Owner() : target->Owner();
     const Vector3 baseScale = billboard ? ExtensionsVectors::Abs(animated.GetTransform().LocalScale()) : Vector3::One();
     std::vector<Vector3> stages;

@@ -11,7 +11,6 @@ namespace engine {
 class Object;
 class Transform;
 }  // namespace engine
-class Billboard;
 class TweenScaleMulti;
 
 // Gives its object a short squash-and-stretch pop each time it shows; the static DoScaling pops any transform.
@@ -27,10 +26,6 @@ public:
     // camera pops on its billboard's object, around the size it has there and flat in depth; anything else pops
     // around scale one.
     static TweenScaleMulti* DoScaling(engine::Transform* target, float time, const std::vector<engine::Vector2>& sizes);
-    // The same with the billboard looked up beforehand (none: the target pops as a plain object), for a caller
-    // that looks before it shows the target.
-    static TweenScaleMulti* DoScaling(engine::Transform* target, Billboard* billboard, float time,
-                                      const std::vector<engine::Vector2>& sizes);
 
     static void Describe(engine::ClassBuilder<PopOnEnable>& c);
 
