@@ -81,12 +81,12 @@ protected:
     }
 
     void Frame() {
-        BatchTest::Frame();
         ++frame;
+        BatchTest::Frame();
     }
 
     Object* row = Object::Create("Row");
-    int frame = 0;  // 0 until the first frame after Show
+    int frame = 0;  // the frame under way; 0 before the first after Show
     std::vector<int> finishedAt;
 };
 
@@ -206,7 +206,7 @@ TEST_F(BatchReplacerTest, StepsMatchEachOldChildToTheFirstRemainingNewOneAtTheSa
     };
     const Case cases[] = {
         {"at a squared distance of 0.02", {{0, 0, 0}}, {{0.125f, kEdge, 0}}, {"swap o0 n0"}},
-        {"just beyond it", {{0, 0, 0}}, {{0.125f, 0x1.0eecc8p-4f, 0}}, {"out o0", "in n0"}},
+        {"just beyond it", {{0, 0, 0}}, {{0.125f, 0x1.0eeccap-4f, 0}}, {"out o0", "in n0"}},
         {"the first old child wins", {{0, 0, 0}, {0.05f, 0, 0}}, {{0.02f, 0, 0}}, {"swap o0 n0", "out o1"}},
         {"the rest pop in in child order",
          {{0, 0, 0}},
