@@ -173,9 +173,11 @@ int Animator::LayerWith(int32_t stateHash, int layer) const {
 
 void Animator::Play(int32_t stateHash, int layer, float normalizedTime) {
     if (!Touch() || layers_.empty()) return;
-    const int l = LayerWith(stateHash, layer);
-    if (l < 0) return;
-    const int state = controller_->layers[l].StateIndex(stateHash);
+    const int l = stateHash == kCurrentState ? std::max(layer, 0) : LayerWith(stateHash, layer);
+    if (l < 0 || l >= static_cast<int>(layers_.size())) return;
+    const int state =
+        stateHash == kCurrentState ? layers_[l].current.state : controller_->layers[l].StateIndex(stateHash);
+    if (state < 0) return;
     if (normalizedTime == KeepTime) {
         LayerRun& run = layers_[l];
         if (run.next.state < 0 && run.current.state == state) return;

@@ -88,7 +88,11 @@ public:
     bool HasState(int layer, int32_t stateHash) const;
     // The time Play takes when none is given: a state already playing goes on where it is, any other starts.
     static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
-    // Enters the state at once at the normalised time (a layer below 0: the first layer that has the state).
+    // The hash that names the layer's current state (the empty name's hash): Play(kCurrentState, layer, t) moves
+    // the state the layer plays to another time.
+    static constexpr int32_t kCurrentState = 0;
+    // Enters the state at once at the normalised time (a layer below 0: the first layer that has the state; for
+    // kCurrentState, the first layer).
     // Without a time, a state the layer already plays, or is blending into, goes on from where it is, so that
     // callers that name the state on every step (a walk while moving) do not hold it at its first pose.
     void Play(int32_t stateHash, int layer = -1, float normalizedTime = KeepTime);

@@ -190,6 +190,16 @@ TEST_F(AnimatorTest, PlayWithoutATimeLetsAStateAlreadyPlayingGoOn) {
     EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.0f);
 }
 
+TEST_F(AnimatorTest, TheCurrentStateHashMovesWhatALayerPlaysToAnotherTime) {
+    Animator* a = Make();
+    a->Play("Wave", 0, 0.25f);
+    a->Play(Animator::kCurrentState, 0, 0.75f);
+    EXPECT_TRUE(In(a, "Wave"));
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.75f);
+    a->Play(Animator::kCurrentState, 5, 0.5f);  // no such layer
+    EXPECT_FLOAT_EQ(a->CurrentState(0).normalizedTime, 0.75f);
+}
+
 TEST_F(AnimatorTest, ACrossFadeInFixedSecondsReportsTheNextStateUntilItEnds) {
     Animator* a = Make();
     runtime.Step(0.5f);  // Idle at x = 0.5

@@ -178,6 +178,18 @@ TEST_F(DemoWindowTest, TheAreasDemoShowsItsGroundAreasInAWindow) {
     EXPECT_LT(grass[2], 150);
 }
 
+// The draw-order demo in a window: the building's door, listed before its wall, draws in front of it.
+TEST_F(DemoWindowTest, TheSortingDemoDrawsTheBuildingsDoorOverItsWallInAWindow) {
+    auto picture = LastFrame("sorting");
+    ASSERT_TRUE(picture);
+    const uint8_t* wall = picture->At(145, 150);
+    EXPECT_GT(wall[0], 190);
+    EXPECT_GT(wall[1], 160);
+    const uint8_t* door = picture->At(180, 150);
+    EXPECT_LT(door[0], 150);
+    EXPECT_LT(door[1], 100);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
