@@ -684,6 +684,7 @@ engine::Routine TentGenerator::animateClose(std::function<void()> onOpen, engine
         }
         found->second.push_back(part);
     }
+    std::vector<engine::Ref<engine::Object>> groupObjects;
     for (const auto& [order, members] : groups) {
         if (order < -1) continue;
         Vector3 centre;
@@ -694,6 +695,7 @@ engine::Routine TentGenerator::animateClose(std::function<void()> onOpen, engine
         group->SetParent(target, false);
         group->GetTransform().SetPosition(centre);
         group->AddComponent<engine::SortingGroup>()->SetSortingOrder(order);
+        groupObjects.emplace_back(group);
         for (engine::Object* member : members)
             member->SetParent(group, true);
     }
@@ -726,6 +728,16 @@ engine::Routine TentGenerator::animateClose(std::function<void()> onOpen, engine
             engine::Destroy(part);
     }
     co_await StartRoutine(WaitForDust());
+    // The groups stand outside the tent: once their parts have faded they go too, rather than stay for good.
+    const auto fading = [this] {
+        return std::any_of(Parts.begin(), Parts.end(),
+                           [](const engine::Ref<engine::Object>& part) { return part.Get() != nullptr; });
+    };
+    while (fading())
+        co_await engine::Wait::NextFrame();
+    for (const engine::Ref<engine::Object>& group : groupObjects) {
+        if (engine::Object* object = group.Get()) engine::Destroy(object);
+    }
     engine::Destroy(&Owner());
 }
 

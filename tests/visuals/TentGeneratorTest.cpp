@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/DataObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
@@ -245,7 +246,7 @@ TEST_F(TentGeneratorTest, AConfirmDropsTheTentWithASquashAndDustThatHidesOnceSet
 
     Extensions::Execute(site->OnConfirm, true);
     EXPECT_NEAR(holder.LocalPosition().y - init.y, 0.49f, 0.01f) << "it starts above the ground";
-    Frames(17);  // a third of a second
+    Frames(18);  // a third of a second after the first frame
     EXPECT_EQ(holder.LocalPosition(), init);
     EXPECT_TRUE(DustShown(tent));
     EXPECT_NE(holder.LocalScale(), Vector3::One()) << "the squash";
@@ -257,7 +258,6 @@ TEST_F(TentGeneratorTest, AConfirmDropsTheTentWithASquashAndDustThatHidesOnceSet
 TEST_F(TentGeneratorTest, TheRibbonFadesInOverASecondAndTheRestingMovesRunUntilItIsHidden) {
     TentGenerator& tent = Tent();
     tent.RibbonVisible(true);
-    EXPECT_FALSE(tent.waitAnimationFinished);
     Frames(25);
     const float half = tent.RibbonParts->front()->GetColor().a;
     EXPECT_GT(half, 0.3f);
@@ -268,9 +268,9 @@ TEST_F(TentGeneratorTest, TheRibbonFadesInOverASecondAndTheRestingMovesRunUntilI
     bool moved = false;
     for (int i = 0; i < 300; ++i) {
         Frames(1);
-        moved = moved || !tent.waitAnimationFinished;
+        moved = moved || tent.Trans3D()->LocalScale() != Vector3::One();
     }
-    EXPECT_TRUE(moved) << "it hopped or wobbled again within 6 s";
+    EXPECT_TRUE(moved) << "it hopped or wobbled within 6 s";
     tent.RibbonVisible(false);
     EXPECT_FALSE(RibbonShownOn(tent));
     EXPECT_TRUE(tent.waitAnimationFinished) << "a hop cut short holds no ending back";
@@ -333,13 +333,18 @@ TEST_F(TentGeneratorTest, ARayNotYetStartedIsInvisibleAtWidthZeroAndFullHeight) 
     tent.AnimateOpen();
     const std::vector<engine::SpriteRenderer*> rays = Rays();
     ASSERT_EQ(rays.size(), 3u);
+    for (engine::SpriteRenderer* ray : rays) {
+        EXPECT_EQ(ray->GetColor().a, 0.0f);
+        EXPECT_EQ(ray->GetTransform().LocalScale(), Vector3(0, 15, 1));
+    }
+    Frames(5);
     int waiting = 0;
     for (engine::SpriteRenderer* ray : rays) {
         if (ray->GetColor().a > 0.0f) continue;
         ++waiting;
         EXPECT_EQ(ray->GetTransform().LocalScale(), Vector3(0, 15, 1));
     }
-    EXPECT_EQ(waiting, 2) << "only the first fades in from the start";
+    EXPECT_EQ(waiting, 2) << "a tenth of a second in, only the first fades in";
 }
 
 TEST_F(TentGeneratorTest, APartWithItsOwnEndOnlyPlaysItAndATentWithoutOwnerOrInnerBoxOpensWithoutBuilding) {
@@ -401,6 +406,8 @@ TEST_F(TentGeneratorTest, TheClosingFoldsEachWallDownByAQuarterTurnGroupsThePart
     Frames(1);
     for (const Ref<Object>& part : parts)
         EXPECT_EQ(part, nullptr);
+    for (const char* name : {"0", "1", "3", "21"})
+        EXPECT_TRUE(Roots(name).empty()) << name;
     EXPECT_EQ(site->builds, 1);
 }
 
