@@ -182,7 +182,7 @@ TEST_F(DemoWindowTest, TheAreasDemoShowsItsGroundAreasInAWindow) {
 TEST_F(DemoWindowTest, TheTentDemoShowsItsTentInAWindow) {
     auto picture = LastFrame("tent");
     ASSERT_TRUE(picture);
-    const uint8_t* wall = picture->At(WALLX, WALLY);
+    const uint8_t* wall = picture->At(200, 380);
     EXPECT_GT(wall[0], 180);
     EXPECT_LT(wall[1], 130);
 }

@@ -147,7 +147,7 @@ TEST_F(TentGeneratorTest, AWallHasTheNearerOfHalfItsCellsAndItsLengthOverTheHeig
     };
     const Case cases[] = {
         {1, 1, 1},  {2, 1, 1}, {3, 1, 1},  {6, 2, 3},   {10, 4, 2},  // 2.5 goes to the even 2
-        {14, 4, 6},                                                  // 3.5 goes to the even 4, under 7
+        {14, 4, 4},                                                  // 3.5 goes to the even 4, under 7
         {6, 0, 3},  {1, 0, 1}, {6, -1, 1}, {6, 100, 1},              // flat and upside-down tents
     };
     for (const Case& c : cases)
