@@ -8,6 +8,7 @@
 #include "JobQueueFixture.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Random.h"
 #include "entities/buildings/EntityBuilder.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "foundation/EntityBuildData.h"
@@ -123,6 +124,25 @@ protected:
         return found;
     }
     static std::vector<EntityBuilder*> Sites() { return Own().GetEntities<EntityBuilder>(); }
+    // Whether the tent shows its ribbon: none before one was made.
+    static bool RibbonShown(const TentGenerator& tent) {
+        if (!tent.RibbonParts || tent.RibbonParts->empty()) return false;
+        for (const auto& part : *tent.RibbonParts) {
+            if (!part || !part->Owner().ActiveSelf()) return false;
+        }
+        return true;
+    }
+    // Frames of 0.02 s until the object has gone; false when it still stands after `limit` of them.
+    bool FramesUntilGone(const engine::Ref<engine::Object>& object, int limit = 600) {
+        for (int i = 0; i < limit && object; ++i)
+            Frames(1);
+        return !object;
+    }
 
     std::vector<std::string> events;
+
+private:
+    // The tents' hops, rays and debris draw from it.
+    engine::SeededRandom random_{45};
+    engine::RandomScope randomScope_{random_};
 };

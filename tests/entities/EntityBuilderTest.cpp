@@ -119,20 +119,23 @@ TEST_F(EntityBuilderTest, AConfirmedSiteBuildsForItsTimeUnderTheTentAndIsThenCom
     EXPECT_FALSE(site->IsComplete());
     ASSERT_NE(site->tentView, nullptr);
     TentGenerator* tent = site->tentView.Get();
-    EXPECT_EQ(tent->PutUpCount(), 1);
-    EXPECT_FALSE(tent->RibbonVisible());
+    ASSERT_NE(tent->Trans3D(), nullptr);
+    const float dropping = tent->Trans3D()->LocalPosition().y;
+    Frames(17);
+    EXPECT_NEAR(dropping - tent->Trans3D()->LocalPosition().y, 0.49f, 0.01f) << "the tent dropped in";
+    EXPECT_FALSE(RibbonShown(*tent));
     EXPECT_EQ(tent->Size(), engine::Vector3(2, 2, 2));
 
     Pass(59);
     EXPECT_EQ(site->CurrentEntityState(), EntityState::PRODUCE);
     Tap(site);
-    EXPECT_FALSE(tent->IsOpening()) << "a tap before the end does nothing";
+    EXPECT_FALSE(tent->isAnimated) << "a tap before the end does nothing";
     EXPECT_EQ(testsupport::OpenDialog(), nullptr);
 
     Pass(1);
     EXPECT_EQ(site->CurrentEntityState(), EntityState::IDLE);
     EXPECT_TRUE(site->IsComplete());
-    EXPECT_TRUE(tent->RibbonVisible());
+    EXPECT_TRUE(RibbonShown(*tent));
     EXPECT_EQ(events, (Strings{"confirm"}));
 }
 
@@ -165,12 +168,10 @@ TEST_F(EntityBuilderTest, ACompleteSiteUnpacksThroughTheTentIntoTheBuildingWithT
     EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     TentGenerator* tent = site->tentView.Get();
     ASSERT_NE(tent, nullptr);
-    EXPECT_TRUE(tent->IsOpening());
+    EXPECT_TRUE(tent->isAnimated);
     EXPECT_EQ(events, (Strings{"confirm", "unpack"}));
     engine::Ref<engine::Object> tentObject = &tent->Owner();
-    tent->FinishOpening();
-
-    EXPECT_EQ(tentObject, nullptr) << "the tent leaves the scene";
+    EXPECT_TRUE(FramesUntilGone(tentObject)) << "the tent leaves the scene";
     EXPECT_TRUE(Sites().empty());
     ASSERT_EQ(Workshops().size(), 1u);
     EntityBase* workshop = Workshops().front();
@@ -213,16 +214,16 @@ TEST_F(EntityBuilderTest, AFinishingPriceShowsTheBubbleAndPayingForItUnpacks) {
     const auto* complete = dynamic_cast<const UIDialogButton::Data*>(dialog->elements[2].get());
     ASSERT_NE(complete, nullptr);
     EXPECT_EQ(complete->Text, "Complete");
-    EXPECT_FALSE(site->tentView->IsOpening()) << "nothing opens before the price is paid";
+    EXPECT_FALSE(site->tentView->isAnimated) << "nothing opens before the price is paid";
     Give(kCoin, 20);
     Give(kPlank, 2);
     testsupport::PressDialogButton(testsupport::OpenDialog()->buttons.size() - 1);
 
     EXPECT_EQ(Owned(kCoin), 0);
     EXPECT_EQ(Owned(kPlank), 0);
-    EXPECT_TRUE(site->tentView->IsOpening());
+    ASSERT_TRUE(site->tentView->isAnimated);
     EXPECT_EQ(Bubbles::Get(site->BubbleNode(), "wip"), nullptr);
-    site->tentView->FinishOpening();
+    EXPECT_TRUE(FramesUntilGone(&site->tentView->Owner()));
     EXPECT_EQ(Workshops().size(), 1u);
 }
 
@@ -377,11 +378,11 @@ TEST_F(EntityBuilderTest, ATentBuiltAgainLeavesOneTapHandlerAndOnlyTheLiveTentLi
     EXPECT_EQ(site->OnFinalClick.Count(), 2u) << "the site's own unpack event and the live tent";
     EXPECT_EQ(site->OnConfirm.Count(), 1u);
     ASSERT_NE(site->tentView, nullptr);
-    EXPECT_TRUE(site->tentView->RibbonVisible());
+    EXPECT_TRUE(RibbonShown(*site->tentView));
 
     Tap(site);
     EXPECT_EQ(events, (Strings{"confirm", "unpack"}));
-    EXPECT_TRUE(site->tentView->IsOpening());
+    EXPECT_TRUE(site->tentView->isAnimated);
 }
 
 }  // namespace

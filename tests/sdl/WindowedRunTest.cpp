@@ -190,6 +190,15 @@ TEST_F(DemoWindowTest, TheSortingDemoDrawsTheBuildingsDoorOverItsWallInAWindow) 
     EXPECT_LT(door[1], 100);
 }
 
+// The tent demo in a window: the construction tent's red walls stand in the middle of the picture of its last frame.
+TEST_F(DemoWindowTest, TheTentDemoShowsItsTentInAWindow) {
+    auto picture = LastFrame("tent");
+    ASSERT_TRUE(picture);
+    const uint8_t* wall = picture->At(200, 380);
+    EXPECT_GT(wall[0], 180);
+    EXPECT_LT(wall[1], 130);
+}
+
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
 // the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
