@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "gui/GUIManager.h"

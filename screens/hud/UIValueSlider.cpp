@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/routine/Wait.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "foundation/DoubleShortenedHelper.h"
