@@ -95,11 +95,12 @@ TEST_F(ValueBarsTest, ADisabledBarResumesOnlyTowardAHigherTarget) {
         bar->Owner().SetActive(true);
         Step(0.05f, 40);
         const double target = c.targetWhileHidden >= 0 ? c.targetWhileHidden : 80;
-        if (c.resumes)
+        if (c.resumes) {
             EXPECT_EQ(TextOf(bar->Count), InvariantNumber::Format(target) + "/100");
-        else
+        } else {
             EXPECT_EQ(bar->valueCurrent, reached);
-        bar->Owner().Destroy();
+        }
+        engine::DestroyNow(&bar->Owner());
     }
 }
 
