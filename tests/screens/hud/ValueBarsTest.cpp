@@ -204,7 +204,9 @@ TEST_F(ValueBarsTest, AGainOverSeveralLevelsRaisesEachLevelUpInOrderThenTheEndOn
         const double fill = Fill(*bar);
         if (log.size() == 1 && fill < lastFill) refilled = true;
         lastFill = fill;
-        if (log.size() == 1) EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        if (log.size() == 1) {
+            EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        }
     }
     EXPECT_TRUE(refilled);
     // Each level-up empties the bar and gives it the next level's maximum; the end comes at the player's own level.
