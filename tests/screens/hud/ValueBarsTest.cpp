@@ -95,11 +95,12 @@ TEST_F(ValueBarsTest, ADisabledBarResumesOnlyTowardAHigherTarget) {
         bar->Owner().SetActive(true);
         Step(0.05f, 40);
         const double target = c.targetWhileHidden >= 0 ? c.targetWhileHidden : 80;
-        if (c.resumes)
+        if (c.resumes) {
             EXPECT_EQ(TextOf(bar->Count), InvariantNumber::Format(target) + "/100");
-        else
+        } else {
             EXPECT_EQ(bar->valueCurrent, reached);
-        bar->Owner().Destroy();
+        }
+        engine::DestroyNow(&bar->Owner());
     }
 }
 
@@ -114,7 +115,7 @@ TEST_F(ValueBarsTest, ATimeBarEmptiesAsTimePassesAndDrawsNothingUnsoundWithoutAM
         bar->Set(c.value, c.max, true);
         EXPECT_FALSE(std::isnan(Fill(*bar)));
         EXPECT_FLOAT_EQ(Fill(*bar), c.fill) << c.max;
-        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f)) << c.max;
+        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(static_cast<float>(c.value))) << c.max;
     }
     bar->Set(15.9, 60, true);
     EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f));
@@ -203,7 +204,9 @@ TEST_F(ValueBarsTest, AGainOverSeveralLevelsRaisesEachLevelUpInOrderThenTheEndOn
         const double fill = Fill(*bar);
         if (log.size() == 1 && fill < lastFill) refilled = true;
         lastFill = fill;
-        if (log.size() == 1) EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        if (log.size() == 1) {
+            EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        }
     }
     EXPECT_TRUE(refilled);
     // Each level-up empties the bar and gives it the next level's maximum; the end comes at the player's own level.
