@@ -11,6 +11,7 @@
 #include "engine/anim/TweenColor.h"
 #include "engine/anim/TweenScale.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"

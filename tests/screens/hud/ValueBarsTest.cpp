@@ -115,7 +115,7 @@ TEST_F(ValueBarsTest, ATimeBarEmptiesAsTimePassesAndDrawsNothingUnsoundWithoutAM
         bar->Set(c.value, c.max, true);
         EXPECT_FALSE(std::isnan(Fill(*bar)));
         EXPECT_FLOAT_EQ(Fill(*bar), c.fill) << c.max;
-        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f)) << c.max;
+        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(static_cast<float>(c.value))) << c.max;
     }
     bar->Set(15.9, 60, true);
     EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f));
