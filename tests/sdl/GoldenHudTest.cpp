@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "../entities/FarmFixture.h"
 #include "engine/display/Screen.h"
 #include "engine/platform/FrameStages.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "screens/hud/ResourceIndicator.h"
 #include "screens/hud/SoaringText.h"
 #include "screens/hud/UIMessageList.h"
+#include "screens/hud/UIValueSlider.h"
 #include "tests/support/GoldenPicture.h"
 
 namespace {
@@ -37,12 +40,28 @@ protected:
         Frames(20);
     }
 
+    template <class C>
+    C* On(const char* path) {
+        engine::Object* object = runtime->Find(path);
+        return object ? object->GetComponent<C>() : nullptr;
+    }
+
     engine::SceneDrawer drawer;
     engine::DrawList list;
 };
 
 TEST_F(GoldenHudTest, TheHudWithItsCountersTwoMessagesAndAStandingNotice) {
     Settle();
+    for (const auto& [path, value] :
+         {std::pair{"GUI/HUD/Top bar/Coins", 12500.0}, std::pair{"GUI/HUD/Top bar/Gems", 35.0},
+          std::pair{"GUI/HUD/Top bar/Candies", 420.0}}) {
+        auto* counter = On<ResourceIndicator>(path);
+        ASSERT_NE(counter, nullptr) << path;
+        counter->SetValue(value);
+    }
+    auto* bar = On<UIValueSlider>("GUI/HUD/Top bar/Experience");
+    ASSERT_NE(bar, nullptr);
+    bar->Set(60, 200, true);
     UIMessageList::Show("+250 coins", "art/icons/coin");
     UIMessageList::Show("Booster on the apple farm", "art/icons/booster", "art/icons/farm_apple");
     Frames(30);  // the cells' sparkle is over

@@ -35,10 +35,12 @@ protected:
         EXPECT_EQ(Wait(game, 180s), 0);
         return engine::Image::Load(shot);
     }
-    // The HUD's shop button, green at the bottom right.
-    static bool ShopShows(const engine::Image& picture) {
-        const uint8_t* shop = picture.At(328, 540);
-        return shop[1] > 170 && shop[0] < 170 && shop[2] < 150;
+    // The coin counter's yellow icon at the top left and the shop button's light green at the bottom right, both
+    // off the town's grass.
+    static bool HudShows(const engine::Image& picture) {
+        const uint8_t* coin = picture.At(22, 22);
+        const uint8_t* shop = picture.At(310, 526);
+        return coin[0] > 220 && coin[1] > 170 && coin[2] < 80 && shop[1] > 175 && shop[0] > 100 && shop[0] < 140;
     }
 
     static constexpr std::pair<int, int> kCardsInfo{343, 61};
@@ -48,16 +50,16 @@ protected:
 TEST_F(HudWindowTest, TheHudStandsOverTheTown) {
     auto picture = Run({}, 400);
     ASSERT_TRUE(picture);
-    EXPECT_TRUE(ShopShows(*picture));
+    EXPECT_TRUE(HudShows(*picture));
 }
 
 TEST_F(HudWindowTest, TheLootboxWindowSlidesTheHudOutAndItsCloseBringsItBack) {
     auto hidden = Run({kCardsInfo}, 900);
     ASSERT_TRUE(hidden);
-    EXPECT_FALSE(ShopShows(*hidden)) << "slid out while the window is open";
+    EXPECT_FALSE(HudShows(*hidden)) << "slid out while the window is open";
     auto back = Run({kCardsInfo, kLootboxesClose}, 1100);
     ASSERT_TRUE(back);
-    EXPECT_TRUE(ShopShows(*back));
+    EXPECT_TRUE(HudShows(*back));
 }
 
 }  // namespace
