@@ -120,8 +120,10 @@ TEST_F(ConditionObjectsTest, TheCranePlaysOnlyForAStorageOfItsKind) {
     Extensions::Execute(PlayerItems::Storage::OnStorageUpdate, &goods, static_cast<MapObject*>(nullptr));
     EXPECT_TRUE(machine->CurrentState(0).IsName("up"));
 
+    // The HUD's storage counter listens as well.
+    const size_t listeners = PlayerItems::Storage::OnStorageUpdate.Count();
     crane->SetActive(false);
-    EXPECT_EQ(PlayerItems::Storage::OnStorageUpdate.Count(), 0u) << "a disabled crane stops listening";
+    EXPECT_EQ(PlayerItems::Storage::OnStorageUpdate.Count(), listeners - 1) << "a disabled crane stops listening";
 }
 
 }  // namespace
