@@ -39,7 +39,7 @@
 #include "player/SaveMap.h"
 #include "player/ServerDataTransfer.h"
 #include "screens/UIBoilerOverlay.h"
-#include "screens/UIRecipeSelector.h"
+#include "screens/cards/UIRecipeSelector.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/FarmRulesReset.h"
