@@ -6,7 +6,7 @@
 #include "gui/Language.h"
 #include "player/Player.h"
 #include "player/PlayerExperience.h"
-#include "screens/SoaringText.h"
+#include "screens/hud/SoaringText.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestData.h"
 #include "scripting/QuestDatabase.h"

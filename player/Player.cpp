@@ -34,7 +34,7 @@
 #include "player/SaveSettings.h"
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
-#include "screens/UIExpSlider.h"
+#include "screens/hud/UIExpSlider.h"
 #include "screens/UISettingsInterface.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/Tasks.h"

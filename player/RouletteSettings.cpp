@@ -17,7 +17,7 @@
 #include "player/Player.h"
 #include "player/PlayerData.h"
 #include "player/PlayerItems.h"
-#include "screens/ItemDropInterface.h"
+#include "screens/hud/ItemDropInterface.h"
 
 REGISTER_CLASS(RouletteSettings, engine::Behaviour)
 

@@ -1,8 +1,11 @@
 #pragma once
 
-// The lootbox window. Until the window itself arrives it only sends the player to the bank for gems and records
-// that it asked to be opened again once the bank has closed.
-class LootboxesInterface {
+#include "gui/windows/WindowBase.h"
+
+// The lootbox window. Until its chests and cards arrive it opens as a plain window with a title and a close button,
+// and it only sends the player to the bank for gems, recording that it asked to be opened again once the bank has
+// closed.
+class LootboxesInterface : public WindowBase {
 public:
     // The bank on the gem; this window is queued to open again after it.
     static void ShowBank();

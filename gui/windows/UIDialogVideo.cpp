@@ -8,7 +8,7 @@
 #include "gui/UIDialog.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
-#include "screens/SoaringText.h"
+#include "screens/hud/SoaringText.h"
 #include "services/AdsVelmora.h"
 
 REGISTER_CLASS(UIDialogVideo, UIDialogPart)

@@ -13,6 +13,7 @@
 #include "gui/GUIManager.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
+#include "screens/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
@@ -192,7 +193,8 @@ void UICardUpgradeMessage::QueueUnlocked(engine::Ref<ItemData> seed, bool ignore
 
 void UICardUpgradeMessage::OnSeedUnlocked(ItemData* seed) {
     // The lootbox windows report their seeds through the cards turned over there.
-    if (GUIManager::IsWindowOpened<LootboxesOpenedInterface>()) return;
+    if (GUIManager::IsWindowOpened<LootboxesInterface>() || GUIManager::IsWindowOpened<LootboxesOpenedInterface>())
+        return;
     const engine::Ref<ItemData> found(seed);
     if (PlayerItems::EffectDelayActive()) {
         const engine::Ref<UICardUpgradeMessage> self(this);

@@ -8,7 +8,7 @@
 
 #include "foundation/DB.h"
 #include "player/PlayerExperience.h"
-#include "screens/SoaringText.h"
+#include "screens/hud/SoaringText.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestDatabase.h"
 #include "scripting/QuestTestHelper.h"

@@ -10,7 +10,7 @@
 #include "foundation/Clocks.h"
 #include "gui/Language.h"
 #include "gui/UIDialog.h"
-#include "screens/SoaringText.h"
+#include "screens/hud/SoaringText.h"
 #include "services/AdsVelmora.h"
 #include "tests/support/Dialog.h"
 

@@ -11,7 +11,7 @@
 #include "player/PlayerExperience.h"
 #include "player/PlayerItems.h"
 #include "player/PlayerValue.h"
-#include "screens/UIExpSlider.h"
+#include "screens/hud/UIExpSlider.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/Tasks.h"
 #include "scripting/tutorial/Tutorials.h"

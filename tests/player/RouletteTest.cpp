@@ -11,7 +11,7 @@
 #include "foundation/DoubleShortenedHelper.h"
 #include "foundation/JSONHelper.h"
 #include "player/PlayerData.h"
-#include "screens/ItemDropInterface.h"
+#include "screens/hud/ItemDropInterface.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include "CardsFixture.h"
 #include "foundation/DoubleShortenedHelper.h"
+#include "screens/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 
 namespace {
@@ -212,16 +213,23 @@ TEST_F(UICardUpgradeMessageTest, ASeedFoundInsideAnEffectBatchOpensOnlyOnceTheBa
     EXPECT_EQ(Progress(), "3 / 4") << "the count when the batch played out";
 }
 
-TEST_F(UICardUpgradeMessageTest, ASeedFoundWhileTheLootboxOpeningIsOpenShowsNoMessage) {
-    LootboxesOpenedInterface::instance()->Open();
-    Step(3);
-    OwnItems().AddItem(kPear, 1, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
-    ASSERT_TRUE(EntityFarmSettings::IsSeedUnlocked(Seed(kPear)));
-    Step(10);
-    LootboxesOpenedInterface::instance()->CloseNow();
-    Step(10);
-    EXPECT_FALSE(Message().IsOpened());
-    EXPECT_TRUE(Message().queue.empty());
+// The lootbox windows report their seeds through the cards turned over there.
+TEST_F(UICardUpgradeMessageTest, ASeedFoundWhileALootboxWindowIsOpenShowsNoMessage) {
+    WindowBase* windows[] = {GUIManager::GetWindow<LootboxesInterface>(), LootboxesOpenedInterface::instance()};
+    for (WindowBase* window : windows) {
+        ASSERT_NE(window, nullptr);
+        window->Open();
+        Step(3);
+        Lock(kPear);
+        OwnItems().RemoveItem(kPear, Owned(kPear));
+        OwnItems().AddItem(kPear, 1, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+        ASSERT_TRUE(EntityFarmSettings::IsSeedUnlocked(Seed(kPear)));
+        Step(10);
+        window->CloseNow();
+        Step(10);
+        EXPECT_FALSE(Message().IsOpened()) << window->Owner().Name();
+        EXPECT_TRUE(Message().queue.empty());
+    }
 
     OwnItems().RemoveItem(kPear, 1);
     Lock(kPear);
