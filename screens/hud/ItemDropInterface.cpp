@@ -9,6 +9,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
+#include "entities/EntityBase.h"
 #include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "player/Payment.h"

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -53,6 +55,10 @@ protected:
     // Writes the fill, never a NaN or an infinity (an unguarded division drops to an empty fill).
     void SetFill(double fill);
     void SetCountText(const std::string& text);
+
+    // Bumped whenever the object's routines are stopped here, so that a glide whose step started another (a
+    // level-up inside the drawing) ends at that step instead of running on.
+    uint32_t run_ = 0;
 
 private:
     engine::Routine Animation();

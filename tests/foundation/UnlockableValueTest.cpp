@@ -8,11 +8,11 @@
 
 #include "foundation/DB.h"
 #include "player/PlayerExperience.h"
-#include "screens/hud/SoaringText.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestDatabase.h"
 #include "scripting/QuestTestHelper.h"
 #include "tests/player/ItemsFixture.h"
+#include "tests/support/SoaringTextProbe.h"
 
 namespace {
 
@@ -26,13 +26,11 @@ protected:
         table = engine::Object::Create("Levels")->AddComponent<PlayerExperience>();
         table->levels.resize(6);
         DB::LevelData = table;
-        SoaringText::Clear();
         CBQuestManager::OnQuestBegin.Clear();
         CBQuestManager::OnQuestComplete.Clear();
     }
     ~UnlockableValueTest() override {
         DB::LevelData = nullptr;
-        SoaringText::Clear();
     }
 
     Player* LoadedPlayer(int32_t level) {
@@ -54,16 +52,18 @@ protected:
         gate.OnUnlocked.Subscribe([counter] { ++*counter; });
         return counter.get();
     }
-    static std::vector<std::string> Messages() {
+    // The message the soaring text shows now, as a list of none or one.
+    std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
-        for (const SoaringText::Shown& shown : SoaringText::ShownTexts()) {
-            EXPECT_FLOAT_EQ(shown.duration, 1.0f);
-            texts.push_back(shown.text);
+        if (std::optional<std::string> shown = soaring.Shown()) {
+            EXPECT_FLOAT_EQ(soaring.Duration(), 1.0f);
+            texts.push_back(*shown);
         }
         return texts;
     }
 
     PlayerExperience* table = nullptr;
+    testsupport::SoaringTextProbe soaring;
     std::vector<std::shared_ptr<int>> counters;
 };
 
@@ -173,14 +173,14 @@ TEST_F(UnlockableValueTest, AClosedGateExplainsItselfWithOneMessage) {
         {2, {kHarvest}, {}, std::string("naw_button"), "Buy"},
     };
     for (const Case& c : cases) {
-        SoaringText::Clear();
+        soaring.Clear();
         UnlockableValue gate;
         gate.RequiredLevel = c.level;
         gate.QuestsComplete = c.complete;
         gate.QuestsStarted = c.started;
         EXPECT_FALSE(gate.Init(player));
         EXPECT_FALSE(gate.IsUnlocked(false));
-        EXPECT_TRUE(SoaringText::ShownTexts().empty()) << "silent without show";
+        EXPECT_FALSE(soaring.Shown()) << "silent without show";
         EXPECT_FALSE(gate.IsUnlocked(true, c.key));
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.message;
     }

@@ -13,6 +13,7 @@
 #include "screens/hud/SoaringText.h"
 #include "services/AdsVelmora.h"
 #include "tests/support/Dialog.h"
+#include "tests/support/SoaringTextProbe.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ protected:
     ~UIDialogTest() override {
         Clocks::Reset();
         Clocks::time = 0;
-        SoaringText::Clear();
         AdsVelmora::ClearRequests();
         AdsVelmora::videoReady = false;
     }
@@ -42,6 +42,7 @@ protected:
 
     engine::Runtime runtime;
     UIDialog* dialog;
+    testsupport::SoaringTextProbe soaring;
     std::vector<std::string> calls;
 };
 
@@ -182,10 +183,10 @@ TEST_F(UIDialogTest, AWatchedVideoRunsItsRewardAndASkippedOneSaysSoBothClose) {
         AdsVelmora::FinishVideo(watched);
         EXPECT_FALSE(testsupport::DialogOpen());
         EXPECT_EQ(calls, watched ? std::vector<std::string>{"watched"} : std::vector<std::string>{});
-        EXPECT_EQ(SoaringText::ShownTexts().size(), watched ? 0u : 1u);
+        EXPECT_EQ(soaring.Shown().has_value(), !watched);
     }
-    EXPECT_EQ(SoaringText::ShownTexts()[0].text, Language::Get("ads_skipped"));
-    EXPECT_EQ(SoaringText::ShownTexts()[0].duration, 1.0f);
+    EXPECT_EQ(soaring.Shown(), Language::Get("ads_skipped"));
+    EXPECT_EQ(soaring.Duration(), 1.0f);
 }
 
 TEST_F(UIDialogTest, TheMessageFormWithNothingButButtonsShowsOnlyTheButtons) {

@@ -23,8 +23,7 @@ protected:
     static constexpr int32_t kChip = 4, kGem = 1, kPlank = 7;
     static constexpr int64_t kPeriod = 7200;
 
-    RouletteTest() : FarmFixture(Town::Main) { ItemDropInterface::ResetForTests(); }
-    ~RouletteTest() override { ItemDropInterface::ResetForTests(); }
+    RouletteTest() : FarmFixture(Town::Main) {}
 
     static RouletteSettings& Roulette() { return *RouletteSettings::Instance(); }
     static RouletteReward& Prize(size_t index) { return Roulette().RouletteReward.at(index); }
@@ -162,15 +161,18 @@ TEST_F(RouletteTest, ATimePrizeRaisesItsUpgradeAndItsWindowPlaysTheMultiplierAni
     ASSERT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 0);
     EXPECT_TRUE(Roulette().GiveReward(&Prize(3)));
     EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 1);
-    ASSERT_EQ(ItemDropInterface::ShownWindows().size(), 1u);
-    const ItemDropInterface::Shown& shown = ItemDropInterface::ShownWindows().front();
-    EXPECT_FALSE(shown.item);
-    EXPECT_TRUE(shown.isNew);
-    EXPECT_EQ(shown.image, "art/icons/booster");
-    EXPECT_EQ(shown.text, "+10%");
+    ItemDropInterface* popup = ItemDropInterface::instance();
+    ASSERT_NE(popup, nullptr) << "the main scene's popup";
+    ASSERT_EQ(popup->queue.size(), 1u);
+    const ItemDropQueue& shown = popup->queue.front();
+    EXPECT_FALSE(shown.Item);
+    EXPECT_EQ(shown.Sprite, "art/icons/booster");
+    EXPECT_EQ(shown.Text, "+10%");
 
+    Frames(4);
+    ASSERT_TRUE(popup->IsOpened()) << "the window manager's queue opens it";
     effects.played.clear();
-    EXPECT_TRUE(ItemDropInterface::Close());
+    popup->Close();
     EXPECT_TRUE(
         std::any_of(effects.played.begin(), effects.played.end(),
                     [](const testsupport::EffectSpawns::Played& effect) { return effect.name == "castSuccess"; }));
@@ -184,7 +186,7 @@ TEST_F(RouletteTest, ATimePrizeAtItsLastLevelIsRefusedAndNotKept) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{"The roulette prize cannot raise the upgrade \"town_speed\": it "
                                                      "has no further level, so the prize is dropped"});
     EXPECT_EQ(Roulette().PendingReward(), nullptr);
-    EXPECT_TRUE(ItemDropInterface::ShownWindows().empty());
+    EXPECT_FALSE(ItemDropInterface::HaveItems());
     EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 10);
 }
 
