@@ -45,7 +45,7 @@ TEST_F(GoldenRecipeSelectorTest, TheChooserShowsAnUnlockedAndALockedSeedCard) {
     ASSERT_NE(orchard, nullptr);
     EntityFarmSettings::seedLevels.clear();
     EntityFarmSettings::seedLevels[kApple] = 1;
-    OwnItems().AddItem(kApple, 3, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+    OwnItems().AddItem(kApple, 3, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
     for (int i = 0; i < 10; ++i)
         Frame();
     ASSERT_TRUE(UIRecipeSelector::instance()->Open(orchard));

@@ -36,7 +36,7 @@ public:
         root_ = engine::Ref<engine::Object>(root);
     }
     ~SoaringTextProbe() {
-        if (engine::Object* root = root_.Get()) engine::DestroyNow(*root);
+        if (engine::Object* root = root_.Get()) engine::DestroyNow(root);
     }
     SoaringTextProbe(const SoaringTextProbe&) = delete;
     SoaringTextProbe& operator=(const SoaringTextProbe&) = delete;

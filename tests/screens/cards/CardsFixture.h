@@ -48,7 +48,7 @@ protected:
     static void SetSeed(int32_t id, int32_t level, double count) {
         SetLevel(id, level < 0 ? 0 : level);
         OwnItems().RemoveItem(id, Owned(id));
-        if (count > 0) OwnItems().AddItem(id, count, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+        if (count > 0) OwnItems().AddItem(id, count, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
         if (level < 0) Lock(id);
     }
 

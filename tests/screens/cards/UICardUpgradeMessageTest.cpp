@@ -199,12 +199,12 @@ TEST_F(UICardUpgradeMessageTest, UnderInputRestrictionsTheMessageStillTakesItsTa
 
 TEST_F(UICardUpgradeMessageTest, ASeedFoundInsideAnEffectBatchOpensOnlyOnceTheBatchPlaysOut) {
     PlayerItems::EffectDelayBegin();
-    OwnItems().AddItem(kPear, 2, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+    OwnItems().AddItem(kPear, 2, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
     ASSERT_TRUE(EntityFarmSettings::IsSeedUnlocked(Seed(kPear)));
     Step(10);
     EXPECT_FALSE(Message().IsOpened());
     EXPECT_TRUE(Message().queue.empty());
-    OwnItems().AddItem(kPear, 1, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+    OwnItems().AddItem(kPear, 1, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
     OwnItems().EffectDelayExecute(PlayerItems::EffectDelayEnd());
     Step(10);
     ASSERT_TRUE(Message().IsOpened());
@@ -222,7 +222,7 @@ TEST_F(UICardUpgradeMessageTest, ASeedFoundWhileALootboxWindowIsOpenShowsNoMessa
         Step(3);
         Lock(kPear);
         OwnItems().RemoveItem(kPear, Owned(kPear));
-        OwnItems().AddItem(kPear, 1, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+        OwnItems().AddItem(kPear, 1, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
         ASSERT_TRUE(EntityFarmSettings::IsSeedUnlocked(Seed(kPear)));
         Step(10);
         window->CloseNow();
@@ -233,7 +233,7 @@ TEST_F(UICardUpgradeMessageTest, ASeedFoundWhileALootboxWindowIsOpenShowsNoMessa
 
     OwnItems().RemoveItem(kPear, 1);
     Lock(kPear);
-    OwnItems().AddItem(kPear, 1, nullptr, ProcessMethod::NoCheck, DisplayType::Hidden);
+    OwnItems().AddItem(kPear, 1, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
     Step(10);
     EXPECT_TRUE(Message().IsOpened()) << "elsewhere a found seed shows";
 }

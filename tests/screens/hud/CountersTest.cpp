@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "screens/LootboxesInterface.h"
 #include "screens/hud/CardIndicator.h"

@@ -88,7 +88,7 @@ TEST_F(SoaringTextTest, ANewMessageStartsAgainFromStanding) {
 }
 
 TEST_F(SoaringTextTest, WithoutASoaringTextInTheSceneShowDoesNothing) {
-    engine::DestroyNow(probe.Behaviour().Owner());
+    engine::DestroyNow(&probe.Behaviour().Owner());
     SoaringText::Show("lost", 1.0f);
     EXPECT_EQ(SoaringText::instance(), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/Clocks.h"
 #include "screens/hud/UITimeSlider.h"
 
@@ -99,7 +100,7 @@ TEST_F(ValueBarsTest, ADisabledBarResumesOnlyTowardAHigherTarget) {
             EXPECT_EQ(TextOf(bar->Count), InvariantNumber::Format(target) + "/100");
         else
             EXPECT_EQ(bar->valueCurrent, reached);
-        bar->Owner().Destroy();
+        engine::DestroyNow(&bar->Owner());
     }
 }
 
@@ -203,7 +204,9 @@ TEST_F(ValueBarsTest, AGainOverSeveralLevelsRaisesEachLevelUpInOrderThenTheEndOn
         const double fill = Fill(*bar);
         if (log.size() == 1 && fill < lastFill) refilled = true;
         lastFill = fill;
-        if (log.size() == 1) EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        if (log.size() == 1) {
+            EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 1.0f);
+        }
     }
     EXPECT_TRUE(refilled);
     // Each level-up empties the bar and gives it the next level's maximum; the end comes at the player's own level.
