@@ -22,6 +22,7 @@ public:
     StorageIndicator(const StorageIndicator& other);
     ~StorageIndicator() override;
 
+    using ResourceIndicator::FinalPulse;
     using ResourceIndicator::SetTargetValue;
     void Init(const std::string& tag);
     void OnPlayerLoaded(Player* player, bool firstLoad);

@@ -49,9 +49,7 @@ public:
     }
     float Duration() const { return soaring_->duration; }
     // The message grows and fades.
-    bool Soaring() const {
-        return Shown() && soaring_->scaleTweener->Enabled() && soaring_->colorTweener->Enabled();
-    }
+    bool Soaring() const { return Shown() && soaring_->scaleTweener->Enabled() && soaring_->colorTweener->Enabled(); }
     // Hidden, as before any message.
     void Clear() const {
         if (SoaringText* soaring = soaring_.Get()) soaring->Hide();

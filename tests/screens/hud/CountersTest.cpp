@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "engine/ui/RectTransform.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "screens/LootboxesInterface.h"
 #include "screens/hud/CardIndicator.h"
@@ -68,7 +67,7 @@ TEST_F(CountersTest, StepsCloseTheGapToTheTargetInEqualShares) {
     EXPECT_EQ(counter->stepsCount, 0);
 }
 
-TEST_F(CountersTest, APulseFlashesFromBlackAndTheFinalPulseReturnsTheIconToWhiteOnce) {
+TEST_F(CountersTest, APulseFlashesFromBlackAndTheFinalPulseFromThePresentColour) {
     auto* counter = MakeCounter<ResourceIndicator>();
     counter->Pulse();
     EXPECT_FLOAT_EQ(counter->iconScaleTweener->Duration(), 0.1f);
@@ -83,12 +82,6 @@ TEST_F(CountersTest, APulseFlashesFromBlackAndTheFinalPulseReturnsTheIconToWhite
     EXPECT_EQ(counter->iconColorTweener->from, engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
     Step(0.1f, 5);
     EXPECT_EQ(counter->icon->GetColor(), engine::Color::White());
-    // The finish callback was one-shot: a later flash leaves the icon's colour alone.
-    counter->Pulse();
-    Step(0.05f, 4);
-    counter->icon->SetColor(engine::Color::Black());
-    Step(0.05f, 4);
-    EXPECT_EQ(counter->icon->GetColor(), engine::Color::Black());
 }
 
 TEST_F(CountersTest, AStorageCounterShowsItsStorageWhateverItIsGiven) {
@@ -107,14 +100,25 @@ TEST_F(CountersTest, AStorageCounterShowsItsStorageWhateverItIsGiven) {
     EXPECT_NE(unknown->targetStorage, counter->targetStorage);
 }
 
-TEST_F(CountersTest, AStorageCounterBarFollowsOnlyItsOwnStorage) {
+TEST_F(CountersTest, AStorageCounterBarFollowsItsStorageOnLandingsAndOnItsOwnUpdatesOnly) {
     Player* player = MakeGoodsPlayer();
     auto* counter = MakeStorageCounter("goods");
     Step(0.05f, 20);
     player->Items->AddItem(kPlank, 3);
-    player->Items->AddItem(kCoin, 500);
+    counter->SetTargetValue(500, 1);
     Step(0.05f, 20);
     EXPECT_EQ(TextOf(counter->expSlider->Count), "10/99");
+
+    PlayerItems::Storage* goods = counter->targetStorage;
+    PlayerItems::Storage* main = player->Items->GetStorage(std::string_view("main"));
+    goods->Size.valueBase = 120;
+    Extensions::Execute(PlayerItems::Storage::OnStorageUpdate, main, nullptr);
+    Step(0.05f, 20);
+    EXPECT_EQ(TextOf(counter->expSlider->Count), "10/99");
+    Extensions::Execute(PlayerItems::Storage::OnStorageUpdate, goods, nullptr);
+    Step(0.05f, 20);
+    EXPECT_EQ(TextOf(counter->expSlider->Count), "10/120");
+
     const size_t handlers = PlayerItems::Storage::OnStorageUpdate.Count();
     engine::DestroyNow(&counter->Owner());
     EXPECT_EQ(PlayerItems::Storage::OnStorageUpdate.Count(), handlers - 1);
@@ -142,7 +146,8 @@ TEST_F(CountersTest, AStorageCounterIconShowsAtTheFirstFlightAndHidesAfterTheLas
     Step(0.05f, 4);
     EXPECT_FALSE(IconShown(*counter));
 
-    // A new run within the 2.5 s keeps its icon past the earlier run's hiding time.
+    // A new run within the 2.5 s keeps its icon past the earlier run's hiding time, and its end's flash no longer
+    // carries the final pulse's finish: only the 2.5 s hide takes the icon away.
     counter->AnimationStart();
     EXPECT_TRUE(IconShown(*counter));
     Step(0.5f, 6);

@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "../../player/ItemsFixture.h"
+// The slider's inline parts need the whole rectangle class.
+#include "engine/ui/RectTransform.h"
+
 #include "engine/anim/TweenColor.h"
 #include "engine/anim/TweenScale.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"

@@ -25,7 +25,8 @@ protected:
         popup = testsupport::AddWindow<ItemDropInterface>("Popup");
         engine::Object* image = engine::Object::Create("Image", &popup->Owner());
         popup->itemImage = engine::Ref<engine::UIImage>(image->AddComponent<engine::UIImage>());
-        popup->text = engine::Ref<engine::Text>(engine::Object::Create("Text", &popup->Owner())->AddComponent<engine::Text>());
+        popup->text =
+            engine::Ref<engine::Text>(engine::Object::Create("Text", &popup->Owner())->AddComponent<engine::Text>());
         Frames(2);
         events = std::make_unique<ItemEvents>(*player->Items);
         clearToken = ItemDropInterface::dropClear.Subscribe([this] { ++cleared; });

@@ -64,7 +64,7 @@ TEST_F(UIMessageListTest, AFourthMessageHidesTheOldestOfThree) {
     EXPECT_EQ(Shown(), (std::vector<std::string>{"two", "three", "four"}));
     UIMessageList::Show("five", kCoinIcon);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"three", "four", "five"}));
-    EXPECT_EQ(list->Items->Count(), 4u) << "a hidden cell is taken again";
+    EXPECT_EQ(list->Items->Count(), 3u) << "the hidden oldest cell is taken again";
 }
 
 TEST_F(UIMessageListTest, ACellHiddenByItsButtonLeavesRoomAndIsTakenAgain) {

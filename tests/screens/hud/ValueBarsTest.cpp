@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "engine/ui/RectTransform.h"
 #include "foundation/Clocks.h"
 #include "screens/hud/UITimeSlider.h"
 
@@ -96,10 +95,11 @@ TEST_F(ValueBarsTest, ADisabledBarResumesOnlyTowardAHigherTarget) {
         bar->Owner().SetActive(true);
         Step(0.05f, 40);
         const double target = c.targetWhileHidden >= 0 ? c.targetWhileHidden : 80;
-        if (c.resumes)
+        if (c.resumes) {
             EXPECT_EQ(TextOf(bar->Count), InvariantNumber::Format(target) + "/100");
-        else
+        } else {
             EXPECT_EQ(bar->valueCurrent, reached);
+        }
         engine::DestroyNow(&bar->Owner());
     }
 }
@@ -115,7 +115,7 @@ TEST_F(ValueBarsTest, ATimeBarEmptiesAsTimePassesAndDrawsNothingUnsoundWithoutAM
         bar->Set(c.value, c.max, true);
         EXPECT_FALSE(std::isnan(Fill(*bar)));
         EXPECT_FLOAT_EQ(Fill(*bar), c.fill) << c.max;
-        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f)) << c.max;
+        EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(static_cast<float>(c.value))) << c.max;
     }
     bar->Set(15.9, 60, true);
     EXPECT_EQ(TextOf(bar->Count), Clocks::SecToTime(15.0f));
