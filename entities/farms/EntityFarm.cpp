@@ -14,7 +14,7 @@
 #include "player/Player.h"
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
-#include "screens/UIRecipeSelector.h"
+#include "screens/cards/UIRecipeSelector.h"
 #include "world/views/EntityFarmView.h"
 
 REGISTER_CLASS(EntityFarm, EntityBase)

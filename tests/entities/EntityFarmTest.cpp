@@ -135,25 +135,6 @@ TEST_F(EntityFarmTest, BuyingTakesThePriceAndHandsOverALockedFirstSeedOnly) {
     EXPECT_EQ(Owned(kCoin), 150);
 }
 
-TEST_F(EntityFarmTest, WithSeveralSeedsAndTheChooserOpenATapOpensTheChooserQueued) {
-    EntityFarm* farm = NewFarm("farm_orchard");
-    ASSERT_TRUE(rules->SeedUpgradeConditions.IsUnlocked()) << "open from level 1";
-    TapOn(farm);
-    EXPECT_EQ(Owned(kApple), 1) << "the default seed's card comes first";
-    EXPECT_FALSE(farm->IsBuyed());
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened()) << "opened through the queue";
-    // The queue looks 0.05 s after the opening was queued.
-    Frames(3);
-    ASSERT_TRUE(UIRecipeSelector::instance()->IsOpened());
-    EXPECT_EQ(UIRecipeSelector::instance()->Farm(), farm);
-    UIRecipeSelector::instance()->Choose(kPear);
-    EXPECT_FALSE(UIRecipeSelector::instance()->IsOpened());
-    EXPECT_TRUE(farm->IsBuyed());
-    ASSERT_NE(farm->ActiveRecipe(), nullptr);
-    EXPECT_EQ(farm->ActiveRecipe()->Production, kPear);
-    EXPECT_EQ(Owned(kCoin), 850);
-}
-
 TEST_F(EntityFarmTest, WhileTheChooserIsClosedATapBuysAndSetsTheFirstSeed) {
     rules->SeedUpgradeConditions.Unsubscribe();
     rules->SeedUpgradeConditions.RequiredLevel = 9;

@@ -15,7 +15,7 @@
 #include "foundation/EntityData.h"
 #include "player/PlayerItems.h"
 #include "screens/UIBoilerOverlay.h"
-#include "screens/UIRecipeSelector.h"
+#include "screens/cards/UIRecipeSelector.h"
 #include "tests/support/MapObjectProbe.h"
 #include "tests/support/TownReset.h"
 #include "tests/support/Windows.h"

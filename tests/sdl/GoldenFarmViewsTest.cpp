@@ -8,6 +8,7 @@
 #include "engine/platform/FrameStages.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "screens/cards/UICardUpgradeMessage.h"
 #include "tests/support/GoldenPicture.h"
 
 namespace {
@@ -69,6 +70,9 @@ TEST_F(GoldenFarmViewsTest, TheFarmViewsInTheNormalTheUpgradeAndTheMarketMode) {
     AwaitReads();
     Ticks(5);
     Settle();
+    // Buying the first farm finds its seed, whose message would stand over the views.
+    if (UICardUpgradeMessage* message = UICardUpgradeMessage::instance()) message->CloseNow();
+    Frames(2);
     Expect("golden_farm_views_normal");
 
     EntityFarmView::CurrentMode(Mode::Upgrade);

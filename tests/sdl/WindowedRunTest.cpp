@@ -215,4 +215,22 @@ TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
     EXPECT_NE(saved.find("{\"n\":0,\"c\":900}"), std::string::npos) << saved;
 }
 
+// The starting town in a window: a click on the orchard, the farm of two seeds, opens the seed chooser, and a click on
+// its first card (the apple seed; the pear is not found yet) buys the orchard and sets it growing apples.
+TEST_F(WindowedRunTest, AClickOnTheTwoSeedFarmOpensTheSeedCardsAndAClickOnACardSetsItsSeed) {
+    const pid_t game = StartGame({"--window", "360x640", "--frames", "1800"});
+    ASSERT_GT(game, 0);
+    const Window window = GameWindow();
+    ASSERT_NE(window, 0u);
+    std::this_thread::sleep_for(6000ms);  // the profile loads and the town gets its views
+    // Half the phone frame's places: the orchard's picture at (411, 653), the chooser's first card at (273, 670).
+    OnDisplay([&](Display* display) { Click(display, window, 205, 326); });
+    std::this_thread::sleep_for(3000ms);
+    OnDisplay([&](Display* display) { Click(display, window, 136, 335); });
+    EXPECT_EQ(Wait(game, 180s), 0);
+    const std::string saved = SavedMap();
+    EXPECT_NE(saved.find("{\"eId\":31,\"i\":5"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("{\"n\":0,\"c\":850}"), std::string::npos) << saved;
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include "player/PlayerItems.h"
 #include "player/ServerDataTransfer.h"
 #include "screens/UIBoilerOverlay.h"
-#include "screens/UIRecipeSelector.h"
+#include "screens/cards/UIRecipeSelector.h"
 #include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"

@@ -39,7 +39,8 @@
 #include "player/SaveMap.h"
 #include "player/ServerDataTransfer.h"
 #include "screens/UIBoilerOverlay.h"
-#include "screens/UIRecipeSelector.h"
+#include "screens/cards/UICardUpgradeMessage.h"
+#include "screens/cards/UIRecipeSelector.h"
 #include "services/NativeTools.h"
 #include "services/SocialManager.h"
 #include "tests/support/FarmRulesReset.h"
@@ -252,8 +253,17 @@ private:
     void PlayFrame(int64_t frame, int64_t jumpAt) {
         random_.Seed(seed_ * 7919u + static_cast<uint32_t>(frame));
         if (frame == jumpAt) Jump(24 * 3600);
+        CloseUnansweredWindows();
         Taps(frame);
         Frame();
+    }
+    // The seed chooser and a found seed's message wait for a press the script never gives, and a reload closes
+    // them where the running game would keep them open: the script closes them as they open.
+    static void CloseUnansweredWindows() {
+        if (UIRecipeSelector* chooser = UIRecipeSelector::instance(); chooser && chooser->IsOpened())
+            chooser->CloseNow();
+        if (UICardUpgradeMessage* message = UICardUpgradeMessage::instance(); message && message->IsOpened())
+            message->CloseNow();
     }
     template <class T>
     static T* Kind() {
