@@ -70,9 +70,10 @@ TEST_F(GoldenFarmViewsTest, TheFarmViewsInTheNormalTheUpgradeAndTheMarketMode) {
     AwaitReads();
     Ticks(5);
     Settle();
-    // Buying the first farm finds its seed, whose message would stand over the views.
+    // Buying the first farm finds its seed, whose message would stand over the views; its fading backdrop is gone
+    // half a second after it closes.
     if (UICardUpgradeMessage* message = UICardUpgradeMessage::instance()) message->CloseNow();
-    Frames(2);
+    Frames(30);
     Expect("golden_farm_views_normal");
 
     EntityFarmView::CurrentMode(Mode::Upgrade);
