@@ -88,7 +88,11 @@ void UILootboxCard::Init(const ItemData* item, int32_t level, std::string_view t
         ShowIcon(item, text, true);
         return;
     }
-    IsClickable(EntityFarmSettings::IsSeedUnlocked(item));
+    ShowSeed(item, EntityFarmSettings::IsSeedUnlocked(item), level, text, fill);
+}
+
+void UILootboxCard::ShowSeed(const ItemData* item, bool unlocked, int32_t level, std::string_view text, float fill) {
+    IsClickable(unlocked);
     if (!isClickable) {
         ShowLocked();
         return;

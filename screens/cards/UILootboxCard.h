@@ -58,4 +58,6 @@ protected:
     void ShowTitle(const ItemData* item);
     void ShowLevel(int32_t level);
     void ShowLocked();
+    // A seed's face: locked and not clickable, or its look, level, icon with the text and bar.
+    void ShowSeed(const ItemData* item, bool unlocked, int32_t level, std::string_view text, float fill);
 };

@@ -24,13 +24,5 @@ void UIRecipeCard::Init(const ItemData* item, const EntityFarm* farm) {
         DoubleShortenedHelper::ToStringShortened(count) + " / " + DoubleShortenedHelper::ToStringShortened(need);
     ShowTitle(item);
     if (!IsSeed(item)) return;
-    IsClickable(EntityFarmSettings::IsSeedUnlocked(item, farm));
-    if (!isClickable) {
-        ShowLocked();
-        return;
-    }
-    SwitchMode(item);
-    ShowLevel(level);
-    ShowIcon(item, text, false);
-    if (progressBar) progressBar->UpdateProgressBar(Fill(count, need));
+    ShowSeed(item, EntityFarmSettings::IsSeedUnlocked(item, farm), level, text, Fill(count, need));
 }

@@ -190,6 +190,17 @@ protected:
         return done;
     }
 
+    // The two looks made anew, their children named o0, o1, … and n0, n1, … at the given local places.
+    void Looks(const std::vector<Vector3>& olds, const std::vector<Vector3>& news) {
+        for (Object* look : {oldLook, newLook})
+            while (look->ChildCount() > 0)
+                engine::DestroyNow(look->Children().back());
+        for (size_t i = 0; i < olds.size(); ++i)
+            Child(oldLook, "o" + std::to_string(i), olds[i]);
+        for (size_t i = 0; i < news.size(); ++i)
+            Child(newLook, "n" + std::to_string(i), news[i]);
+    }
+
     Object* bed = Object::Create("Bed");
     Object* oldLook = Child(bed, "Old", {});
     Object* newLook = Child(bed, "New", {});
@@ -215,13 +226,7 @@ TEST_F(BatchReplacerTest, StepsMatchEachOldChildToTheFirstRemainingNewOneAtTheSa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Object* look : {oldLook, newLook})
-            while (look->ChildCount() > 0)
-                engine::DestroyNow(look->Children().back());
-        for (size_t i = 0; i < c.olds.size(); ++i)
-            Child(oldLook, "o" + std::to_string(i), c.olds[i]);
-        for (size_t i = 0; i < c.news.size(); ++i)
-            Child(newLook, "n" + std::to_string(i), c.news[i]);
+        Looks(c.olds, c.news);
         // World places count: the new look stands elsewhere with its children back over the old ones.
         newLook->GetTransform().SetPosition({0, 0, 3});
         for (Object* child : newLook->Children())
@@ -284,13 +289,7 @@ TEST_F(BatchReplacerTest, PausesFollowBatchesOfPopsAndSwapsCountOnlyWhenEverySte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bed->SetActive(false);
-        for (Object* look : {oldLook, newLook})
-            while (look->ChildCount() > 0)
-                engine::DestroyNow(look->Children().back());
-        for (size_t i = 0; i < c.olds.size(); ++i)
-            Child(oldLook, "o" + std::to_string(i), c.olds[i]);
-        for (size_t i = 0; i < c.news.size(); ++i)
-            Child(newLook, "n" + std::to_string(i), c.news[i]);
+        Looks(c.olds, c.news);
         replacer->PausePer = c.perBatch;
         replacer->BuildSteps();
         bed->SetActive(true);
