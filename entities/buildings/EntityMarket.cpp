@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/anim/SpawnPool.h"
@@ -19,7 +20,7 @@
 #include "player/Item.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
-#include "screens/DropAnimator.h"
+#include "screens/drop/DropAnimator.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestDatabase.h"
 #include "scripting/stages/TutorialActonVisibility.h"
@@ -96,6 +97,18 @@ bool EntityMarket::InFarmsList(const EntityFarm* farm) {
 
 // ---- selecting ----
 
+namespace {
+
+// The candies a flight stands for, whole: a count beyond the integers (or none at all) must not reach the
+// conversion, whose result would be undefined.
+int32_t FlightAmount(double candies) {
+    if (!std::isfinite(candies)) return 0;
+    constexpr double kMost = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(candies, -kMost, kMost));
+}
+
+}  // namespace
+
 void EntityMarket::AddFarmsToList(EntityFarm* farm) {
     if (!farm) return;
     const double candies = CandiesCount(farm);
@@ -106,7 +119,7 @@ void EntityMarket::AddFarmsToList(EntityFarm* farm) {
     lootboxGainedStored += boxes;
     farms.emplace_back(farm, farm->CoinsStored, farm->Production(), candies, boxes);
     // The counter counts from PrevStarsCount to StarsCount, so both totals are set by now.
-    DropAnimator::FakeStars(static_cast<int32_t>(candies));
+    DropAnimator::FakeStars(FlightAmount(candies));
     Extensions::Execute(OnAddFarm);
 }
 
@@ -119,7 +132,7 @@ void EntityMarket::RemoveFarmsFromList(EntityFarm* farm) {
     lootboxGainedStored -= record->Lootboxes;
     farms.erase(record);
     tempCurrencyGainedStored = 0.0;
-    DropAnimator::FakeStarsRemove(static_cast<int32_t>(stars), farm);
+    DropAnimator::FakeStarsRemove(FlightAmount(stars), farm);
 }
 
 void EntityMarket::OnModeChanged(EntityFarmView::Mode mode) {

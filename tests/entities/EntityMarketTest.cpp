@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 #include "entities/buildings/EntityMarket.h"
 #include "foundation/InvariantNumber.h"
 #include "gui/controls/HoldButton.h"
-#include "screens/DropAnimator.h"
+#include "screens/drop/DropAnimator.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/QuestDatabase.h"
 #include "scripting/stages/TutorialActonVisibility.h"
@@ -176,6 +177,18 @@ TEST_F(EntityMarketTest, SelectingCountsBothTotalsAndRemovingTakesBackTheFirstRe
     market->RemoveFarmsFromList(a);
     EXPECT_TRUE(EntityMarket::InFarmsList(a));
     EXPECT_EQ(market->currencyGainedStored, 300);
+}
+
+// Candies beyond the whole numbers a flight can carry ask for the largest flight, and an endless count for none.
+TEST_F(EntityMarketTest, AFarmWorthMoreCandiesThanAFlightCarriesAsksForTheLargestFlight) {
+    EntityMarket* market = Market();
+    EntityFarm* rich = Earning(10, 1e15);
+    EntityFarm* endless = Earning(10, std::numeric_limits<double>::infinity());
+    market->AddFarmsToList(rich);
+    market->AddFarmsToList(endless);
+    market->RemoveFarmsFromList(rich);
+    EXPECT_EQ(Flights(),
+              (std::vector<std::string>{"2147483647 to the counter", "0 to the counter", "2147483647 back"}));
 }
 
 TEST_F(EntityMarketTest, TheFarmViewsTapsInMarketModeGoThroughTheSelection) {

@@ -8,7 +8,7 @@
 #include "entities/components/ComponentMapObjectData.h"
 #include "gui/controls/HoldButton.h"
 #include "player/DisplayType.h"
-#include "screens/DropAnimator.h"
+#include "screens/drop/DropAnimator.h"
 #include "scripting/stages/TutorialActonVisibility.h"
 #include "scripting/tutorial/DynamicTarget.h"
 #include "world/EntityView.h"
