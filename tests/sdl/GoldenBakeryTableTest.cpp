@@ -84,8 +84,8 @@ TEST_F(GoldenBakeryTableTest, TwoGoodsWaitAndOneGrowsOverTheBakery) {
     ASSERT_TRUE(camera && camera->Camera());
     engine::Transform& eye = camera->Camera()->GetTransform();
     const engine::Vector3 focus = bakery->ViewObject->GetTransform().Position();
-    eye.SetPosition(focus + eye.Forward() * -30.0f + engine::Vector3{0, 2.0f, 0});
-    camera->Camera()->SetOrthographicSize(2.5f);
+    eye.SetPosition(focus + eye.Forward() * -30.0f + engine::Vector3{0, 1.5f, 0});
+    camera->Camera()->SetOrthographicSize(3.5f);
     Frames(30);
     ExpectMatchesGolden(ShootOffscreen(list, kWidth, kHeight),
                         std::string(TOWN_FIXTURES_DIR "/render/golden_bakery_table.png"), "golden_bakery_table");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,19 +72,6 @@ TEST_F(ItemTableAnimatedTest, TheFirstDropsCountChoosesTheStateAndTheSameChoiceP
     EXPECT_TRUE(table->TryClaim());
     EXPECT_EQ(Owned(kPlank), planks + 1) << "one unit";
     EXPECT_EQ(table->Drop()->Count, 6);
-}
-
-TEST_F(ItemTableAnimatedTest, StageIndicesStayInsideTheStates) {
-    struct Case {
-        int64_t timer;
-        int32_t length;
-        size_t stages;
-        std::optional<int32_t> index;
-    };
-    for (const Case& c : {Case{10, 10, 3, 0}, Case{7, 10, 3, 1}, Case{1, 10, 3, 2}, Case{0, 10, 3, 2}, Case{0, 2, 5, 4},
-                          Case{0, 0, 3, 2}, Case{2, -1, 3, 2}, Case{30, 10, 3, 0}, Case{5, 10, 0, std::nullopt}})
-        EXPECT_EQ(ItemTableAnimated::StageIndex(c.timer, c.length, c.stages), c.index)
-            << "timer " << c.timer << " of " << c.length << ", " << c.stages << " stages";
 }
 
 TEST_F(ItemTableAnimatedTest, AJobPlaysItsStagesAndNoStatesPlayNothing) {

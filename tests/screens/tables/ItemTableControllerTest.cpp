@@ -15,6 +15,7 @@
 #include "entities/components/EntityDrop.h"
 #include "entities/components/EntityJob.h"
 #include "gui/windows/TableItem.h"
+#include "screens/tables/ItemTableAnimated.h"
 #include "screens/tables/ItemTableController.h"
 #include "tests/entities/JobQueueFixture.h"
 #include "world/EntityView.h"
@@ -120,17 +121,23 @@ TEST_F(ItemTableControllerTest, SlotsKeepTheirGoodsAndNewGoodsTakeTheFreeSlots) 
 }
 
 TEST_F(ItemTableControllerTest, GrowthFramesAndStageIndicesStayInsideTheirLists) {
+    // A frame floors the share of the job left, a stage truncates it; both end on the last entry, also with more
+    // entries than seconds at timer 0 and for a job without a length.
     struct Case {
         int64_t timer;
         int32_t length;
-        size_t frames;
-        std::optional<int32_t> index;
+        size_t entries;
+        std::optional<int32_t> frame, stage;
     };
-    for (const Case& c : {Case{10, 10, 4, 0}, Case{5, 10, 4, 2}, Case{1, 10, 4, 3}, Case{0, 10, 4, 3}, Case{0, 2, 5, 4},
-                          Case{0, 0, 4, 3}, Case{3, -1, 4, 3}, Case{40, 10, 4, 0}, Case{5, 10, 0, std::nullopt},
-                          Case{0, 0, 0, std::nullopt}})
-        EXPECT_EQ(ItemTableController::GrowthFrameIndex(c.timer, c.length, c.frames), c.index)
-            << "timer " << c.timer << " of " << c.length << ", " << c.frames << " frames";
+    for (const Case& c :
+         {Case{10, 10, 4, 0, 0}, Case{5, 10, 4, 2, 2}, Case{1, 10, 4, 3, 3}, Case{0, 10, 4, 3, 3}, Case{7, 10, 3, 1, 1},
+          Case{4, 10, 3, 2, 2}, Case{0, 2, 5, 4, 4}, Case{0, 0, 4, 3, 3}, Case{3, -1, 4, 3, 3}, Case{40, 10, 4, 0, 0},
+          Case{5, 10, 0, std::nullopt, std::nullopt}, Case{0, 0, 0, std::nullopt, std::nullopt}}) {
+        const std::string what = "timer " + std::to_string(c.timer) + " of " + std::to_string(c.length) + ", " +
+                                 std::to_string(c.entries) + " entries";
+        EXPECT_EQ(ItemTableController::GrowthFrameIndex(c.timer, c.length, c.entries), c.frame) << what;
+        EXPECT_EQ(ItemTableAnimated::StageIndex(c.timer, c.length, c.entries), c.stage) << what;
+    }
 }
 
 TEST_F(ItemTableControllerTest, TheGrowingJobTakesTheFirstFreeSlotAndAdvancesThroughTheFrames) {
