@@ -27,7 +27,7 @@
 #include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
 #include "player/Players.h"
-#include "screens/ItemTableController.h"
+#include "screens/tables/ItemTableController.h"
 #include "scripting/tasks/QuestReward.h"
 #include "visuals/Materials.h"
 #include "world/EntityView.h"

@@ -18,14 +18,14 @@
 #include "foundation/ItemData.h"
 #include "player/DisplayType.h"
 #include "player/Player.h"
-#include "screens/ItemTableController.h"
+#include "screens/tables/ItemTableController.h"
 #include "visuals/SpriteTools.h"
 #include "world/EntityView.h"
 
 REGISTER_CLASS(TableItem, engine::Behaviour)
 
 void TableItem::Describe(engine::ClassBuilder<TableItem>& c) {
-    c.Field("sprite", &TableItem::sprite).Field("collider", &TableItem::collider);
+    c.Field("Owner", &TableItem::Owner).Field("sprite", &TableItem::sprite).Field("collider", &TableItem::collider);
 }
 
 void TableItem::Awake() {
@@ -122,7 +122,8 @@ bool TableItem::TryClaim() {
     if (!finished || !table) return false;
     const EntityView* view = table->View.Get();
     const EntityBase* entity = view ? view->Entity.Get() : nullptr;
-    ComponentJobQueueData* queue = table->Data();
+    // The entity lives, and with it the queue the table took from it.
+    ComponentJobQueueData* queue = entity ? table->Data : nullptr;
     if (!entity || !queue || entity->Player() != Player::Current()) return false;
     drop = nullptr;
     if (queue->ClaimDrop(finished.get(), table->SplitDrop, DisplayType::Normal, false)) return true;

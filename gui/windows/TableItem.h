@@ -23,8 +23,8 @@ class Sprite;
 // manager turns it into a tap on the building); a long press goes to the table, and so to the building.
 class TableItem : public engine::Behaviour, public ITableItem, public IClickable {
 public:
-    // The table the icon belongs to; set by the table. (It hides the accessor of the icon's object, which the
-    // icon reaches as engine::Behaviour::Owner().)
+    // The table the icon belongs to; authored, or set as the table collects its icons. (It hides the accessor of the
+    // icon's object, which the icon reaches as engine::Behaviour::Owner().)
     engine::Ref<ItemTableController> Owner;
     static inline Callback<void(TableItem*)> OnClick;
 

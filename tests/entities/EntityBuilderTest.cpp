@@ -34,7 +34,7 @@ TEST_F(EntityBuilderTest, ADraggedSiteHoldsItsTwoActionsShowsTheBuildingAndWrite
     engine::Object* view = site->ViewGameObject();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->Child(0), nullptr);
-    EXPECT_EQ(view->Child(0)->Name(), "building");
+    EXPECT_EQ(view->Child(0)->Name(), "workshop") << "the workshop's own look";
     EXPECT_EQ(view->Child(0)->GetTransform().LocalPosition(), engine::Vector3(0, 0, 0));
     EXPECT_EQ(site->tentView, nullptr);
 

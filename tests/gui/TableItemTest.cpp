@@ -16,7 +16,7 @@
 #include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "gui/windows/TableItem.h"
-#include "screens/ItemTableController.h"
+#include "screens/tables/ItemTableController.h"
 #include "tests/entities/JobQueueFixture.h"
 #include "world/EntityView.h"
 #include "world/GameCamera.h"
@@ -57,10 +57,12 @@ protected:
         }
         auto* table = board->AddComponent<ItemTableController>();
         board->SetActive(true);
-        table->Init(building, nullptr);
+        table->FindIcons();
+        table->IsClickable(true);
+        Frames(1);
         return table;
     }
-    static TableItem* Icon(ItemTableController* table, size_t i) { return table->Items().at(i).Get(); }
+    static TableItem* Icon(ItemTableController* table, size_t i) { return table->icons.at(i).Get(); }
     static std::shared_ptr<EntityDrop> Planks(double count) { return std::make_shared<EntityDrop>(Def(kPlank), count); }
     static void GiveDrops(ComponentJobQueueData* queue, const ComponentJobQueueData::DropList& drops) {
         queue->SetDrop(&drops);
@@ -74,16 +76,16 @@ TEST_F(TableItemTest, TheSawmillsViewCarriesATableOfThreeIconsThatShowsItsDrops)
     ASSERT_TRUE(placed && placed->ViewObject);
     auto* table = placed->ViewObject->GetComponent<ItemTableController>();
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->Items().size(), 3u);
-    EXPECT_EQ(table->Data(), QueueOf(placed));
-    for (const auto& icon : table->Items())
+    ASSERT_EQ(table->icons.size(), 3u);
+    EXPECT_EQ(table->Data, QueueOf(placed));
+    for (const auto& icon : table->icons)
         EXPECT_FALSE(icon->IsActiveAndEnabled()) << "nothing to show yet";
     GiveDrops(QueueOf(placed), {Planks(2)});
-    EXPECT_TRUE(table->Items()[0]->IsActiveAndEnabled());
-    ASSERT_NE(table->Items()[0]->Drop(), nullptr);
-    EXPECT_EQ(table->Items()[0]->Drop()->ID(), kPlank);
-    EXPECT_FALSE(table->Items()[1]->IsActiveAndEnabled());
-    EXPECT_TRUE(table->Items()[0]->IsClickable());
+    EXPECT_TRUE(table->icons[0]->IsActiveAndEnabled());
+    ASSERT_NE(table->icons[0]->Drop(), nullptr);
+    EXPECT_EQ(table->icons[0]->Drop()->ID(), kPlank);
+    EXPECT_FALSE(table->icons[1]->IsActiveAndEnabled());
+    EXPECT_TRUE(table->icons[0]->IsClickable());
 }
 
 TEST_F(TableItemTest, SettingNoneHidesTheIconAndForgetsTheDropOnlyWhenAsked) {
@@ -142,7 +144,7 @@ TEST_F(TableItemTest, ClickableAddsATriggerBoxAndForgetsTheDropAndFalseDestroysT
 TEST_F(TableItemTest, TheTableShowsTheQueuesDropsInOrderAndHidesTheRest) {
     ItemTableController* table = Board(mill);
     ComponentJobQueueData* queue = QueueOf(mill);
-    EXPECT_EQ(table->Data(), queue);
+    EXPECT_EQ(table->Data, queue);
     const auto first = Planks(3);
     GiveDrops(queue, {first});
     EXPECT_EQ(Icon(table, 0)->Drop(), first);
