@@ -193,6 +193,34 @@ TEST(MeshTest, NormalsSumTheFacesOfEverySubmeshAtEachVertex) {
     EXPECT_TRUE(mesh.Normals().empty());
 }
 
+TEST(MeshTest, TangentsFollowUAndCarryTheSideOfV) {
+    Mesh mesh("quad");
+    // A floor quad whose U runs along +x; the second copy mirrors V, the third has no texture direction at all.
+    mesh.SetVertices(
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    mesh.SetUV({{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    ASSERT_TRUE(mesh.SetTriangles({0, 2, 1, 3, 5, 4, 6, 7, 8}));
+    const uint32_t version = mesh.Version();
+    mesh.RecalculateTangents();
+    EXPECT_NE(mesh.Version(), version);
+    // Normals came first, since there were none.
+    ASSERT_EQ(mesh.Normals().size(), 9u);
+    ASSERT_EQ(mesh.Tangents().size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        const Vector4 t = mesh.Tangents()[static_cast<size_t>(i)];
+        EXPECT_LT((t.XYZ() - Vector3(1, 0, 0)).Magnitude(), 1e-6f) << i;
+        // cross(up, +x) is -z, against V's +z on the first copy.
+        EXPECT_EQ(t.w, i < 3 ? -1.0f : 1.0f) << i;
+    }
+    // A wall along x takes the z axis when it has nothing better.
+    mesh.SetNormals(std::vector<Vector3>(9, Vector3(1, 0, 0)));
+    mesh.SetUV({});
+    mesh.RecalculateTangents();
+    EXPECT_EQ(mesh.Tangents()[0], Vector4(0, 0, 1, 1));
+    mesh.Clear();
+    EXPECT_TRUE(mesh.Tangents().empty());
+}
+
 TEST(DrawListTest, RunsWithTheSameStateMerge) {
     DrawList list;
     Texture a("a", Image(1, 1)), b("b", Image(1, 1));
