@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Asset.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/render/MeshFilter.h"
@@ -33,6 +34,20 @@ Material& MeshRenderer::OwnMaterial() {
         ownsFirst_ = true;
     }
     return *materials_[0];
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    const Transform& transform = GetTransform();
+    if (!filter || !filter->SharedMesh() || filter->SharedMesh()->Vertices().empty())
+        return Bounds(transform.Position(), Vector3::Zero());
+    const Bounds local = filter->SharedMesh()->GetBounds();
+    const Vector3 lo = local.Min(), hi = local.Max();
+    Bounds world(transform.TransformPoint(lo), Vector3::Zero());
+    for (int corner = 1; corner < 8; ++corner)
+        world.Encapsulate(
+            transform.TransformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z}));
+    return world;
 }
 
 Vector3 MeshRenderer::SortPoint() const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
@@ -23,6 +24,10 @@ public:
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { SetSharedMaterials({std::move(material)}); }
     Material& OwnMaterial();
+
+    // The box around the drawn mesh in world space (the mesh's own box with its eight corners placed); an empty box
+    // at the object's position without a mesh.
+    Bounds WorldBounds() const;
 
     Vector3 SortPoint() const override;
     void Emit(RenderContext& context) override;

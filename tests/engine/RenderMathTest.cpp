@@ -9,6 +9,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OrthoProjection.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/SortingLayers.h"
 
 using namespace engine;
@@ -191,6 +192,54 @@ TEST(MeshTest, NormalsSumTheFacesOfEverySubmeshAtEachVertex) {
     EXPECT_EQ(mesh.Normals(), (std::vector<Vector3>{Vector3::Up(), Vector3::Up()}));
     mesh.Clear();
     EXPECT_TRUE(mesh.Normals().empty());
+}
+
+TEST(MeshTest, TangentsFollowUAndCarryTheSideOfV) {
+    Mesh mesh("quad");
+    // A floor quad whose U runs along +x; the second copy mirrors V, the third has no texture direction at all.
+    mesh.SetVertices(
+        {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}});
+    mesh.SetUV({{0, 0}, {1, 0}, {0, 1}, {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}});
+    ASSERT_TRUE(mesh.SetTriangles({0, 2, 1, 3, 5, 4, 6, 7, 8}));
+    const uint32_t version = mesh.Version();
+    mesh.RecalculateTangents();
+    EXPECT_NE(mesh.Version(), version);
+    // Normals came first, since there were none.
+    ASSERT_EQ(mesh.Normals().size(), 9u);
+    ASSERT_EQ(mesh.Tangents().size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+        const Vector4 t = mesh.Tangents()[static_cast<size_t>(i)];
+        EXPECT_LT((t.XYZ() - Vector3(1, 0, 0)).Magnitude(), 1e-6f) << i;
+        // cross(up, +x) is -z, against V's +z on the first copy.
+        EXPECT_EQ(t.w, i < 3 ? -1.0f : 1.0f) << i;
+    }
+    // A wall along x takes the z axis when it has nothing better.
+    mesh.SetNormals(std::vector<Vector3>(9, Vector3(1, 0, 0)));
+    mesh.SetUV({});
+    mesh.RecalculateTangents();
+    EXPECT_EQ(mesh.Tangents()[0], Vector4(0, 0, 1, 1));
+    mesh.Clear();
+    EXPECT_TRUE(mesh.Tangents().empty());
+}
+
+TEST(RenderContextTest, UntexturedTrianglesCarryNoTextureCoordinates) {
+    DrawList list;
+    const OrthoProjection projection = TownCamera(100, 100, 90.0f);
+    RenderContext context(list, projection);
+    const std::vector<Vector3> corners = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const std::vector<Vector2> uvs = {{0, 0}, {7.5f, 0}, {7.5f, 1}};
+    const std::vector<int> indices = {0, 1, 2};
+    context.Triangles(nullptr, BlendMode::Normal, Matrix4x4::Identity(), corners, uvs, {}, Color32(255, 255, 255, 255),
+                      indices);
+    Texture texture("t", Image(1, 1));
+    context.Triangles(&texture, BlendMode::Normal, Matrix4x4::Identity(), corners, uvs, {}, Color32(255, 255, 255, 255),
+                      indices);
+    ASSERT_EQ(list.Vertices().size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.Vertices()[i].u, 0.0f) << i;
+        EXPECT_EQ(list.Vertices()[i].v, 0.0f) << i;
+    }
+    EXPECT_EQ(list.Vertices()[4].u, 7.5f);
 }
 
 TEST(DrawListTest, RunsWithTheSameStateMerge) {
