@@ -59,6 +59,8 @@ private:
 std::string Trimmed(const std::string& path) {
     std::filesystem::path file(path);
     std::shared_ptr<engine::Texture> texture;
+    // The failure is said once, by the tool.
+    engine::LogCapture quiet;
     if (std::filesystem::is_regular_file(file)) {
         texture = engine::Texture::Load(file.string());
     } else {

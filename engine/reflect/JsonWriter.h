@@ -11,7 +11,7 @@ namespace engine {
 // same value always gives the same bytes, so a file written back without a change stays as it was.
 class JsonWriter {
 public:
-    static constexpr size_t kLineWidth = 120;
+    static constexpr size_t kLineWidth = 200;
     static constexpr size_t kIndent = 4;
 
     // The value's text, ending in a line break.

@@ -53,9 +53,15 @@ protected:
         return testsupport::RunTool<AuthoringTool>(arguments);
     }
 
+    // Another fixture's content in place of the tool's.
+    void UseFixture(const std::string& name) {
+        fs::remove_all(root);
+        fs::copy(fs::path(TOWN_FIXTURES_DIR) / name, root, fs::copy_options::recursive);
+    }
+
     // The written scene, parsed; the object at a path of names.
-    std::unique_ptr<engine::JsonDocument> Scene() {
-        auto document = engine::JsonDocument::Parse(ReadFile(root / "scenes/tools.json"));
+    std::unique_ptr<engine::JsonDocument> Scene(const std::string& name = "tools") {
+        auto document = engine::JsonDocument::Parse(ReadFile(root / ("scenes/" + name + ".json")));
         EXPECT_TRUE(document);
         return document;
     }
@@ -77,6 +83,8 @@ protected:
     }
     static std::string Line(const engine::DataValue* value) {
         if (!value) return "(none)";
+        if (value->IsNull()) return "null";
+        if (value->IsBool()) return value->BoolValue() ? "true" : "false";
         if (value->IsText()) return std::string(value->TextValue());
         if (value->IsNumber()) {
             std::string text = std::to_string(value->NumberValue());
@@ -128,7 +136,11 @@ TEST_F(AuthoringToolTest, PressOfProjectObjectsDropsChildrenOntoTheGroundAndLeav
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "wrote scenes/tools.json\n");
     auto scene = Scene();
-    EXPECT_EQ(Line(At(scene->Root(), "Drops/Stone")->Find("position")), "[1, 0.5, 2]");
+    // On the box's top, under where it stood (up to the rounding of its turn).
+    const engine::DataValue* dropped = At(scene->Root(), "Drops/Stone")->Find("position");
+    const float expected[] = {1, 0.5f, 2};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(dropped->At(i)->NumberValue(), expected[i], 1e-5) << i;
     EXPECT_EQ(Line(At(scene->Root(), "Drops/Far stone")->Find("position")), "[40, 5, 0]");
 }
 
@@ -238,7 +250,7 @@ TEST_F(AuthoringToolTest, EditedOfMeshCombinerRebuildsOnlyWhenTheSetOfMeshesChan
     const auto first = Tool({"edited", "tools", "Combined", "MeshCombiner"});
     ASSERT_EQ(first.code, 0) << first.err;
     EXPECT_EQ(first.out,
-              "Combined MeshCombiner.prevMeshes = [{\"path\": \"Pieces/Left\", \"class\": \"MeshFilter\"}]\n"
+              "Combined MeshCombiner.prevMeshes = [{\"path\": \"Pieces/Left\"}]\n"
               "wrote meshes/tools/Combined.json\n"
               "wrote scenes/tools.json\n");
     const auto same = Tool({"edited", "tools", "Combined", "MeshCombiner"});
@@ -252,6 +264,24 @@ TEST_F(AuthoringToolTest, EditedOfMeshCombinerRebuildsOnlyWhenTheSetOfMeshesChan
     auto combined = engine::JsonDocument::Parse(ReadFile(root / "meshes/tools/Combined.json"));
     ASSERT_TRUE(combined);
     EXPECT_EQ(Line(combined->Root().Find("vertices")), "[[11, 0, 0], [12, 0, 0], [11, 0, 1], [12, 0, 1]]");
+}
+
+TEST_F(AuthoringToolTest, PressOfRegenerateStoresTheShoreStripWithItsMeshFile) {
+    UseFixture("shore");
+    const auto run = Tool({"press", "island", "Water", "ShoreCreator", "Regenerate"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("wrote scenes/island.json\n"), std::string::npos) << run.out;
+    auto scene = Scene("island");
+    const engine::DataValue* shore = At(scene->Root(), "Water/shore");
+    ASSERT_NE(shore, nullptr);
+    const engine::DataValue* mesh = shore->Find("behaviours")->At(0)->Find("mesh");
+    ASSERT_NE(mesh, nullptr);
+    const std::string file(mesh->Find("asset")->TextValue());
+    EXPECT_EQ(file.rfind("meshes/island/", 0), 0u) << file;
+    EXPECT_NE(run.out.find("wrote " + file + "\n"), std::string::npos) << run.out;
+    auto strip = engine::JsonDocument::Parse(ReadFile(root / file));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->Root().Find("vertices")->Count(), 0u);
 }
 
 }  // namespace

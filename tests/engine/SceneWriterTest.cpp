@@ -150,11 +150,10 @@ TEST_F(SceneWriterTest, ChangedValuesAreWrittenInTheFormTheyWereAuthoredAndTheRe
     EXPECT_EQ(LineWith(text, "\"view\""), R"("view": {"path": "Town/Field", "class": "WriterView"},)");
     EXPECT_EQ(LineWith(text, "\"unknown\""), R"("unknown": [true, null],)");
     EXPECT_EQ(LineWith(text, "\"busy\""), R"("busy": true)");
-    EXPECT_EQ(
-        LineWith(text, "\"Field\""),
-        R"({"name": "Field", "behaviours": [{"class": "WriterView", "label": "field", "tint": [0.25, 0.5, 1]}]},)");
+    EXPECT_EQ(LineWith(text, "\"children\""),
+              R"("children": [{"name": "Field", "behaviours": [{"class": "WriterView", "label": "field", "tint": )"
+              R"([0.25, 0.5, 1]}]}, {"name": "Barn", "active": true}])");
     EXPECT_EQ(LineWith(text, "\"position\""), R"("position": [1, 0.5, 2.5],)");
-    EXPECT_EQ(LineWith(text, "\"Barn\""), R"({"name": "Barn", "active": true})");
     auto document = JsonDocument::Parse(text);
     ASSERT_TRUE(document);
 }
@@ -166,14 +165,20 @@ TEST_F(SceneWriterTest, NewObjectsAndBehavioursAreWrittenWithWhatDiffersFromThei
     shed->SetLayer(8);
     auto* view = shed->AddComponent<WriterView>();
     view->label = "shed";
+    // The first component of the object that the field can hold needs no class.
     view->view = &View("Town");
     view->SetEnabled(false);
     runtime.DestroyNow(*writer.Find("Market")->GetComponent<WriterMaker>());
     runtime.DestroyNow(*writer.Find("Town/Barn"));
     const std::string text = writer.Text();
-    EXPECT_EQ(LineWith(text, "\"Shed\""),
+    auto document = JsonDocument::Parse(text);
+    ASSERT_TRUE(document);
+    const DataValue& town = *document->Root().Find("objects")->At(0);
+    const DataValue& children = *town.Find("children");
+    ASSERT_EQ(children.Count(), 2u);
+    EXPECT_EQ(JsonWriter::WriteLine(JsonValue::From(*children.At(1))),
               R"({"name": "Shed", "layer": 8, "position": [0, 0, 1], "behaviours": [{"class": "WriterView", )"
-              R"("enabled": false, "label": "shed", "view": {"path": "Town", "class": "WriterView"}}]})");
+              R"("enabled": false, "label": "shed", "view": {"path": "Town"}}]})");
     EXPECT_EQ(text.find("Barn"), std::string::npos);
     EXPECT_EQ(LineWith(text, "\"Market\""), R"({"name": "Market", "behaviours": []})");
     EXPECT_EQ(writer.ErrorCount(), 0);
@@ -195,7 +200,7 @@ TEST(JsonWriterTest, ShortListsAndObjectsStayOnTheirLineAndLongOnesOpenUp) {
     auto document =
         JsonDocument::Parse(R"({"short": [1, 2.5, -0.125], "empty": {}, "text": "tab\there \u0001 é", "big": 1e21,)"
                             R"( "long": [")" +
-                            std::string(100, 'a') + R"(", "b"], "nested": {"a": {"b": [true, false, null]}}})");
+                            std::string(190, 'a') + R"(", "b"], "nested": {"a": {"b": [true, false, null]}}})");
     ASSERT_TRUE(document);
     const std::string text = JsonWriter::Write(JsonValue::From(document->Root()));
     EXPECT_EQ(text,
@@ -206,7 +211,7 @@ TEST(JsonWriterTest, ShortListsAndObjectsStayOnTheirLineAndLongOnesOpenUp) {
               "    \"big\": 1e+21,\n"
               "    \"long\": [\n"
               "        \"" +
-                  std::string(100, 'a') +
+                  std::string(190, 'a') +
                   "\",\n"
                   "        \"b\"\n"
                   "    ],\n"
