@@ -32,7 +32,9 @@ void RenderContext::Triangles(const Texture* texture, BlendMode blend, const Mat
     list_.Begin(texture, blend);
     int base = static_cast<int>(list_.Vertices().size());
     bool perVertexColor = colors.size() == vertices.size();
-    bool hasUV = uvs.size() == vertices.size();
+    // Without a texture the coordinates mean nothing; a mesh whose coordinates run past 1 (a strip repeating its
+    // texture) would otherwise have the drawing refuse the whole frame's list.
+    bool hasUV = texture && uvs.size() == vertices.size();
     // One map from the object's space straight to pixels: two rows of four per vertex.
     const Matrix4x4 toPixels = toPixels_ * localToWorld;
     const float(&m)[4][4] = toPixels.m;

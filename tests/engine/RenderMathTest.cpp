@@ -9,6 +9,7 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OrthoProjection.h"
+#include "engine/render/RenderContext.h"
 #include "engine/render/SortingLayers.h"
 
 using namespace engine;
@@ -219,6 +220,26 @@ TEST(MeshTest, TangentsFollowUAndCarryTheSideOfV) {
     EXPECT_EQ(mesh.Tangents()[0], Vector4(0, 0, 1, 1));
     mesh.Clear();
     EXPECT_TRUE(mesh.Tangents().empty());
+}
+
+TEST(RenderContextTest, UntexturedTrianglesCarryNoTextureCoordinates) {
+    DrawList list;
+    const OrthoProjection projection = TownCamera(100, 100, 90.0f);
+    RenderContext context(list, projection);
+    const std::vector<Vector3> corners = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+    const std::vector<Vector2> uvs = {{0, 0}, {7.5f, 0}, {7.5f, 1}};
+    const std::vector<int> indices = {0, 1, 2};
+    context.Triangles(nullptr, BlendMode::Normal, Matrix4x4::Identity(), corners, uvs, {}, Color32(255, 255, 255, 255),
+                      indices);
+    Texture texture("t", Image(1, 1));
+    context.Triangles(&texture, BlendMode::Normal, Matrix4x4::Identity(), corners, uvs, {}, Color32(255, 255, 255, 255),
+                      indices);
+    ASSERT_EQ(list.Vertices().size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list.Vertices()[i].u, 0.0f) << i;
+        EXPECT_EQ(list.Vertices()[i].v, 0.0f) << i;
+    }
+    EXPECT_EQ(list.Vertices()[4].u, 7.5f);
 }
 
 TEST(DrawListTest, RunsWithTheSameStateMerge) {

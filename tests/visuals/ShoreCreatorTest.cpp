@@ -267,17 +267,38 @@ TEST_F(ShoreCreatorTest, ALoopWhoseSeaLiesInsideIsBlanked) {
     EXPECT_LE(shown, 2u);
 }
 
-// Nothing passes a threshold this high, so no strip triangle is made; the loop's seam weld must then not read the
-// empty index list (the strip's points are welded along the loop all the same).
-TEST_F(ShoreCreatorTest, ALoopWithoutStripTrianglesWeldsNothingAtItsSeam) {
+// The loop's seam weld reads the strip triangles joining its last piece to its first. With these thresholds the last
+// piece made only its lower one, or neither, or nothing was made at all: the weld must then neither read the index
+// list at a position it never wrote (rewriting the first strip triangles' points) nor past its end.
+TEST_F(ShoreCreatorTest, ALoopWhoseLastPieceMadeNoStripTrianglesWeldsNothingAtItsSeam) {
     ASSERT_NE(Load("island"), nullptr);
-    creator->threshold = std::numeric_limits<float>::max();
-    creator->Generate();
-    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    EXPECT_TRUE(Strip().Triangles(0).empty());
-    EXPECT_FALSE(Strip().Vertices().empty());
-    for (const ShoreCreator::Triangle& t : creator->myTriangles)
-        EXPECT_FALSE(t.lowerMade || t.upperMade) << t.idx;
+    struct Case {
+        float threshold;
+        bool lowerMade;
+        size_t triangles;
+    };
+    const Case cases[] = {{0.15f, true, 54}, {0.2f, false, 12}, {std::numeric_limits<float>::max(), false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        creator->threshold = c.threshold;
+        creator->Generate();
+        EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+        const int first = ShoreIndices().at(0);
+        const auto last =
+            std::find_if(creator->myTriangles.begin(), creator->myTriangles.end(),
+                         [first](const ShoreCreator::Triangle& t) { return t.shore && t.leftIdx == first; });
+        ASSERT_NE(last, creator->myTriangles.end());
+        EXPECT_EQ(last->lowerMade, c.lowerMade);
+        EXPECT_FALSE(last->upperMade);
+        const auto& points = Strip().Vertices();
+        const auto& indices = Strip().Triangles(0);
+        ASSERT_EQ(indices.size(), 3 * c.triangles);
+        for (size_t i = 0; i < indices.size(); i += 3) {
+            const float area = ShoreCreator::areaTriangle(points[size_t(indices[i])], points[size_t(indices[i + 1])],
+                                                          points[size_t(indices[i + 2])]);
+            EXPECT_GT(area, 0.1f) << "strip triangle " << i / 3 << " collapsed";
+        }
+    }
 }
 
 TEST_F(ShoreCreatorTest, AWaterThatCannotBeGriddedWritesOneLineNamingItAndKeepsItsStrip) {
@@ -309,7 +330,9 @@ TEST_F(ShoreCreatorTest, AWaterThatCannotBeGriddedWritesOneLineNamingItAndKeepsI
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].context, "Water");
         EXPECT_EQ(Strips().size(), gridded ? 1u : 0u);
-        if (gridded) EXPECT_EQ(Strips()[0], before);
+        if (gridded) {
+            EXPECT_EQ(Strips()[0], before);
+        }
     }
 }
 
@@ -345,9 +368,10 @@ TEST_F(ShoreCreatorTest, GridPointsLieNoDeeperThanAHundredBelowTheLevel) {
     creator->Generate();
     for (const Vector3& v : creator->vertices)
         EXPECT_EQ(v.y, 50.0f);
-    // Rays that find no ground on the terrain's layer leave the sample there too.
+    // Rays that find no ground on the terrain's layer leave the sample there too: a terrain on the water's own
+    // layer, where no collider stands.
     water->GetTransform().SetPosition({0, 0, 0});
-    runtime.Find("Ground")->SetLayer(12);
+    creator->mainTerrain = water;
     creator->Generate();
     EXPECT_TRUE(log.Contains("10 vertices under water"));
     ExpectNear(creator->vertices[7], {1, -100, 1}, "no ground found");
