@@ -66,7 +66,8 @@ TEST(MeshFileTest, AWrittenMeshReadsBackWithItsNormalsTangentsAndColours) {
     mesh.RecalculateTangents();
     const std::string text = RenderAssets::MeshText(mesh);
     LogCapture log;
-    auto read = RenderAssets::MeshFrom(Asset("meshes/ground.json", text));
+    // Meshes are cached by path: a path of its own reads this text.
+    auto read = RenderAssets::MeshFrom(Asset("meshes/written_back_ground.json", text));
     ASSERT_TRUE(read) << text;
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_EQ(read->Vertices(), mesh.Vertices());
