@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "app/ArtTool.h"
+#include "app/AuthoringTool.h"
 #include "app/SaveMapTool.h"
 #include "engine/app/App.h"
+#include "engine/io/MemoryPreferenceStore.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/ResourceLoader.h"
 #include "engine/io/SqlitePreferenceStore.h"
@@ -16,6 +18,12 @@ int main(int argc, char** argv) {
     if (!std::getenv("TOWN_CONTENT_DIR")) engine::ResourceLoader::Current().SetRoot(TOWN_CONTENT_DIR);
     // The art tool writes content, not a profile: it opens no preference store.
     if (argc > 1 && std::string(argv[1]) == ArtTool::kCommand) return ArtTool::Run({argv + 2, argv + argc});
+    // So does the authoring tool; what the scenes it loads keep in preferences stays in memory.
+    if (argc > 1 && std::string(argv[1]) == AuthoringTool::kCommand) {
+        engine::MemoryPreferenceStore scratch;
+        engine::PreferenceScope scratchScope(scratch);
+        return AuthoringTool::Run({argv + 2, argv + argc});
+    }
     // The player's preferences (the save slots among them) outlive the run in the data folder.
     const auto preferences = engine::SqlitePreferenceStore::OpenDefault();
     engine::PreferenceScope preferenceScope(*preferences);

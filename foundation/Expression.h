@@ -108,5 +108,6 @@ struct FieldCodec<E> {
         context.Error(error, &value);
         return false;
     }
+    static JsonValue Write(const E& value, const DataValue*, WriteContext&) { return JsonValue::Text(value.Formula()); }
 };
 }  // namespace engine

@@ -46,5 +46,9 @@ struct FieldCodec<StringHashed> {
         out.SetValue(std::move(text));
         return true;
     }
+    static JsonValue Write(const StringHashed& value, const DataValue* authored, WriteContext&) {
+        if (value.Value().empty() && authored && authored->IsNull()) return {};
+        return JsonValue::Text(value.Value());
+    }
 };
 }  // namespace engine

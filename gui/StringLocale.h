@@ -61,5 +61,8 @@ struct FieldCodec<StringLocale> {
         out.tag = std::move(key);
         return true;
     }
+    static JsonValue Write(const StringLocale& value, const DataValue*, WriteContext&) {
+        return value.tag ? JsonValue::Text(*value.tag) : JsonValue();
+    }
 };
 }  // namespace engine

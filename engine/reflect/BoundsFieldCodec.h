@@ -28,6 +28,14 @@ struct FieldCodec<Bounds> {
         }
         return ok;
     }
+    static JsonValue Write(const Bounds& value, const DataValue* authored, WriteContext& context) {
+        const DataValue* object = authored && authored->IsObject() ? authored : nullptr;
+        JsonValue out = JsonValue::Object();
+        out.Set("center", FieldCodec<Vector3>::Write(value.center, object ? object->Find("center") : nullptr, context));
+        out.Set("extents",
+                FieldCodec<Vector3>::Write(value.Extents(), object ? object->Find("extents") : nullptr, context));
+        return out;
+    }
 };
 
 }  // namespace engine

@@ -166,6 +166,14 @@ private:
             return FieldCodec<M>::Read(static_cast<T*>(owner)->*member_, value, context);
         }
         void* Address(void* owner) const override { return &(static_cast<T*>(owner)->*member_); }
+        bool Write(const void* owner, const DataValue* authored, WriteContext& context, JsonValue& out) const override {
+            if constexpr (requires(const M& m) { FieldCodec<M>::Write(m, authored, context); }) {
+                out = FieldCodec<M>::Write(static_cast<const T*>(owner)->*member_, authored, context);
+                return true;
+            } else {
+                return false;
+            }
+        }
         bool CopyValue(void* to, const void* from) const override {
             if constexpr (detail::CopyAssignable<M>::value) {
                 static_cast<T*>(to)->*member_ = static_cast<const T*>(from)->*member_;

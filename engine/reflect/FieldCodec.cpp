@@ -174,4 +174,77 @@ bool ReadAsset(std::shared_ptr<const Asset>& out, const DataValue& value, FillCo
     return true;
 }
 
+JsonValue WriteComponents(std::span<const std::string_view> names, std::span<const float> parts,
+                          const DataValue* authored) {
+    if (authored && authored->IsObject()) {
+        JsonValue out = JsonValue::Object();
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (authored->Find(names[i]) || parts[i] != 0.0f) out.Set(names[i], JsonValue::Float(parts[i]));
+        }
+        return out;
+    }
+    JsonValue out = JsonValue::Array();
+    for (const float part : parts)
+        out.Push(JsonValue::Float(part));
+    return out;
+}
+
+namespace {
+
+// The channel as a byte when the byte reads back to exactly the same channel.
+std::optional<int> ExactByte(float channel) {
+    if (!(channel >= 0.0f && channel <= 1.0f)) return std::nullopt;
+    const int byte = static_cast<int>(std::lround(channel * 255.0f));
+    if (static_cast<float>(byte) / 255.0f != channel) return std::nullopt;
+    return byte;
+}
+
+std::string HexText(std::span<const int> bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "#";
+    for (const int b : bytes) {
+        text += kHex[(b >> 4) & 0xF];
+        text += kHex[b & 0xF];
+    }
+    return text;
+}
+
+}  // namespace
+
+JsonValue WriteColor(const Color& color, const DataValue* authored) {
+    const float parts[] = {color.r, color.g, color.b, color.a};
+    if (!authored || authored->IsText()) {
+        int bytes[4];
+        bool exact = true;
+        for (int i = 0; i < 4 && exact; ++i) {
+            const auto byte = ExactByte(parts[i]);
+            exact = byte.has_value();
+            if (exact) bytes[i] = *byte;
+        }
+        // The text form has to read back to the same colour: see ParseHexColor.
+        if (exact) {
+            const std::string text = HexText(std::span<const int>(bytes, bytes[3] == 255 ? 3 : 4));
+            if (auto parsed = ParseHexColor(text);
+                parsed && parsed->r == color.r && parsed->g == color.g && parsed->b == color.b && parsed->a == color.a)
+                return JsonValue::Text(text);
+        }
+    }
+    static constexpr std::string_view names[] = {"r", "g", "b", "a"};
+    if (authored && authored->IsObject()) return WriteComponents(names, parts, authored);
+    // The list form leaves out an alpha of 1, as authors do.
+    return WriteComponents(std::span(names).first(color.a == 1.0f ? 3 : 4),
+                           std::span<const float>(parts, color.a == 1.0f ? 3 : 4), nullptr);
+}
+
+JsonValue WriteColor32(const Color32& color, const DataValue* authored) {
+    const int bytes[] = {color.r, color.g, color.b, color.a};
+    if (!authored || authored->IsText())
+        return JsonValue::Text(HexText(std::span<const int>(bytes, color.a == 255 ? 3 : 4)));
+    static constexpr std::string_view names[] = {"r", "g", "b", "a"};
+    const float parts[] = {float(color.r), float(color.g), float(color.b), float(color.a)};
+    if (authored->IsObject()) return WriteComponents(names, parts, authored);
+    return WriteComponents(std::span(names).first(color.a == 255 ? 3 : 4),
+                           std::span<const float>(parts, color.a == 255 ? 3 : 4), nullptr);
+}
+
 }  // namespace engine::detail

@@ -26,7 +26,9 @@
 #include "engine/reflect/FieldInfo.h"
 #include "engine/reflect/FieldTable.h"
 #include "engine/reflect/FillContext.h"
+#include "engine/reflect/JsonValue.h"
 #include "engine/reflect/ReferenceResolver.h"
+#include "engine/reflect/WriteContext.h"
 
 namespace engine {
 
@@ -63,6 +65,15 @@ bool ReadColor32(Color32& out, const DataValue& value, FillContext& context);
 // An asset by path through the resource loader: {"asset": "sprites/farm.png"}.
 bool ReadAsset(std::shared_ptr<const Asset>& out, const DataValue& value, FillContext& context);
 
+// The writing direction of the above. Components go in the form they were authored in: a list, or an object of
+// the components it named (and any other that is not 0).
+JsonValue WriteComponents(std::span<const std::string_view> names, std::span<const float> parts,
+                          const DataValue* authored);
+// "#RRGGBB" (or "#RRGGBBAA") when the channels are exact in that form and the colour was not authored as a list or
+// an object; otherwise the components.
+JsonValue WriteColor(const Color& color, const DataValue* authored);
+JsonValue WriteColor32(const Color32& color, const DataValue* authored);
+
 }  // namespace detail
 
 // How a field of type M is read. Each specialisation gives Kind and Read; an unsupported member type does not
@@ -81,6 +92,7 @@ struct FieldCodec<bool> {
         out = value.BoolValue();
         return true;
     }
+    static JsonValue Write(bool value, const DataValue*, WriteContext&) { return JsonValue::Bool(value); }
 };
 
 template <class M>
@@ -107,6 +119,12 @@ requires(std::integral<M> && !std::same_as<M, bool>) struct FieldCodec<M> {
         context.Error("the number " + detail::FoundText(value) + " does not fit the field", &value);
         return false;
     }
+    static JsonValue Write(M value, const DataValue*, WriteContext&) {
+        if constexpr (std::is_unsigned_v<M> && sizeof(M) == 8) {
+            if (!std::in_range<int64_t>(value)) return JsonValue::Number(static_cast<double>(value));
+        }
+        return JsonValue::Integer(static_cast<int64_t>(value));
+    }
 };
 
 template <std::floating_point M>
@@ -125,6 +143,12 @@ struct FieldCodec<M> {
         out = static_cast<M>(v);
         return true;
     }
+    static JsonValue Write(M value, const DataValue*, WriteContext&) {
+        if constexpr (std::is_same_v<M, float>)
+            return JsonValue::Float(value);
+        else
+            return JsonValue::Number(static_cast<double>(value));
+    }
 };
 
 template <>
@@ -138,6 +162,7 @@ struct FieldCodec<std::string> {
         out = std::string(value.TextValue());
         return true;
     }
+    static JsonValue Write(const std::string& value, const DataValue*, WriteContext&) { return JsonValue::Text(value); }
 };
 
 template <class E>
@@ -166,6 +191,17 @@ struct FieldCodec<E> {
         out = static_cast<E>(static_cast<U>(*number));
         return true;
     }
+    // By the member name it was authored with while that still names the value; otherwise by number, since an
+    // enumeration's names are only known in the reading direction.
+    static JsonValue Write(E value, const DataValue* authored, WriteContext&) {
+        const auto number = static_cast<int64_t>(static_cast<std::underlying_type_t<E>>(value));
+        if constexpr (EnumWithNames<E>) {
+            if (authored && authored->IsText() &&
+                ReadEnumName(std::type_identity<E>{}, authored->TextValue()) == number)
+                return JsonValue::Text(std::string(authored->TextValue()));
+        }
+        return JsonValue::Integer(number);
+    }
 };
 
 // A list is replaced as a whole: authored lists are read in full, never merged element by element.
@@ -192,6 +228,22 @@ struct FieldCodec<std::vector<E, A>> {
         }
         return ok;
     }
+    static JsonValue Write(const std::vector<E, A>& value, const DataValue* authored, WriteContext& context) requires
+        requires(const E& e) {
+        FieldCodec<E>::Write(e, authored, context);
+    }
+    {
+        JsonValue out = JsonValue::Array();
+        const bool list = authored && authored->IsArray();
+        for (size_t i = 0; i < value.size(); ++i) {
+            const DataValue* was = list && i < authored->Count() ? authored->At(i) : nullptr;
+            if constexpr (std::is_same_v<E, bool>)
+                out.Push(FieldCodec<bool>::Write(value[i], was, context));
+            else
+                out.Push(FieldCodec<E>::Write(value[i], was, context));
+        }
+        return out;
+    }
 };
 
 // A nested record held by value: its named fields are overwritten, the rest keep their values.
@@ -202,6 +254,15 @@ requires(std::is_class_v<R>&& Describable<R>) struct FieldCodec<R> {
         // A registered record also carries the fields of its registered parents.
         if (const ClassInfo* info = context.ClassOf(typeid(R))) return info->Fill(&out, value, context);
         return TableOf<R>().Fill(&out, value, context);
+    }
+    // The members it was authored with, and those that differ from a record made afresh.
+    static JsonValue Write(const R& value, const DataValue* authored, WriteContext& context) {
+        std::optional<R> fresh;
+        if constexpr (std::is_default_constructible_v<R>) fresh.emplace();
+        const void* defaults = fresh ? &*fresh : nullptr;
+        if (const ClassInfo* info = context.ClassOf(typeid(R)))
+            return context.WriteFields(*info, &value, defaults, authored);
+        return context.WriteFields(TableOf<R>(), &value, defaults, authored);
     }
 };
 
@@ -241,6 +302,29 @@ bool ReadObject(Holder& out, const DataValue& value, FillContext& context) {
     return info->Fill(dynamic_cast<void*>(out.get()), value, context);
 }
 
+template <class B>
+JsonValue WriteObject(const B* object, const DataValue* authored, WriteContext& context) {
+    if (!object) return {};
+    const ClassInfo* base = context.ClassOf(typeid(B));
+    const ClassInfo* info = context.ClassOf(typeid(*object));
+    if (!info) {
+        context.Error(std::string("an object of an unregistered class cannot be written"));
+        return {};
+    }
+    void* fresh = info->CreateRaw();
+    const void* defaults = fresh ? info->Upcast(fresh, info->Type()) : nullptr;
+    const DataValue* authoredObject = authored && authored->IsObject() ? authored : nullptr;
+    JsonValue fields = context.WriteFields(*info, dynamic_cast<const void*>(object), defaults, authoredObject);
+    if (fresh) info->DestroyRaw(fresh);
+    const DataValue* named = authoredObject ? authoredObject->Find("class") : nullptr;
+    if (!named && info == base) return fields;
+    JsonValue out = JsonValue::Object();
+    out.Set("class", JsonValue::Text(context.ClassName(*info, named)));
+    for (size_t i = 0; i < fields.Count(); ++i)
+        out.Set(fields.NameAt(i), fields.At(i));
+    return out;
+}
+
 }  // namespace detail
 
 // A nested object whose class the authored data names: {"class": "Derived", ...fields}. Without "class" an
@@ -251,6 +335,9 @@ struct FieldCodec<std::unique_ptr<B>> {
     static bool Read(std::unique_ptr<B>& out, const DataValue& value, FillContext& context) {
         return detail::ReadObject<B>(out, value, context);
     }
+    static JsonValue Write(const std::unique_ptr<B>& value, const DataValue* authored, WriteContext& context) {
+        return detail::WriteObject<B>(value.get(), authored, context);
+    }
 };
 
 template <class B>
@@ -258,6 +345,9 @@ struct FieldCodec<std::shared_ptr<B>> {
     static constexpr FieldKind Kind = FieldKind::Object;
     static bool Read(std::shared_ptr<B>& out, const DataValue& value, FillContext& context) {
         return detail::ReadObject<B>(out, value, context);
+    }
+    static JsonValue Write(const std::shared_ptr<B>& value, const DataValue* authored, WriteContext& context) {
+        return detail::WriteObject<B>(value.get(), authored, context);
     }
 };
 
@@ -305,6 +395,13 @@ struct FieldCodec<V> {
             parts[i] = &(out.*Components<V>::members[i]);
         return detail::ReadComponents(Components<V>::names, parts, count, value, context);
     }
+    static JsonValue Write(const V& value, const DataValue* authored, WriteContext&) {
+        constexpr size_t count = std::size(Components<V>::members);
+        float parts[count];
+        for (size_t i = 0; i < count; ++i)
+            parts[i] = value.*Components<V>::members[i];
+        return detail::WriteComponents(Components<V>::names, parts, authored);
+    }
 };
 
 // Colours also read as hexadecimal text.
@@ -314,6 +411,9 @@ struct FieldCodec<Color> {
     static bool Read(Color& out, const DataValue& value, FillContext& context) {
         return detail::ReadColor(out, value, context);
     }
+    static JsonValue Write(const Color& value, const DataValue* authored, WriteContext&) {
+        return detail::WriteColor(value, authored);
+    }
 };
 
 template <>
@@ -321,6 +421,9 @@ struct FieldCodec<Color32> {
     static constexpr FieldKind Kind = FieldKind::Value;
     static bool Read(Color32& out, const DataValue& value, FillContext& context) {
         return detail::ReadColor32(out, value, context);
+    }
+    static JsonValue Write(const Color32& value, const DataValue* authored, WriteContext&) {
+        return detail::WriteColor32(value, authored);
     }
 };
 
@@ -338,6 +441,12 @@ struct FieldCodec<Ref<T>> {
             value, target, [&out](Trackable* t) { out = Ref<T>(dynamic_cast<T*>(t)); }, context);
         return context.ErrorCount() == errors;
     }
+    static JsonValue Write(const Ref<T>& value, const DataValue* authored, WriteContext& context) {
+        T* target = value.Get();
+        if (!target) return {};
+        ReferenceResolver::Target field{typeid(T), [](Trackable* t) { return dynamic_cast<T*>(t) != nullptr; }};
+        return context.Reference(*target, authored, field);
+    }
 };
 
 template <>
@@ -345,6 +454,11 @@ struct FieldCodec<std::shared_ptr<const Asset>> {
     static constexpr FieldKind Kind = FieldKind::Asset;
     static bool Read(std::shared_ptr<const Asset>& out, const DataValue& value, FillContext& context) {
         return detail::ReadAsset(out, value, context);
+    }
+    static JsonValue Write(const std::shared_ptr<const Asset>& value, const DataValue* authored,
+                           WriteContext& context) {
+        if (!value) return {};
+        return context.AssetReference(*value, authored);
     }
 };
 

@@ -10,6 +10,8 @@ namespace engine {
 class DataValue;
 class FieldCloner;
 class FillContext;
+class JsonValue;
+class WriteContext;
 
 // What an authored field holds, for tools and for code that lists a class's fields.
 enum class FieldKind : uint8_t {
@@ -44,6 +46,9 @@ public:
     // Overwrites the field from `value`; false after an error line, leaving the field as it was where it can.
     virtual bool Read(void* owner, const DataValue& value, FillContext& context) const = 0;
     virtual void* Address(void* owner) const = 0;
+    // The field's value as authored data; `authored` is what it was read from, when it was. False when the field
+    // has no written form, which then keeps what was authored.
+    virtual bool Write(const void* owner, const DataValue* authored, WriteContext& context, JsonValue& out) const = 0;
     // Assigns the field of `from` to the field of `to` (both of the declaring class); false for a member that
     // cannot be assigned, which stays as it was.
     virtual bool CopyValue(void* to, const void* from) const = 0;

@@ -89,6 +89,7 @@ public:
     }
 
     FillContext& Context() { return context_; }
+    void SetRecord(Record* record) { record_ = record; }
 
     // Makes the object an entry describes, with its behaviours and children. A root starts inactive whatever
     // the file says, so nothing wakes before the whole file is read; `rootActive` gets the authored flag.
@@ -113,6 +114,7 @@ private:
     bool holdsScene_;
     std::vector<Object*> roots_;
     std::unordered_map<std::string, Ref<Object>> ids_;
+    Record* record_ = nullptr;
 };
 
 Object* SceneLoader::FileScope::Build(const DataValue& entry, Object* parent, bool& rootActive) {
@@ -124,6 +126,7 @@ Object* SceneLoader::FileScope::Build(const DataValue& entry, Object* parent, bo
     std::string name = !parent && !holdsScene_ ? FileStem(context_.Source()) : "Object";
     ReadMember(entry, "name", name, context_);
     Object* object = Object::Create(name, parent);
+    if (record_) record_->objects.emplace_back(object, &entry);
     const std::string previousLocation = context_.Location();
     context_.SetLocation("object " + Quoted(PathOf(*object)));
 
@@ -209,6 +212,7 @@ void SceneLoader::FileScope::BuildBehaviours(Object& object, const DataValue& li
         std::unique_ptr<Behaviour> made = Make<Behaviour>(*info, className, context_);
         if (!made) continue;
         Behaviour* behaviour = object.AddComponent(std::move(made), info->BehaviourCopier());
+        if (record_) record_->behaviours.emplace_back(behaviour, &entry);
         bool enabled = true;
         if (ReadMember(entry, "enabled", enabled, context_)) behaviour->SetEnabled(enabled);
         info->Fill(dynamic_cast<void*>(behaviour), entry, context_, kBehaviourMembers);
@@ -359,7 +363,12 @@ std::unique_ptr<JsonDocument> SceneLoader::ParseScene(std::string_view path, std
 }
 
 std::vector<Object*> SceneLoader::BuildScene(std::string_view path, const JsonDocument& document) {
+    return BuildScene(path, document, nullptr);
+}
+
+std::vector<Object*> SceneLoader::BuildScene(std::string_view path, const JsonDocument& document, Record* record) {
     FileScope scope(*this, std::string(path), true, true);
+    scope.SetRecord(record);
     FillContext& context = scope.Context();
     const DataValue& root = document.Root();
     const DataValue* objects = root.IsObject() ? root.Find("objects") : nullptr;
@@ -406,6 +415,20 @@ Object* SceneLoader::Template(std::string_view path) {
     templates_[key] = root;
     scope.Context().Finish();
     return root;
+}
+
+std::string SceneLoader::TemplatePath(const Object& root) const {
+    for (const auto& [path, object] : templates_) {
+        if (object.Get() == &root) return path;
+    }
+    return {};
+}
+
+std::string SceneLoader::DataPath(const DataObject& data) const {
+    for (const auto& [path, object] : data_) {
+        if (object.Get() == &data) return path;
+    }
+    return {};
 }
 
 std::vector<std::pair<std::string, SceneLoader::DataSource>>& SceneLoader::Sources() {

@@ -12,7 +12,9 @@
 
 namespace engine {
 
+class Behaviour;
 class DataObject;
+class DataValue;
 class JsonDocument;
 class Object;
 class ReferenceResolver;
@@ -48,6 +50,18 @@ public:
     // is an error line and gives nothing); the build belongs to the main thread.
     static std::unique_ptr<JsonDocument> ParseScene(std::string_view path, std::string_view text);
     std::vector<Object*> BuildScene(std::string_view path, const JsonDocument& document);
+
+    // What each object and behaviour of a scene was built from, for writing the scene back (SceneWriter). The
+    // entries point into the document, which must outlive the record.
+    struct Record {
+        std::vector<std::pair<Ref<Object>, const DataValue*>> objects;
+        std::vector<std::pair<Ref<Behaviour>, const DataValue*>> behaviours;
+    };
+    std::vector<Object*> BuildScene(std::string_view path, const JsonDocument& document, Record* record);
+
+    // The path a template or data file was built from; empty for one this loader did not build.
+    std::string TemplatePath(const Object& root) const;
+    std::string DataPath(const DataObject& data) const;
 
     // The inactive instance of a template file, built on first use and shared while it lives; nullptr when
     // the file is missing or unreadable.

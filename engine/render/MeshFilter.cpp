@@ -10,7 +10,6 @@ ENGINE_REGISTER_CLASS(MeshFilter, Behaviour)
 
 void MeshFilter::OnAfterDeserialize() {
     if (meshAsset_) mesh_ = RenderAssets::MeshFrom(*meshAsset_);
-    meshAsset_.reset();
 }
 
 }  // namespace engine

@@ -18,8 +18,7 @@ void MeshRenderer::OnAfterDeserialize() {
     std::vector<std::shared_ptr<Material>> materials;
     for (const auto& asset : materialAssets_)
         materials.push_back(asset ? RenderAssets::MaterialFrom(*asset) : nullptr);
-    SetSharedMaterials(std::move(materials));
-    materialAssets_.clear();
+    SetSharedMaterials(std::move(materials), materialAssets_);
 }
 
 Material& MeshRenderer::OwnMaterial() {

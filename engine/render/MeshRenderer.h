@@ -19,8 +19,17 @@ public:
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return materials_; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
         materials_ = std::move(materials);
+        materialAssets_.clear();
         ownsFirst_ = false;
     }
+    // Materials with the files they were read from (one per material, none for a material made in code), so that
+    // an authoring tool that hands materials on can write them.
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials,
+                            std::vector<std::shared_ptr<const Asset>> files) {
+        SetSharedMaterials(std::move(materials));
+        materialAssets_ = std::move(files);
+    }
+    const std::vector<std::shared_ptr<const Asset>>& MaterialAssets() const { return materialAssets_; }
     std::shared_ptr<Material> SharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
     void SetSharedMaterial(std::shared_ptr<Material> material) { SetSharedMaterials({std::move(material)}); }
     Material& OwnMaterial();

@@ -9,6 +9,8 @@
 #include "engine/io/ResourceLoader.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/AuthoredFields.h"
+#include "engine/reflect/JsonWriter.h"
+#include "engine/reflect/WriteContext.h"
 #include "engine/render/MaterialLibrary.h"
 
 namespace engine {
@@ -55,11 +57,15 @@ struct MeshData {
     std::vector<Vector3> vertices;
     std::vector<Vector2> uv;
     std::vector<Color32> colors;
+    std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
     std::vector<std::vector<int>> submeshes;
     static void Describe(ClassBuilder<MeshData>& c) {
         c.Field("vertices", &MeshData::vertices)
             .Field("uv", &MeshData::uv)
             .Field("colors", &MeshData::colors)
+            .Field("normals", &MeshData::normals)
+            .Field("tangents", &MeshData::tangents)
             .Field("submeshes", &MeshData::submeshes);
     }
 };
@@ -162,6 +168,8 @@ std::shared_ptr<Mesh> RenderAssets::MeshFrom(const Asset& asset) {
         mesh->SetVertices(std::move(data.vertices));
         if (data.uv.size() == count) mesh->SetUV(std::move(data.uv));
         if (data.colors.size() == count) mesh->SetColors(std::move(data.colors));
+        if (data.normals.size() == count) mesh->SetNormals(std::move(data.normals));
+        if (data.tangents.size() == count) mesh->SetTangents(std::move(data.tangents));
         for (size_t i = 0; i < data.submeshes.size(); ++i) {
             if (!mesh->SetTriangles(std::move(data.submeshes[i]), static_cast<int>(i))) {
                 Log::Error("Render: the mesh " + asset.Path() + " has a bad submesh " + std::to_string(i));
@@ -169,6 +177,25 @@ std::shared_ptr<Mesh> RenderAssets::MeshFrom(const Asset& asset) {
         }
         return mesh;
     });
+}
+
+std::string RenderAssets::MeshText(const Mesh& mesh) {
+    MeshData data;
+    data.vertices = mesh.Vertices();
+    data.uv = mesh.UV();
+    data.colors = mesh.Colors();
+    data.normals = mesh.Normals();
+    data.tangents = mesh.Tangents();
+    for (int i = 0; i < mesh.SubMeshCount(); ++i)
+        data.submeshes.push_back(mesh.Triangles(i));
+    WriteContext context(mesh.Name());
+    JsonValue members = context.WriteFields(TableOf<MeshData>(), &data, nullptr, nullptr);
+    // The lists a mesh does not have are left out, as authors leave them out.
+    for (const std::string_view optional : {"uv", "colors", "normals", "tangents"}) {
+        const JsonValue* list = members.Find(optional);
+        if (list && list->Count() == 0) members.Remove(optional);
+    }
+    return JsonWriter::Write(members);
 }
 
 std::shared_ptr<Mesh> RenderAssets::MeshAt(std::string_view path) {
@@ -202,6 +229,13 @@ std::shared_ptr<Material> RenderAssets::MaterialFrom(const Asset& asset) {
 
 std::shared_ptr<Material> RenderAssets::MaterialAt(std::string_view path) {
     return FromPath(path, "material", &RenderAssets::MaterialFrom);
+}
+
+std::string RenderAssets::MaterialPath(const Material& material) {
+    for (const auto& [path, held] : Cache().materials) {
+        if (held.get() == &material) return path;
+    }
+    return {};
 }
 
 void RenderAssets::Clear() {

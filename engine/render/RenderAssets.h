@@ -21,7 +21,7 @@ class Asset;
 //     sprites/button.json   {"texture": "art/ui.png", "rect": [0, 0, 64, 32], "pivot": [0.5, 0.5],
 //                            "pixelsPerUnit": 100, "border": [8, 8, 8, 8]}
 //     meshes/ground.json    {"vertices": [[0,0,0], ...], "uv": [[0,0], ...], "colors": ["#FFFFFF", ...],
-//                            "submeshes": [[0, 1, 2, ...]]}
+//                            "normals": [[0,1,0], ...], "tangents": [[1,0,0,1], ...], "submeshes": [[0, 1, 2, ...]]}
 //     materials/glow.json   {"name": "Glow", "texture": "art/glow.png", "color": "#FFFFFF", "blend": "Additive",
 //                            "variants": [{"mode": "grayscale", "material": "materials/glow_gray.json"}]}
 //
@@ -39,6 +39,14 @@ public:
     static std::shared_ptr<Sprite> SpriteFrom(const Asset& asset);
     static std::shared_ptr<Mesh> MeshFrom(const Asset& asset);
     static std::shared_ptr<Material> MaterialFrom(const Asset& asset);
+
+    // A mesh file of the mesh, in the form MeshFrom reads back to the same mesh: "normals" (3-vectors) and
+    // "tangents" (4-vectors, w the side) are written when the mesh has them.
+    static std::string MeshText(const Mesh& mesh);
+
+    // The file a material was read from; empty for a material made in code (or forgotten by Clear). Authoring tools
+    // only: it searches.
+    static std::string MaterialPath(const Material& material);
 
     // Forgets everything (tests, scene changes); what renderers hold stays alive with them.
     static void Clear();

@@ -1,0 +1,5 @@
+#include "visuals/MeshUVBorder.h"
+
+#include "engine/reflect/ClassRegistry.h"
+
+REGISTER_CLASS(MeshUVBorder, engine::Behaviour)
