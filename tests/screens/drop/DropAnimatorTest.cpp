@@ -258,9 +258,9 @@ TEST_F(DropAnimatorTest, WorldDropsFollowTheirTable) {
     };
     const Case cases[] = {
         {0.5, 0, 0.0f, 0, 0},
-        {3, 3, 0.7f, 1, 1},                                         // part 1
-        {29, 4, 0.7f, 5, 1},                                        // part 7.25, pieces of 1.45
-        {100, 6, 1.1111f, 5, 3},                                    // part 16.67, pieces of 3.33
+        {3, 3, 0.7f, 1, 1},                                         // each drop's share 1
+        {29, 4, 0.7f, 5, 1},                                        // each drop's share 7.25, pieces of 1.45
+        {100, 6, 1.1111f, 5, 3},                                    // each drop's share 16.67, pieces of 3.33
         {std::numeric_limits<double>::infinity(), 6, 2.0f, 5, -1},  // endless pieces: thinned flights
     };
     for (const Case& c : cases) {
