@@ -20,7 +20,7 @@
 #include "player/LootboxItem.h"
 #include "player/Player.h"
 #include "player/PlayerData.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "services/AdsVelmora.h"
 #include "world/EntityView.h"
 

@@ -13,7 +13,7 @@
 #include "gui/GUIManager.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"

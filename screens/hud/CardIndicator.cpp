@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "gui/GUIManager.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 
 REGISTER_CLASS(CardIndicator, ResourceIndicator)
 

@@ -13,7 +13,7 @@
 #include "player/LootboxController.h"
 #include "player/LootboxDatabase.h"
 #include "player/LootboxItem.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "screens/UIBoosterShop.h"
 #include "scripting/Tasks.h"
 #include "scripting/tasks/QuestInfo.h"

@@ -5,7 +5,7 @@
 
 #include "CardsFixture.h"
 #include "foundation/DoubleShortenedHelper.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 
 namespace {

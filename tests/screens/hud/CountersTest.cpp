@@ -5,7 +5,7 @@
 
 #include "HudFixture.h"
 #include "entities/farms/EntityFarmSettings.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "screens/hud/CardIndicator.h"
 #include "screens/hud/PeopleIndicator.h"
 #include "screens/hud/StorageIndicator.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "player/PlayerItems.h"
-#include "screens/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesInterface.h"
 #include "screens/hud/CardIndicator.h"
 #include "screens/hud/StorageIndicator.h"
 #include "screens/hud/UIExpSlider.h"
