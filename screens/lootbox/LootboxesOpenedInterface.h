@@ -61,6 +61,8 @@ public:
     engine::Routine OpenUpAnimation();
     void UpdateCards(UILootboxCardFlipable* card, int32_t cardsLeft);
     engine::Object* GetSourceObject() const;
+    // The looping sparkle sound while it is held.
+    engine::SoundHandle AmbientSound() const { return ambient_; }
 
     static void Describe(engine::ClassBuilder<LootboxesOpenedInterface>& c);
 

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "../entities/FarmFixture.h"
+#include "engine/display/Screen.h"
+#include "engine/platform/FrameStages.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SceneDrawer.h"
+#include "player/LootboxController.h"
+#include "player/LootboxDatabase.h"
+#include "screens/lootbox/LootboxesInterface.h"
+#include "screens/lootbox/LootboxesOpenedInterface.h"
+#include "screens/lootbox/UILootboxCardsController.h"
+#include "tests/support/GoldenPicture.h"
+
+namespace {
+
+constexpr int kWidth = 360, kHeight = 640;
+
+// The opening window of the starting town's small lootbox at half the phone's size, its three cards dealt and
+// resting, the first turned over.
+class GoldenLootboxOpeningTest : public FarmFixture {
+protected:
+    GoldenLootboxOpeningTest() : FarmFixture(Town::Main) {
+        engine::Screen::SetSize(kWidth, kHeight);
+        engine::FrameStages::Install(*runtime, &drawer, &list);
+        LootboxController::ClearLootbox();
+    }
+    ~GoldenLootboxOpeningTest() override {
+        LootboxController::ClearLootbox();
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    }
+    // The farm views read their decorations in the background; every frame waits for them, so the picture does
+    // not depend on how fast the reads were.
+    void Frame() {
+        for (int wait = 0; wait < 5000 && EntityFarmView::LoadsReading() > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Frames(1, 0.02f);
+    }
+
+    engine::SceneDrawer drawer;
+    engine::DrawList list;
+};
+
+TEST_F(GoldenLootboxOpeningTest, ThreeCardsRestOnTheirSlotsAndTheFirstIsTurnedOver) {
+    OwnItems().AddItem(8, 1, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
+    for (int i = 0; i < 10; ++i)
+        Frame();
+    LootboxesInterface* list = LootboxesInterface::instance();
+    ASSERT_NE(list, nullptr);
+    list->Open();
+    Frame();
+    list->ClickBuyOrOpen(&LootboxDatabase::instance()->LootboxItems()[0]);
+    LootboxesOpenedInterface* opening = LootboxesOpenedInterface::instance();
+    ASSERT_TRUE(opening->IsOpened());
+    ASSERT_EQ(LootboxController::OpenedLootboxItemsCount(), 3);
+    opening->OnPointerDownDelegate();
+    // The deal ends 2.3 s after the press; the cards then rest and the chest has landed.
+    for (int i = 0; i < 150; ++i)
+        Frame();
+    UILootboxCardsController& cards = *opening->_cardsController;
+    ASSERT_EQ(cards._count, 3);
+    ASSERT_TRUE(cards.GetCard(0)->IsClickable());
+    engine::PointerEventData press;
+    cards.GetCard(0)->OnPointerDown(press);
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    ExpectMatchesGolden(ShootOffscreen(this->list, kWidth, kHeight), TOWN_FIXTURES_DIR "/render/golden_lootbox_opening.png",
+                        "golden_lootbox_opening");
+}
+
+}  // namespace
