@@ -8,7 +8,9 @@
 #include "engine/platform/FrameStages.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/ui/PointerEventData.h"
 #include "player/LootboxController.h"
+#include "screens/cards/UICardUpgradeMessage.h"
 #include "player/LootboxDatabase.h"
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
@@ -19,8 +21,8 @@ namespace {
 
 constexpr int kWidth = 360, kHeight = 640;
 
-// The opening window of the starting town's small lootbox at half the phone's size, its three cards dealt and
-// resting, the first turned over.
+// The opening window of the starting town's small lootbox at half the phone's size: its two seed cards and its gems
+// dealt and resting, the first turned over, the chest open and empty.
 class GoldenLootboxOpeningTest : public FarmFixture {
 protected:
     GoldenLootboxOpeningTest() : FarmFixture(Town::Main) {
@@ -65,8 +67,12 @@ TEST_F(GoldenLootboxOpeningTest, ThreeCardsRestOnTheirSlotsAndTheFirstIsTurnedOv
     ASSERT_TRUE(cards.GetCard(0)->IsClickable());
     engine::PointerEventData press;
     cards.GetCard(0)->OnPointerDown(press);
-    for (int i = 0; i < 40; ++i)
+    // The found seed's message opens over the window; the picture is of the window itself.
+    for (int i = 0; i < 40; ++i) {
         Frame();
+        if (UICardUpgradeMessage* message = UICardUpgradeMessage::instance(); message && message->IsOpened())
+            message->CloseNow();
+    }
     ExpectMatchesGolden(ShootOffscreen(this->list, kWidth, kHeight), TOWN_FIXTURES_DIR "/render/golden_lootbox_opening.png",
                         "golden_lootbox_opening");
 }

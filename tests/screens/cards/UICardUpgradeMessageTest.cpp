@@ -5,6 +5,8 @@
 
 #include "CardsFixture.h"
 #include "foundation/DoubleShortenedHelper.h"
+#include "player/LootboxController.h"
+#include "player/LootboxDatabase.h"
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 
@@ -35,6 +37,16 @@ protected:
         }
         return heard;
     }
+    // The opening window stays open only over an open box: one is opened from the list, as the player does.
+    static void OpenABoxInTheOpeningWindow() {
+        auto* list = GUIManager::GetWindow<LootboxesInterface>();
+        ASSERT_NE(list, nullptr);
+        list->Open();
+        OwnItems().AddItem(kFreeBox, 1, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
+        list->ClickBuyOrOpen(&LootboxDatabase::instance()->LootboxItems()[1]);
+        ASSERT_TRUE(LootboxesOpenedInterface::instance()->IsOpened());
+    }
+    static constexpr int32_t kFreeBox = 9;
     bool BurstPlaying() { return Message().levelUpEffects->CurrentState(0).IsName(UICardUpgradeMessage::kLevelUp); }
     void SetNeed(const char* formula) { rules->SeedsForLevelUp = Expression(formula); }
 };
@@ -177,7 +189,7 @@ TEST_F(UICardUpgradeMessageTest, ItWaitsForOtherWindowsButOpensOverTheLootboxOpe
 
     auto* opening = LootboxesOpenedInterface::instance();
     ASSERT_NE(opening, nullptr);
-    opening->Open();
+    OpenABoxInTheOpeningWindow();
     Step(3);
     Message().Open(Seed(kApple), -1, 0, 2);
     Step(3);
@@ -218,7 +230,10 @@ TEST_F(UICardUpgradeMessageTest, ASeedFoundWhileALootboxWindowIsOpenShowsNoMessa
     WindowBase* windows[] = {GUIManager::GetWindow<LootboxesInterface>(), LootboxesOpenedInterface::instance()};
     for (WindowBase* window : windows) {
         ASSERT_NE(window, nullptr);
-        window->Open();
+        if (window == windows[1])
+            OpenABoxInTheOpeningWindow();
+        else
+            window->Open();
         Step(3);
         Lock(kPear);
         OwnItems().RemoveItem(kPear, Owned(kPear));

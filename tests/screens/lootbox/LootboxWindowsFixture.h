@@ -12,6 +12,7 @@
 #include "engine/reflect/AuthoredFields.h"
 #include "engine/ui/Button.h"
 #include "player/LootboxController.h"
+#include "screens/cards/UICardUpgradeMessage.h"
 #include "player/LootboxDatabase.h"
 #include "player/LootboxItem.h"
 #include "screens/UIBoosterShop.h"
@@ -45,7 +46,8 @@ protected:
     // The free box holds these items, once: a premade quest of a template of the test's.
     void FillFree(const std::string& tasks, const std::string& rewards = "") {
         auto* generator = engine::DataObject::Create<TaskData>("test box");
-        const std::string json = "{\"id\": 77, \"premadeQuestMaxID\": 0, \"PremadeQuests\": [{\"ID\": 0, \"Tasks\": [" +
+        // A premade quest is handed out once per template: every fill is a template of its own.
+        const std::string json = "{\"id\": " + std::to_string(nextGeneratorId++) + ", \"premadeQuestMaxID\": 0, \"PremadeQuests\": [{\"ID\": 0, \"Tasks\": [" +
                                  tasks + "], \"Rewards\": [" + rewards + "]}]}";
         EXPECT_TRUE(engine::AuthoredFields::Overwrite(*generator, json));
         Free()->_generator = generator;
@@ -78,10 +80,21 @@ protected:
         }
         return -1.0f;
     }
-    // Every dealt card turned over by a tap, first slot first.
+    // Every dealt card turned over by a tap, first slot first; a seed's message that opens over the cards is
+    // tapped away first, as the player does.
     void FlipAll() {
-        for (int32_t i = 0; i < Cards()._count && i < Cards().SlotCount(); ++i)
+        for (int32_t i = 0; i < Cards()._count && i < Cards().SlotCount(); ++i) {
+            DismissMessages();
             if (UILootboxCardFlipable* card = Cards().GetCard(i)) Tap(card->Owner());
+        }
+        DismissMessages();
+    }
+    void DismissMessages() {
+        Step(3);
+        for (int i = 0; i < 10 && Message().IsOpened(); ++i) {
+            Tap(Message().Owner());
+            Step(3);
+        }
     }
     void PressBack() {
         engine::Input::PressKey(engine::Input::Key::Back);
@@ -92,5 +105,6 @@ protected:
 
     LootboxDatabase* catalogue = nullptr;
     engine::Ref<TaskData> freeGenerator;
+    int32_t nextGeneratorId = 77;
     engine::LogCapture log;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "LootboxWindowsFixture.h"
+#include "foundation/ExtensionsText.h"
 #include "foundation/ItemDatabase.h"
 #include "player/DisplayType.h"
 #include "screens/lootbox/UILootboxCardCategories.h"
@@ -269,15 +270,16 @@ TEST_F(LootboxWindowsTest, TheListBindsEveryKindAndFillsTheCollectionBySections)
 
     Step(20);
     auto shown = [](int section) {
-        std::vector<int32_t> ids;
+        std::vector<std::string> titles;
         for (GUIItem* cell : List()._cardCategories[static_cast<size_t>(section)]->Filters[0].List->Items()) {
             auto* card = dynamic_cast<UILootboxCard*>(cell);
-            if (card && card->Owner().ActiveSelf()) ids.push_back(card->EntryID());
+            if (card && card->Owner().ActiveSelf()) titles.push_back(card->titleText->GetText());
         }
-        return ids;
+        return titles;
     };
-    EXPECT_EQ(shown(0), std::vector<int32_t>{kApple});
-    EXPECT_EQ(shown(1), std::vector<int32_t>{kPear});
+    const auto title = [](int32_t seed) { return ExtensionsText::CapitalLocalize(Seed(seed)->Name()); };
+    EXPECT_EQ(shown(0), std::vector<std::string>{title(kApple)});
+    EXPECT_EQ(shown(1), std::vector<std::string>{title(kPear)});
     List().Close();
     Step(20);
     EXPECT_TRUE(shown(0).empty()) << "the collection clears with the window";
@@ -285,7 +287,8 @@ TEST_F(LootboxWindowsTest, TheListBindsEveryKindAndFillsTheCollectionBySections)
 
 TEST(LootboxCollectionTest, AFilterShowsAnItemByItsTags) {
     using Filter = UILootboxCardCategories::Filter;
-    Filter all;  // the defaults: every tagged item, no untagged one
+    // The defaults: every tagged item but one of the 32nd tag alone ("all tags" is INT_MAX), no untagged one.
+    Filter all;
     Filter seedsNotRare;
     seedsNotRare.ItemTagInclude = 0b001;
     seedsNotRare.ItemTagExclude = 0b100;
@@ -297,7 +300,7 @@ TEST(LootboxCollectionTest, AFilterShowsAnItemByItsTags) {
         bool shown;
     };
     const std::vector<Case> cases = {
-        {all, 0, false},         {all, 0b011, true},          {all, INT_MIN, true},        {seedsNotRare, 0b011, true},
+        {all, 0, false},         {all, 0b011, true},          {all, INT_MIN, false},        {seedsNotRare, 0b011, true},
         {seedsNotRare, 0b101, false}, {seedsNotRare, 0b010, false}, {seedsNotRare, 0, false}, {untaggedToo, 0, true},
         {untaggedToo, 0b100, false},
     };
