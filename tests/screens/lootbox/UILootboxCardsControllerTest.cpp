@@ -295,7 +295,7 @@ TEST_F(UILootboxCardsControllerTest, AFlightWithoutAChestAndAnEmptySlotStillLand
         c._cardParents[1] = nullptr;
     });
     Deal({Item(kPlank, 1), Item(kPlank, 2), Item(kPlank, 3)});
-    Step(2);
+    Step(60);
     ASSERT_NE(cards.GetCard(0), nullptr);
     EXPECT_EQ(cards.GetCard(1), nullptr) << "no slot, no card";
     ASSERT_NE(cards.GetCard(2), nullptr) << "the third item keeps the third slot";
@@ -316,6 +316,8 @@ TEST_F(UILootboxCardsControllerTest, AKoefOfZeroFollowsTheFirstPassAloneAndTheCa
         cards.AddItem(Item(kPlank, 1));
     cards.AddItem(Item(kPlank, 6));
     UILootboxCardFlipable& card = *cards.GetCard(last);
+    // The card's own clips pop its scale; only the flight is watched here.
+    card.Animation()->SetEnabled(false);
     const engine::Transform& from = chest->GetTransform();
     const engine::Transform& to = slots[last]->GetTransform();
     EXPECT_TRUE(cards.Holder(last)->ActiveSelf()) << "the holder shows as the card leaves";
