@@ -33,10 +33,14 @@ protected:
         LootboxController::ClearLootbox();
         catalogue = LootboxDatabase::instance();
         freeGenerator = Free()->_generator;
+        freeChest = Free()->_chestVisualPrefab;
         Step(2);
     }
     ~LootboxWindowsFixture() override {
-        if (catalogue) Free()->_generator = freeGenerator;
+        if (catalogue) {
+            Free()->_generator = freeGenerator;
+            Free()->_chestVisualPrefab = freeChest;
+        }
         LootboxController::ClearLootbox();
     }
 
@@ -105,6 +109,7 @@ protected:
 
     LootboxDatabase* catalogue = nullptr;
     engine::Ref<TaskData> freeGenerator;
+    engine::Ref<engine::Object> freeChest;
     int32_t nextGeneratorId = 77;
     engine::LogCapture log;
 };

@@ -141,6 +141,31 @@ TEST_F(LootboxWindowsTest, BoxesShareTheChestOfTheirTemplateAndOnlyTheCurrentSho
     EXPECT_EQ(Opening().chestInstances.size(), 2u);
 }
 
+TEST_F(LootboxWindowsTest, AChestTemplateWithoutAChestIsReportedOnceAndItsBoxesOpenWithoutOne) {
+    engine::Object* plain = engine::Object::Create("PlainChest");
+    plain->SetActive(false);
+    Free()->_chestVisualPrefab = plain;
+    FillFree(kThreeItems);
+    Give(kFree, 2);
+    OpenFromList(1);
+    ASSERT_TRUE(Opening().IsOpened());
+    EXPECT_TRUE(log.Contains("The chest 'PlainChest' has no UILootboxChest component"));
+    EXPECT_EQ(Chest(), nullptr);
+    EXPECT_EQ(Opening()._boxParent->Owner().ChildCount(), 0u) << "the copy is destroyed";
+    PressChest();
+    SecondsUntil([] { return Cards().CardsLeft() == 2; });
+    EXPECT_EQ(Cards()._count, 2) << "the sequence runs without the chest";
+    PressBack();
+
+    log.Clear();
+    OpenFromList(1);
+    ASSERT_TRUE(Opening().IsOpened());
+    EXPECT_FALSE(log.Contains("has no UILootboxChest")) << "the template is not copied again";
+    EXPECT_EQ(Chest(), nullptr);
+    EXPECT_EQ(Opening()._boxParent->Owner().ChildCount(), 0u);
+    PressBack();
+}
+
 TEST_F(LootboxWindowsTest, TheBackKeyDuringOrAfterTheSequenceFinishesTheBoxAndTheNextOneOpens) {
     for (const float pressAfter : {1.3f, 3.0f}) {
         SCOPED_TRACE(pressAfter);
