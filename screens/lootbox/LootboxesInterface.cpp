@@ -32,8 +32,9 @@ void LootboxesInterface::Show() {
 
 void LootboxesInterface::ShowBank() {
     Payment::ShowBank(Item::GemID());
-    GUIManager::OpenWindowQueued<LootboxesInterface>(true, true, true);
     ++reopenRequests_;
+    // A scene without the list has nothing to bring back.
+    if (instance()) GUIManager::OpenWindowQueued<LootboxesInterface>(true, true, true);
 }
 
 void LootboxesInterface::OnOpen() {

@@ -36,7 +36,7 @@ public:
     static void Show();
     // The bank on the gem; this window opens again once the bank and every other window have closed.
     static void ShowBank();
-    // How often ShowBank queued the window to open again.
+    // How often ShowBank asked for the window to come back.
     static int ReopenRequests() { return reopenRequests_; }
     static void ResetReopenRequests() { reopenRequests_ = 0; }
 
