@@ -15,6 +15,7 @@
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "screens/lootbox/UILootboxCardsController.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/GoldenPicture.h"
 
 namespace {
@@ -42,6 +43,8 @@ protected:
         Frames(1, 0.02f);
     }
 
+    // The daily window would open over the lootbox windows two seconds in: its reward is taken as it opens.
+    testsupport::DailyTakenOnOpen dailyTaken;
     engine::SceneDrawer drawer;
     engine::DrawList list;
 };

@@ -14,6 +14,7 @@
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "screens/lootbox/UILootboxCardsController.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/TownWorld.h"
 
 namespace {
@@ -22,6 +23,8 @@ namespace {
 // pressed, every card turned over and the window closed, twice. The first box is the premade one (seeds and
 // gems), the second a generated one that pays coins.
 TEST(LootboxTownTest, BoughtBoxesDealTheirCardsAndClosingSendsTheirCurrenciesToTheCounters) {
+    // The daily window would open over the lootbox windows two seconds in: its reward is taken as it opens.
+    testsupport::DailyTakenOnOpen dailyTaken;
     testsupport::TownWorld world(11);
     ASSERT_TRUE(world.Start());
     PlayerItems& items = *Player::Current()->Items;
