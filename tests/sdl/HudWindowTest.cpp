@@ -47,7 +47,7 @@ protected:
     }
 
     static constexpr std::pair<int, int> kCardsInfo{343, 61};
-    static constexpr std::pair<int, int> kLootboxesClose{298, 237};
+    static constexpr std::pair<int, int> kLootboxesClose{318, 82};
 };
 
 TEST_F(HudWindowTest, TheHudStandsOverTheTown) {
