@@ -17,6 +17,7 @@
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"
 #include "tests/entities/FarmFixture.h"
+#include "tests/support/VideoAds.h"
 #include "world/views/ModeSwitcher.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace {
 class UIWatchAdButtonTest : public FarmFixture {
 protected:
     UIWatchAdButtonTest() : FarmFixture(Town::Main) {
-        Reset();
+        testsupport::ResetVideoAds();
         object = engine::Object::Create("Video button");
         object->SetActive(false);
         modes = object->AddComponent<ModeSwitcher>();
@@ -33,13 +34,7 @@ protected:
         price = engine::Object::Create("Price", object)->AddComponent<engine::Text>();
         button = Make<UIWatchAdButton>();
     }
-    ~UIWatchAdButtonTest() override { Reset(); }
-    static void Reset() {
-        AdsVelmora::videoReady = false;
-        AdsVelmora::networkAvailable = true;
-        AdsVelmora::ClearRequests();
-        UIWatchAdStarsButton::VideoStarted = false;
-    }
+    ~UIWatchAdButtonTest() override { testsupport::ResetVideoAds(); }
     template <class B>
     B* Make() {
         B* made = object->AddComponent<B>();

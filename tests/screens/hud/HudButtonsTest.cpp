@@ -35,6 +35,7 @@
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"
 #include "tests/entities/FarmFixture.h"
+#include "tests/support/VideoAds.h"
 #include "tests/player/ItemsFixture.h"
 #include "world/views/FarmsConditionVisible.h"
 #include "world/views/ModeSwitcher.h"
@@ -49,21 +50,15 @@ protected:
     HudButtonsTest() : FarmFixture(Town::Main) {
         engine::FrameStages::Install(*runtime);
         engine::Input::Reset();
-        ResetAds();
+        testsupport::ResetVideoAds();
         engine::AudioSystem::Main().ClearRecord();
     }
     ~HudButtonsTest() override {
         engine::Input::Reset();
         EntityFarmView::CurrentMode(Mode::Normal);
-        ResetAds();
+        testsupport::ResetVideoAds();
         SpecialOffers::Offer.reset();
         SpecialOffers::Timeout = -1;
-    }
-    static void ResetAds() {
-        AdsVelmora::videoReady = false;
-        AdsVelmora::networkAvailable = true;
-        AdsVelmora::ClearRequests();
-        UIWatchAdStarsButton::VideoStarted = false;
     }
 
     template <class T>
