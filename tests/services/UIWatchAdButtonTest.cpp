@@ -17,6 +17,7 @@
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"
 #include "tests/entities/FarmFixture.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/VideoAds.h"
 #include "world/views/ModeSwitcher.h"
 
@@ -57,6 +58,8 @@ protected:
     engine::Text* price = nullptr;
     UIWatchAdButton* button = nullptr;
     std::vector<std::string> heard;
+    // The town's daily window would open two seconds in and hold the bank back.
+    testsupport::DailyTakenOnOpen dailyTaken;
 };
 
 TEST_F(UIWatchAdButtonTest, AReadyVideoRewardsAWatchAndReportsASkipWithTheSkippedText) {

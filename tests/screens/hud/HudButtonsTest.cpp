@@ -35,8 +35,9 @@
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"
 #include "tests/entities/FarmFixture.h"
-#include "tests/support/VideoAds.h"
 #include "tests/player/ItemsFixture.h"
+#include "tests/support/DailyReward.h"
+#include "tests/support/VideoAds.h"
 #include "world/views/FarmsConditionVisible.h"
 #include "world/views/ModeSwitcher.h"
 
@@ -107,6 +108,9 @@ protected:
         EXPECT_GT(market->currencyGainedStored, 0.0);
         return market;
     }
+
+    // The town's daily window would open two seconds in, over the buttons.
+    testsupport::DailyTakenOnOpen dailyTaken;
 
     static constexpr const char* kFarmMode = "GUI/HUD/Farm Mode";
     static constexpr const char* kSwitch = "GUI/HUD/Farm Mode/Switch";

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "gui/GUIManager.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/TownWorld.h"
 #include "world/views/EntityFarmView.h"
 
@@ -20,6 +21,8 @@ using Mode = EntityFarmView::Mode;
 TEST(HudSampleTownTest, TheFarmModeSwitchEntersTheLastUpgradeModeAndReturnsToNormalWithBothSounds) {
     engine::AudioSystem& audio = engine::AudioSystem::Main();
     engine::Input::Reset();
+    // The daily window opens by itself two seconds in; it takes its reward at once and leaves the HUD free.
+    testsupport::DailyTakenOnOpen dailyTaken;
     testsupport::TownWorld world(11);
     engine::FrameStages::Install(world.Runtime());
     ASSERT_TRUE(world.Start());
