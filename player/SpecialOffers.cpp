@@ -88,13 +88,20 @@ void SpecialOffers::TakeOffer() {
     }
 }
 
+bool SpecialOffers::MayStart() {
+    return Conditions.IsUnlocked() && !IsActive() && Clocks::time >= Timeout;
+}
+
 void SpecialOffers::TryTakeOffer() {
-    if (!Conditions.IsUnlocked() || IsActive() || Clocks::time < Timeout) return;
+    if (!MayStart()) return;
     Extensions::CallTimeout(
         engine::Ref<engine::Behaviour>(this), [this] { TryNow(); }, kTryDelay);
 }
 
 void SpecialOffers::TryNow() {
+    // A try waits 5 s and then in the window queue; an offer may have run and ended meanwhile, and its cooldown
+    // holds this try back as it holds a new one.
+    if (!MayStart()) return;
     UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
     if (!GUIManager::AnyWindowsOpened() && window && window->CanBeOpened(false, true)) {
         TakeOffer();

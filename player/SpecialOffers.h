@@ -76,6 +76,8 @@ protected:
 
 private:
     bool Qualifies(const OfferType& offer) const;
+    // The gate is open, no offer runs and no cooldown.
+    bool MayStart();
     // The attempt after the delay: the offer now, or queued behind the window in the way.
     void TryNow();
     void SetTimer();

@@ -15,6 +15,8 @@ public:
     }
 
 protected:
+    // Nothing to show without a running offer.
+    bool TryOpen() override;
     void OnOpen() override;
 
 private:

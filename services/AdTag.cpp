@@ -8,6 +8,7 @@ AdTag::AdTag(std::string_view text) {
 }
 
 const std::vector<std::string>& AdTag::Values() {
-    static const std::vector<std::string> values{std::string(kUnidentified), "item", "build"};
+    static const std::vector<std::string> values{
+        std::string(kUnidentified), "item", "build", "x2produce", "x2collect", "x2return", "roulette", "stars"};
     return values;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/reflect/ClassBuilder.h"
@@ -15,6 +16,10 @@ class AdsVelmora {
 public:
     // After every rewarded video: whether it was watched to its end, its type and its placement.
     static inline Callback<void(bool, const std::string&, const std::string&)> OnVideoShown;
+    // A rewarded video became ready; until a provider is wired only tests raise it.
+    static inline Callback<void()> OnVideoReady;
+    // Whether the device reaches the network; until the network check is wired tests decide it.
+    static inline bool networkAvailable = true;
 
     // Until a provider is wired no video is ready unless a test says so, and a video asked for waits in the
     // record below for a test to finish it with an outcome.
@@ -23,6 +28,7 @@ public:
         (void)tag;
         return videoReady;
     }
+    static bool RewardVideoReady(std::string_view tag) { return RewardVideoReady(AdTag(tag)); }
     struct VideoRequest {
         std::function<void(bool)> completion;
         std::string tag;

@@ -1,9 +1,13 @@
 #pragma once
 
-// The market's star-video button. Until the button itself arrives it is only the flag that a star video has been
-// started, which the main interface reads when the game comes back from the video.
-class UIWatchAdStarsButton {
+#include "services/UIWatchAdButton.h"
+
+// The market's star-video button: it asks only while the market mode has gathered candies, and marks that a star
+// video started, which the main interface reads when the game comes back from the video.
+class UIWatchAdStarsButton : public UIWatchAdButton {
 public:
     // Set when a star video starts, cleared when its stars are taken.
     static inline bool VideoStarted = false;
+
+    void Activate() override;
 };

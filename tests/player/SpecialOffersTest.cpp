@@ -125,6 +125,24 @@ TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
     EXPECT_TRUE(SpecialOffers::IsActive());
 }
 
+// A try queued behind a window outlives an offer that began and ended meanwhile: the cooldown holds it back.
+TEST_F(SpecialOffersTest, ATryQueuedBehindAWindowWaitsOutTheCooldownOfAnOfferThatEndedMeanwhile) {
+    testsupport::AddDialog();
+    UIDialog::Show("title", "text", {std::make_shared<UIDialogButton::ButtonDefault>("OK")});
+    Player::Current()->level(2);
+    FrameSeconds(SpecialOffers::kTryDelay + 1);
+    ASSERT_GE(GUIManager::QueuedCount(), 1u);
+    Offers().TakeOffer();
+    ASSERT_TRUE(SpecialOffers::IsActive());
+    Pack("gems_small").Purchase();
+    ASSERT_FALSE(SpecialOffers::IsActive());
+    testsupport::CloseDialog();
+    Frames(4);
+    EXPECT_EQ(GUIManager::QueuedCount(), 0u);
+    EXPECT_FALSE(SpecialOffers::IsActive()) << "the stale try skipped the cooldown";
+    EXPECT_EQ(SpecialOffers::Timeout, start + kOfferTime + kCooldown);
+}
+
 TEST_F(SpecialOffersTest, ThePackBoughtEarlyEndsTheOfferAndTheCooldownCountsFromItsScheduledEnd) {
     OpenOffers();
     Seconds(600);
