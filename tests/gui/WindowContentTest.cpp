@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -59,7 +61,8 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
 }
 
 // The windows demo binds its normal window to the producers and its popup to the apple farm; the main scene's
-// manager binds only the market's own window to the market, so that elsewhere the screens bring their own links.
+// manager binds only the screens' own windows, the market's to the market and the daily window to the daily
+// building, so that elsewhere the screens bring their own links.
 TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope resources{shipped};
@@ -72,9 +75,13 @@ TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
         GUIManager* manager = GUIManager::Instance();
         ASSERT_NE(manager, nullptr);
         if (std::string(scene) == "scenes/main.json") {
-            ASSERT_EQ(manager->BehaviourLinks.size(), 1u);
-            EXPECT_EQ(manager->BehaviourLinks[0].Type.Type(), classes.Find("UIMarket"));
-            EXPECT_EQ(manager->BehaviourLinks[0].Behaviour.Type(), classes.Find("EntityMarket"));
+            const std::pair<const char*, const char*> own[] = {{"UIMarket", "EntityMarket"},
+                                                               {"UIDailyBonus", "EntityDaily"}};
+            ASSERT_EQ(manager->BehaviourLinks.size(), std::size(own));
+            for (size_t i = 0; i < std::size(own); ++i) {
+                EXPECT_EQ(manager->BehaviourLinks[i].Type.Type(), classes.Find(own[i].first));
+                EXPECT_EQ(manager->BehaviourLinks[i].Behaviour.Type(), classes.Find(own[i].second));
+            }
             EXPECT_TRUE(manager->EntityLinks.empty());
             continue;
         }

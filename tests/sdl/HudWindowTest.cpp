@@ -23,14 +23,21 @@ protected:
     // A run of `frames` frames in which `clicks` are made, each 1.5 s after the one before, and its last picture.
     std::optional<engine::Image> Run(const std::vector<std::pair<int, int>>& clicks, int frames) {
         const std::string shot = (data_ / "hud.png").string();
+        // A run after the first loads the profile the first saved, whose daily reward is taken.
+        const bool firstRun = !Saved();
         const pid_t game = StartGame({"--window", "360x640", "--frames", std::to_string(frames), "--screenshot", shot});
         EXPECT_GT(game, 0);
         if (game <= 0) return std::nullopt;
         const Window window = GameWindow();
         EXPECT_NE(window, 0u);
-        // The profile loads, the town gets its views and opens its daily window, whose reward is taken first.
-        EXPECT_TRUE(TakeDailyReward(window));
-        std::this_thread::sleep_for(1500ms);
+        // The profile loads, the town gets its views and, on the first run, opens its daily window, whose reward is
+        // taken first.
+        if (firstRun) {
+            EXPECT_TRUE(TakeDailyReward(window));
+            std::this_thread::sleep_for(1500ms);
+        } else {
+            std::this_thread::sleep_for(6000ms);
+        }
         for (const auto& [x, y] : clicks) {
             OnDisplay([&](Display* display) { Click(display, window, x, y); });
             std::this_thread::sleep_for(1500ms);

@@ -200,19 +200,22 @@ TEST_F(DemoWindowTest, TheTentDemoShowsItsTentInAWindow) {
 }
 
 // The starting town in a window: a mouse click on the apple farm for sale buys it. The profile saved at the end of
-// the run holds it bought with its first seed, and 100 of the 1000 starting coins paid.
+// the run holds it bought with its first seed, and 100 of the 1100 coins (1000 to start, 100 of the daily reward)
+// paid.
 TEST_F(WindowedRunTest, AMouseClickOnAFarmForSaleInTheStartingTownBuysIt) {
     const pid_t game = StartGame({"--window", "360x640", "--frames", "1200"});
     ASSERT_GT(game, 0);
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(6000ms);  // the profile loads and the town gets its views
+    // The profile loads, the town gets its views and opens its daily window, whose 100 coins are taken first.
+    ASSERT_TRUE(TakeDailyReward(window));
+    std::this_thread::sleep_for(1500ms);
     // The farm's picture, half the phone frame's (437, 455).
     OnDisplay([&](Display* display) { Click(display, window, 218, 228); });
     EXPECT_EQ(Wait(game, 180s), 0);
     const std::string saved = SavedMap();
     EXPECT_NE(saved.find("{\"eId\":29,\"i\":5"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("{\"n\":0,\"c\":900}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("{\"n\":0,\"c\":1000}"), std::string::npos) << saved;
 }
 
 // The starting town in a window: a click on the orchard, the farm of two seeds, opens the seed chooser, and a click on
@@ -222,7 +225,9 @@ TEST_F(WindowedRunTest, AClickOnTheTwoSeedFarmOpensTheSeedCardsAndAClickOnACardS
     ASSERT_GT(game, 0);
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);
-    std::this_thread::sleep_for(6000ms);  // the profile loads and the town gets its views
+    // The profile loads, the town gets its views and opens its daily window, whose 100 coins are taken first.
+    ASSERT_TRUE(TakeDailyReward(window));
+    std::this_thread::sleep_for(1500ms);
     // Half the phone frame's places: the orchard's picture at (411, 653), the chooser's first card at (273, 670).
     OnDisplay([&](Display* display) { Click(display, window, 205, 326); });
     std::this_thread::sleep_for(3000ms);
@@ -230,7 +235,7 @@ TEST_F(WindowedRunTest, AClickOnTheTwoSeedFarmOpensTheSeedCardsAndAClickOnACardS
     EXPECT_EQ(Wait(game, 180s), 0);
     const std::string saved = SavedMap();
     EXPECT_NE(saved.find("{\"eId\":31,\"i\":5"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("{\"n\":0,\"c\":850}"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("{\"n\":0,\"c\":950}"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -236,9 +236,10 @@ public:
 
     // While today's reward waits, the sample town opens its daily window by itself soon after it shows. In a
     // 360 × 640 window this waits until the window's take button (its green at the middle of the window's bottom)
-    // shows and clicks it, as a player takes the reward; false when the window did not show within the limit.
+    // shows (left of its label) and clicks it, as a player takes the reward; false when the window did not show
+    // within the limit.
     bool TakeDailyReward(Window window, std::chrono::seconds limit = std::chrono::seconds(60)) {
-        constexpr int kTakeX = 180, kTakeY = 451;
+        constexpr int kTakeX = 140, kTakeY = 451;
         const auto deadline = std::chrono::steady_clock::now() + limit;
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
@@ -249,7 +250,7 @@ public:
                 XDestroyImage(image);
                 const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
                           b = static_cast<int>(pixel & 0xFF);
-                shown = std::abs(r - 0x7F) < 12 && std::abs(g - 0xC9) < 12 && std::abs(b - 0x6B) < 12;
+                shown = std::abs(r - 0x7F) < 24 && std::abs(g - 0xC9) < 24 && std::abs(b - 0x6B) < 24;
             });
             if (!shown) std::this_thread::sleep_for(100ms);
         }
