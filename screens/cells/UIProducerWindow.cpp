@@ -87,6 +87,8 @@ void UIProducerWindow::ShowRecipes() {
     for (size_t i = 0; i < settings->RecipeList.size(); ++i) {
         auto* cell = RecipeList->GetItem<DragItemPrefab>(static_cast<int>(i), true);
         if (!cell) continue;
+        // Dragged, the icon draws above every cell of the list.
+        cell->DragParent = &Owner();
         cell->Init(&settings->RecipeList[i], EntityCategory::None, true, -1);
         const auto token = cell->AddOnTapCustom([self](ItemPrefab* tapped) {
             auto* recipeCell = dynamic_cast<DragItemPrefab*>(tapped);
