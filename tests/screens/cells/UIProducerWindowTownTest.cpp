@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/platform/FrameStages.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "entities/buildings/EntityProducer.h"
 #include "entities/components/ComponentJobQueueData.h"
@@ -24,6 +25,8 @@ class UIProducerWindowTownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Input::Reset();
+        // The town plays headless; the pointer needs the input stage of a frame.
+        engine::FrameStages::Install(world.Runtime());
         ASSERT_TRUE(world.Start());
         Player* own = Player::Current();
         own->level(2);
