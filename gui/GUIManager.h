@@ -246,6 +246,8 @@ public:
     // Held by a button to open its window; it matches no entity.
     struct ButtonLink : GUILink {
         bool IsMatched(const EntityBase*) const override { return false; }
+        // Authored as its window's class alone.
+        static void Describe(engine::ClassBuilder<ButtonLink>&) {}
     };
 
     std::vector<BehaviourLink> BehaviourLinks;

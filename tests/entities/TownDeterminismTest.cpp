@@ -6,6 +6,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "entities/farms/EntityFarm.h"
+#include "gui/GUIManager.h"
+#include "screens/daily/UIDailyBonus.h"
 #include "tests/support/TownWorld.h"
 
 namespace {
@@ -38,6 +40,10 @@ SaveMap Play(bool reload, const Change& change = {}) {
             break;
         }
     }
+    // The daily building opens its window when its view is built while its reward waits, so a reload opens it
+    // where an unbroken run does not; the script never answers it. The town without the window plays the same.
+    if (UIDailyBonus* daily = GUIManager::GetWindow<UIDailyBonus>())
+        engine::Runtime::Current().DestroyNow(daily->Owner());
     world.Grow(kEntities);
     EXPECT_EQ(TownWorld::Town().GetEntities().size(), static_cast<size_t>(kEntities));
     if (change) change();

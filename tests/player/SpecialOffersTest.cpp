@@ -12,6 +12,7 @@
 #include "player/BankBundles.h"
 #include "player/VirtualGood.h"
 #include "screens/UISuperOfferInterface.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/Dialog.h"
 
 namespace {
@@ -76,6 +77,8 @@ protected:
 
     std::vector<std::string> events;
     int64_t start = 0;
+    // The town's daily window would open two seconds in and hold the offers back.
+    testsupport::DailyTakenOnOpen dailyTaken;
 };
 
 TEST_F(SpecialOffersTest, TheFirstOfferStartsFiveSecondsAfterTheFirstTry) {

@@ -10,8 +10,9 @@
 #include "engine/image/Image.h"
 #include "tests/support/GameProcess.h"
 
-// The starting town in a phone-sized window with the HUD over it; a click on the card counter's info button opens
-// the lootbox window, which hides the HUD, and its close button brings the HUD back.
+// The starting town in a phone-sized window with the HUD over it, once the daily reward that greets a new player is
+// taken; a click on the card counter's info button opens the lootbox window, which hides the HUD, and its close
+// button brings the HUD back.
 namespace {
 
 using namespace std::chrono_literals;
@@ -27,7 +28,9 @@ protected:
         if (game <= 0) return std::nullopt;
         const Window window = GameWindow();
         EXPECT_NE(window, 0u);
-        std::this_thread::sleep_for(6000ms);  // the profile loads and the town gets its views
+        // The profile loads, the town gets its views and opens its daily window, whose reward is taken first.
+        EXPECT_TRUE(TakeDailyReward(window));
+        std::this_thread::sleep_for(1500ms);
         for (const auto& [x, y] : clicks) {
             OnDisplay([&](Display* display) { Click(display, window, x, y); });
             std::this_thread::sleep_for(1500ms);
@@ -48,16 +51,16 @@ protected:
 };
 
 TEST_F(HudWindowTest, TheHudStandsOverTheTown) {
-    auto picture = Run({}, 400);
+    auto picture = Run({}, 900);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(HudShows(*picture));
 }
 
 TEST_F(HudWindowTest, TheLootboxWindowSlidesTheHudOutAndItsCloseBringsItBack) {
-    auto hidden = Run({kCardsInfo}, 900);
+    auto hidden = Run({kCardsInfo}, 1400);
     ASSERT_TRUE(hidden);
     EXPECT_FALSE(HudShows(*hidden)) << "slid out while the window is open";
-    auto back = Run({kCardsInfo, kLootboxesClose}, 1100);
+    auto back = Run({kCardsInfo, kLootboxesClose}, 1600);
     ASSERT_TRUE(back);
     EXPECT_TRUE(HudShows(*back));
 }

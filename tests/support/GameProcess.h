@@ -234,6 +234,32 @@ public:
         return found;
     }
 
+    // While today's reward waits, the sample town opens its daily window by itself soon after it shows. In a
+    // 360 × 640 window this waits until the window's take button (its green at the middle of the window's bottom)
+    // shows and clicks it, as a player takes the reward; false when the window did not show within the limit.
+    bool TakeDailyReward(Window window, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        constexpr int kTakeX = 180, kTakeY = 451;
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        bool shown = false;
+        while (!shown && std::chrono::steady_clock::now() < deadline) {
+            OnDisplay([&](Display* display) {
+                XImage* image = XGetImage(display, window, kTakeX, kTakeY, 1, 1, AllPlanes, ZPixmap);
+                if (!image) return;
+                const unsigned long pixel = XGetPixel(image, 0, 0);
+                XDestroyImage(image);
+                const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                          b = static_cast<int>(pixel & 0xFF);
+                shown = std::abs(r - 0x7F) < 12 && std::abs(g - 0xC9) < 12 && std::abs(b - 0x6B) < 12;
+            });
+            if (!shown) std::this_thread::sleep_for(100ms);
+        }
+        if (!shown) return false;
+        // The window's show animation settles before the click.
+        std::this_thread::sleep_for(500ms);
+        OnDisplay([&](Display* display) { Click(display, window, kTakeX, kTakeY); });
+        return true;
+    }
+
     // Whether the window holds a picture rather than one flat colour: a frame has been drawn into it.
     static bool Drawn(Display* display, Window window) {
         XWindowAttributes attributes{};

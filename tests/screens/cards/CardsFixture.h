@@ -20,6 +20,7 @@
 #include "screens/cards/UILootboxCardFlipable.h"
 #include "screens/cards/UIRecipeCard.h"
 #include "screens/cards/UIRecipeSelector.h"
+#include "tests/support/DailyReward.h"
 #include "world/GameCamera.h"
 
 // The main scene's town with its windows, on a stepped clock of 0.02 s frames, the pointer scripted through the
@@ -93,4 +94,7 @@ protected:
         return shown;
     }
     static std::string TextOf(const engine::Ref<engine::Text>& text) { return text ? text->GetText() : "<none>"; }
+
+    // The town's daily window would open over the cards two seconds in.
+    testsupport::DailyTakenOnOpen dailyTaken;
 };

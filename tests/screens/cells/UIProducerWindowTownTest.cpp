@@ -11,6 +11,7 @@
 #include "gui/GUIManager.h"
 #include "screens/cells/DragItemPrefab.h"
 #include "screens/cells/UIProducerWindow.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/TownWorld.h"
 #include "world/EntityView.h"
 #include "world/GameCamera.h"
@@ -66,6 +67,8 @@ protected:
     }
 
     testsupport::TownWorld world{11};
+    // The town's daily window would open two seconds in, over the sawmill's.
+    testsupport::DailyTakenOnOpen dailyTaken;
     EntityProducer* sawmill = nullptr;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/platform/FrameStages.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Random.h"
+#include "tests/support/DailyReward.h"
 #include "world/ClickerSavedata.h"
 #include "world/GameCamera.h"
 #include "world/clicker/ClickerArea.h"
@@ -65,6 +66,8 @@ protected:
     ClickerArea* orchard = nullptr;
     ClickerManager::PrefabGroup* critters = nullptr;
     ClickerManager::PrefabGroup* planks = nullptr;
+    // The town's daily window would open two seconds in, over the collectibles.
+    testsupport::DailyTakenOnOpen dailyTaken;
 };
 
 TEST_F(ClickerSampleTownTest, TheMeadowFillsATapPaysAndTheGroupsComeBackOnTheirTimers) {
