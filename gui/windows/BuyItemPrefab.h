@@ -7,7 +7,7 @@
 #include "engine/reflect/ClassBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "screens/MarkedItemPrefab.h"
+#include "screens/cells/MarkedItemPrefab.h"
 
 class Item;
 

@@ -7,22 +7,27 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
-#include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "gui/windows/ItemPrefab.h"
 
-// An item cell that shows a check mark, with its little tweens, once the player owns what it asks for.
+// The cell of a requirement (owned over needed) that shows a mark, with its little tweens, once the player owns
+// what it asks for.
 class MarkedItemPrefab : public ItemPrefab {
 public:
     engine::Ref<engine::Object> Mark;
-    // Restarted one frame after each owned/needed set-up, so the cell's loop starts with the new look.
+    // Held still until the delay given to the requirement's set-up has passed.
     engine::Ref<engine::Animator> Anims;
-    // The tweens under the mark, collected at creation.
+    // Every tween under the cell, inactive ones too, gathered at creation.
     std::vector<engine::Ref<engine::Tween>> tweeners;
 
+    // Every set-up comes through here, so a cell handed out again never keeps the mark of its last use.
     void Init(const DatabaseEntry<>* entry, engine::Color color, std::string_view text, bool isActive) override;
     void Init(const ItemData* entryData, double needed, double owned, bool isActive) override;
+    void Init(const ItemData* entryData, double needed, double owned, float delay, bool isActive);
     using ItemPrefab::Init;
+
+    void ShowMark(float delay);
+    void PlayAnim();
 
     static void Describe(engine::ClassBuilder<MarkedItemPrefab>& c);
 
@@ -30,6 +35,5 @@ protected:
     void Awake() override;
 
 private:
-    engine::Routine RestartAnims();
-    engine::RoutineHandle restart_;
+    engine::RoutineHandle playAnim_;
 };
