@@ -103,13 +103,14 @@ TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {
     EXPECT_EQ(free.id(), 0);
     EXPECT_EQ(free.Count(), 0.0);
 
-    const EntityDatabase::NewsReport atTwo = EntityDatabase::GetNews(2);
-    ASSERT_EQ(atTwo.NewReceipes.size(), 1u);
-    EXPECT_EQ(atTwo.NewReceipes[0]->engine::DataObject::Name(), "plank");
+    EXPECT_TRUE(EntityDatabase::GetNews(2).NewReceipes.empty()) << "the plank is there from the start";
     const EntityDatabase::NewsReport atThree = EntityDatabase::GetNews(3);
     EXPECT_EQ(Names(atThree.NewEntities), std::vector<std::string>{"workshop"});
     ASSERT_EQ(atThree.NewReceipes.size(), 1u);
     EXPECT_EQ(atThree.NewReceipes[0]->engine::DataObject::Name(), "booster");
+    const EntityDatabase::NewsReport atFour = EntityDatabase::GetNews(4);
+    ASSERT_EQ(atFour.NewReceipes.size(), 1u);
+    EXPECT_EQ(atFour.NewReceipes[0]->engine::DataObject::Name(), "crate");
 }
 
 TEST_F(ShippedEntitiesTest, DataMadeForAnEntityFindsItsDefinitionsSettings) {

@@ -76,7 +76,8 @@ TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
         ASSERT_NE(manager, nullptr);
         if (std::string(scene) == "scenes/main.json") {
             const std::pair<const char*, const char*> own[] = {{"UIMarket", "EntityMarket"},
-                                                               {"UIDailyBonus", "EntityDaily"}};
+                                                               {"UIDailyBonus", "EntityDaily"},
+                                                               {"UIProducerWindow", "EntityProducer"}};
             ASSERT_EQ(manager->BehaviourLinks.size(), std::size(own));
             for (size_t i = 0; i < std::size(own); ++i) {
                 EXPECT_EQ(manager->BehaviourLinks[i].Type.Type(), classes.Find(own[i].first));

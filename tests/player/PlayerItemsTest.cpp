@@ -143,11 +143,11 @@ TEST_F(PlayerItemsTest, AddingOutsideTheItemTableFailsAndRaisesNothing) {
     ItemEvents events(items);
     engine::LogCapture log;
     EXPECT_FALSE(items.AddItem(-2, 5));
-    EXPECT_FALSE(items.AddItem(11, 5));
-    const Item outside(11, 5);
+    EXPECT_FALSE(items.AddItem(12, 5));
+    const Item outside(12, 5);
     EXPECT_FALSE(items.AddItem(&outside));
-    EXPECT_EQ(log.Errors(), (Names{"Item with ID -2 is out of bounds", "Item with ID 11 is out of bounds",
-                                   "Item with ID 11 is out of bounds"}));
+    EXPECT_EQ(log.Errors(), (Names{"Item with ID -2 is out of bounds", "Item with ID 12 is out of bounds",
+                                   "Item with ID 12 is out of bounds"}));
     EXPECT_TRUE(events.lines.empty());
     for (PlayerItems::Storage& storage : items.Storages)
         EXPECT_TRUE(storage.Items.empty());
@@ -296,7 +296,10 @@ TEST_F(PlayerItemsTest, ListHelpersMergeByIdAndGrowStoragesToTheirContents) {
 class RecordingRequester : public engine::Behaviour, public PlayerItems::IItemRequester {
 public:
     std::vector<double> wanted = std::vector<double>(11, 0.0);
-    double GetItemRequested(int32_t id) override { return wanted[static_cast<size_t>(id)]; }
+    // Asked for every id of the item table, which grows with the content.
+    double GetItemRequested(int32_t id) override {
+        return static_cast<size_t>(id) < wanted.size() ? wanted[static_cast<size_t>(id)] : 0.0;
+    }
 };
 
 TEST_F(PlayerItemsTest, RequestersOnTheHoldersAreCountedOnTheirUpdatesAndALoadResetsThem) {

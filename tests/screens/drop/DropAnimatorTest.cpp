@@ -59,13 +59,13 @@ TEST_F(DropAnimatorTest, TheTableBindsLinksFirstOfTwoWinsAndTheDefaultFillsTheRe
         d.Links = {{kApple, first}, {kApple, second}, {kGem, second}, {99, first}, {-1, first}};
         d.DefaultIndicator = fallback;
     });
-    EXPECT_EQ(a->storageIndicators.size(), 11u) << "the database's highest id is 10";
-    EXPECT_EQ(a->itemAnimCount.size(), 11u);
+    EXPECT_EQ(a->storageIndicators.size(), 12u) << "the database's highest id is 11";
+    EXPECT_EQ(a->itemAnimCount.size(), 12u);
     EXPECT_EQ(a->GetIndicator(kApple), first) << "the first of two links for one id";
     EXPECT_EQ(a->GetIndicator(kGem), second);
     EXPECT_EQ(a->GetIndicator(kCoin), fallback);
     EXPECT_EQ(a->GetIndicator(kBooster), fallback);
-    for (int32_t outside : {-1, 11, 99, std::numeric_limits<int32_t>::min()})
+    for (int32_t outside : {-1, 12, 99, std::numeric_limits<int32_t>::min()})
         EXPECT_EQ(a->GetIndicator(outside), nullptr) << outside;
     ASSERT_EQ(a->targetCounts.size(), 3u) << "one entry per counter, in link order, the default last";
     EXPECT_EQ(a->targetCounts[0].indicator.Get(), first);
