@@ -1,52 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "../entities/FarmFixture.h"
-#include "engine/display/Screen.h"
-#include "engine/platform/FrameStages.h"
-#include "engine/render/DrawList.h"
-#include "engine/render/SceneDrawer.h"
 #include "engine/ui/PointerEventData.h"
 #include "player/LootboxController.h"
-#include "screens/cards/UICardUpgradeMessage.h"
 #include "player/LootboxDatabase.h"
+#include "screens/cards/UICardUpgradeMessage.h"
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "screens/lootbox/UILootboxCardsController.h"
+#include "tests/sdl/MainSceneShot.h"
 #include "tests/support/DailyReward.h"
-#include "tests/support/GoldenPicture.h"
 
 namespace {
 
-constexpr int kWidth = 360, kHeight = 640;
-
-// The opening window of the starting town's small lootbox at half the phone's size: its two seed cards and its gems
-// dealt and resting, the first turned over, the chest open and empty.
-class GoldenLootboxOpeningTest : public FarmFixture {
+// The opening window of the starting town's small lootbox: its two seed cards and its gems dealt and resting, the
+// first turned over, the chest open and empty.
+class GoldenLootboxOpeningTest : public MainSceneShot {
 protected:
-    GoldenLootboxOpeningTest() : FarmFixture(Town::Main) {
-        engine::Screen::SetSize(kWidth, kHeight);
-        engine::FrameStages::Install(*runtime, &drawer, &list);
-        LootboxController::ClearLootbox();
-    }
-    ~GoldenLootboxOpeningTest() override {
-        LootboxController::ClearLootbox();
-        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    }
-    // The farm views read their decorations in the background; every frame waits for them, so the picture does
-    // not depend on how fast the reads were.
-    void Frame() {
-        for (int wait = 0; wait < 5000 && EntityFarmView::LoadsReading() > 0; ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Frames(1, 0.02f);
-    }
+    GoldenLootboxOpeningTest() { LootboxController::ClearLootbox(); }
+    ~GoldenLootboxOpeningTest() override { LootboxController::ClearLootbox(); }
 
     // The daily window would open over the lootbox windows two seconds in: its reward is taken as it opens.
     testsupport::DailyTakenOnOpen dailyTaken;
-    engine::SceneDrawer drawer;
-    engine::DrawList list;
 };
 
 TEST_F(GoldenLootboxOpeningTest, ThreeCardsRestOnTheirSlotsAndTheFirstIsTurnedOver) {
@@ -76,8 +50,7 @@ TEST_F(GoldenLootboxOpeningTest, ThreeCardsRestOnTheirSlotsAndTheFirstIsTurnedOv
         if (UICardUpgradeMessage* message = UICardUpgradeMessage::instance(); message && message->IsOpened())
             message->CloseNow();
     }
-    ExpectMatchesGolden(ShootOffscreen(this->list, kWidth, kHeight), TOWN_FIXTURES_DIR "/render/golden_lootbox_opening.png",
-                        "golden_lootbox_opening");
+    ExpectPicture(TOWN_FIXTURES_DIR "/render/golden_lootbox_opening.png", "golden_lootbox_opening");
 }
 
 }  // namespace
