@@ -7,11 +7,11 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderAssets.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/Random.h"
 #include "engine/ui/Button.h"
@@ -76,10 +76,12 @@ void UIRoulette::Describe(engine::ClassBuilder<UIRoulette>& c) {
 void UIRoulette::Awake() {
     WindowBase::Awake();
     engine::Ref<UIRoulette> self(this);
-    if (engine::Button* close = closeButton.Get()) close->OnClick().AddListener([self] {
+    if (engine::Button* close = closeButton.Get())
+        close->OnClick().AddListener([self] {
             if (UIRoulette* window = self.Get()) window->Close();
         });
-    if (engine::Button* roll = rollButton.Get()) roll->OnClick().AddListener([self] {
+    if (engine::Button* roll = rollButton.Get())
+        roll->OnClick().AddListener([self] {
             if (UIRoulette* window = self.Get()) window->DoRollBuy();
         });
     if (pointSprites.empty())
@@ -120,8 +122,8 @@ void UIRoulette::CreateLights() {
         light->GetTransform().SetLocalScale(engine::Vector3::One());
         const double angle = n * kPi / 16.0;
         if (auto* rect = light->Owner().GetComponent<engine::RectTransform>())
-            rect->SetAnchoredPosition({static_cast<float>(radius * std::sin(angle)),
-                                       static_cast<float>(radius * std::cos(angle))});
+            rect->SetAnchoredPosition(
+                {static_cast<float>(radius * std::sin(angle)), static_cast<float>(radius * std::cos(angle))});
         pointImages.emplace_back(light);
     }
 }
@@ -363,7 +365,8 @@ bool UIRoulette::TakeReward(bool /*forced*/) {
     if (!currentReward) return false;
     PlayerItems* items = CurrentItems();
     // A prize is given only for a price paid: one that can no longer be paid is lost, whatever a video offers now.
-    if (!items || !items->CanRemoveItem(&ItemToRemove) || !items->RemoveItem(&ItemToRemove, &Owner(), DisplayType::Normal)) {
+    if (!items || !items->CanRemoveItem(&ItemToRemove) ||
+        !items->RemoveItem(&ItemToRemove, &Owner(), DisplayType::Normal)) {
         DropReward();
         return false;
     }
