@@ -22,7 +22,8 @@ class LevelUpTownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(world.Start());
-        Frames(10);
+        // The daily window opens two seconds in and hands out its coins; that is over before the test begins.
+        Frames(200);
         levelUps = PlayerExperience::LevelUpEvent.Subscribe([this](int32_t level) { raised.push_back(level); });
         shownToken = PlayerItems::ItemUpdatedEventEndGlobal.Subscribe(
             [this](Player*, int32_t id, double count, engine::Object*, DisplayType, bool) {
@@ -78,10 +79,10 @@ TEST_F(LevelUpTownTest, ALevelPassedOpensTheWindowAfterThePopupAndItsCloseShowsT
     EXPECT_EQ(raised, std::vector<int32_t>{level + 1});
     UILevelUpInterface* window = GUIManager::GetWindow<UILevelUpInterface>();
     ASSERT_NE(window, nullptr);
-    if (popup->IsOpened()) {
-        EXPECT_FALSE(window->IsOpened());
-        ASSERT_TRUE(FramesUntil([&] { return !popup->IsOpened(); }, 500));
-    }
+    ASSERT_TRUE(popup->IsOpened()) << "the popup stands three seconds";
+    Frames(10);
+    EXPECT_FALSE(window->IsOpened());
+    ASSERT_TRUE(FramesUntil([&] { return !popup->IsOpened(); }, 500));
     ASSERT_TRUE(FramesUntil([&] { return window->IsOpened(); }, 100));
     EXPECT_EQ(window->levelText->GetText(), std::to_string(level + 1));
     Frames(30);

@@ -120,8 +120,9 @@ TEST_F(UILevelUpInterfaceTest, TheNewsListNewBuildingsAndRecipesAtSize20ThenRais
         std::string entry, text;
         int size;
     };
-    const std::vector<Cell> expected = {{"fountain", "New", 20}, {"townsman", "New", 20}, {"workshop", "New", 20},
-                                        {"plank", "New", 20},    {"depot", "+2", 25},     {"billboard", "+5", 25}};
+    // Each list in the database's order.
+    const std::vector<Cell> expected = {{"fountain", "New", 20}, {"workshop", "New", 20}, {"townsman", "New", 20},
+                                        {"plank", "New", 20},    {"billboard", "+5", 25}, {"depot", "+2", 25}};
     const std::vector<ItemPrefab*> cells = Shown(Window().newItemPanel.Get());
     ASSERT_EQ(cells.size(), expected.size());
     for (size_t i = 0; i < cells.size(); ++i) {
