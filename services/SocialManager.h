@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,8 +11,8 @@
 #include "player/KeepsJson.h"
 #include "player/PlayerStored.h"
 
-// The social-network layer and its stored part "sm". Until the login arrives only the user ids, the own social
-// profile and the login signal are here, and the part keeps its saved JSON as it was read.
+// The social-network layer and its stored part "sm". Until the network arrives the login is played by the stand-in
+// below (its outcome set by tests), posts are only recorded, and the part keeps its saved JSON as it was read.
 class SocialManager : public KeepsJson<PlayerStored> {
 public:
     static constexpr const char* NameShort = "sm";
@@ -38,6 +40,18 @@ public:
     // Posts a reminder to a friend on the social network. Until the network is here the posts are only recorded.
     static void FacebookPostFriendReminder(const std::string& friendId) { postedReminders.push_back(friendId); }
     static inline std::vector<std::string> postedReminders;
+
+    // Whether the player is logged in to the social network.
+    static inline bool facebookLoggedIn = false;
+    // The outcome the next login attempt ends with; no network answers here, so tests choose it.
+    static inline bool loginSucceeds = false;
+    // Saves the own profile first (a login may bring another profile along), then ends the attempt on a later
+    // frame: OnLogin is raised with the outcome, then the callback runs.
+    static void FacebookLogin(std::function<void()> callback);
+    static void FacebookLogout() { facebookLoggedIn = false; }
+    // Posts the level reached to the player's wall; only recorded until the network is here.
+    static void FacebookPostLevelUp(int32_t level) { postedLevelUps.push_back(level); }
+    static inline std::vector<int32_t> postedLevelUps;
 
 private:
     static std::string userId;

@@ -26,7 +26,7 @@
 #include "player/Player.h"
 #include "player/PlayerData.h"
 #include "player/PlayerItems.h"
-#include "screens/UIReturnInterface.h"
+#include "screens/return/UIReturnInterface.h"
 #include "visuals/Effects.h"
 
 REGISTER_CLASS(EntityFarmSettings, engine::Behaviour)

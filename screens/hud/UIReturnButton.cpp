@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "foundation/ExtensionsText.h"
 #include "gui/GUIManager.h"
-#include "screens/UIReturnInterface.h"
+#include "screens/return/UIReturnInterface.h"
 #include "screens/hud/SoaringText.h"
 #include "services/AdsVelmora.h"
 

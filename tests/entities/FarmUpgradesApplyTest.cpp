@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FarmRulesFixture.h"
-#include "screens/UIReturnInterface.h"
+#include "screens/return/UIReturnInterface.h"
 #include "tests/support/Windows.h"
 
 namespace {

@@ -62,6 +62,9 @@ inline void ResetPlayerState() {
     SocialManager::player.reset();
     SocialManager::friends.clear();
     SocialManager::SetId("");
+    SocialManager::facebookLoggedIn = false;
+    SocialManager::loginSucceeds = false;
+    SocialManager::postedLevelUps.clear();
     NativeTools::ResetCache();
     NativeTools::lastOpenedURL.clear();
     Tutorials::ResetForTests();

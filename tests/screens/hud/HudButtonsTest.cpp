@@ -23,7 +23,7 @@
 #include "player/Players.h"
 #include "player/SpecialOffers.h"
 #include "screens/UIBoosterShop.h"
-#include "screens/UIReturnInterface.h"
+#include "screens/return/UIReturnInterface.h"
 #include "screens/UISuperOfferInterface.h"
 #include "screens/hud/SoaringText.h"
 #include "screens/hud/UIFarmModeButton.h"
