@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,14 @@ protected:
         Frames(1);
         engine::Input::ReleaseKey(engine::Input::Key::Back);
         Frames(30);
+    }
+    // The application is paused for that long, then comes back.
+    void Away(int64_t seconds) {
+        Extensions::Execute(Player::OnApplicationPaused, true);
+        calendar.Advance(seconds * engine::ticks::kPerSecond);
+        Frames(2);
+        Extensions::Execute(Player::OnApplicationPaused, false);
+        Frames(10);
     }
     // Local time now, and the game clock following it.
     void At(int hour, int minute) {
@@ -254,18 +263,10 @@ TEST_F(UIReturnInterfaceTest, ALoadOpensTheWindowOnlyWithCoinsAndALongPauseOpens
     Frames(5);
     EXPECT_FALSE(Window().IsOpened()) << "the starting town's farms hold no coins";
 
-    Extensions::Execute(Player::OnApplicationPaused, true);
-    calendar.Advance(600 * engine::ticks::kPerSecond);
-    Frames(2);
-    Extensions::Execute(Player::OnApplicationPaused, false);
-    Frames(10);
+    Away(600);
     EXPECT_FALSE(Window().IsOpened()) << "600 s is not more than the pause it waits for";
 
-    Extensions::Execute(Player::OnApplicationPaused, true);
-    calendar.Advance(601 * engine::ticks::kPerSecond);
-    Frames(2);
-    Extensions::Execute(Player::OnApplicationPaused, false);
-    Frames(10);
+    Away(601);
     EXPECT_TRUE(Window().IsOpened());
     EXPECT_FALSE(VideoOffered()) << "no video is ready";
 }
@@ -301,12 +302,13 @@ TEST_F(UIReturnInterfaceTest, TheNextAvailabilityIsSavedAsRWindowAndReadBackByTh
     EXPECT_EQ(Window().bonusNextAvailable, next);
     EXPECT_FALSE(Window().isBonusAvailable());
 
-    // A stored -1 or 0 is available at once.
-    for (int64_t stored : {int64_t{-1}, int64_t{0}}) {
+    // A stored -1 or 0 is available at once, and so is a profile saved before the key was written.
+    for (std::optional<int64_t> stored :
+         {std::optional<int64_t>{-1}, std::optional<int64_t>{0}, std::optional<int64_t>{}}) {
         auto data = std::make_shared<JsonObject>();
-        data->Set("rWindow", AnyValue(stored));
+        if (stored) data->Set("rWindow", AnyValue(*stored));
         PlayerData::Get()->Deserialize(data);
-        EXPECT_EQ(Window().bonusNextAvailable, stored);
+        EXPECT_EQ(Window().bonusNextAvailable, stored.value_or(0));
         EXPECT_TRUE(Window().isBonusAvailable());
     }
 }
