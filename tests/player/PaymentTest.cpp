@@ -15,7 +15,7 @@
 #include "player/GamePricing.h"
 #include "player/SpecialOffers.h"
 #include "screens/UIBoosterShop.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 
@@ -35,11 +35,10 @@ protected:
         pricing->CoinToGems = {row};
         object->SetActive(true);
         bank = testsupport::AddWindow<UIBoosterShop>("Bank");
-        testsupport::AddWindow<UISuperOfferInterface>("Offer");
+        offerWindow = testsupport::AddWindow<UISuperOfferInterface>("Offer");
         testsupport::AddDialog();
         player = MakeItemsPlayer(GoodsAndMain(99), {{kCoin, 100}, {kGem, 10}, {kPlank, 2}});
         items = player->Items.Get();
-        UISuperOfferInterface::ResetOpenCount();
         SpecialOffers::Offer.reset();
     }
     ~PaymentTest() override {
@@ -57,6 +56,7 @@ protected:
     std::vector<double> Owned() { return {items->ItemCount(kCoin), items->ItemCount(kGem), items->ItemCount(kPlank)}; }
 
     UIBoosterShop* bank = nullptr;
+    UISuperOfferInterface* offerWindow = nullptr;
     Player* player = nullptr;
     PlayerItems* items = nullptr;
     std::vector<std::string> answers;
@@ -226,7 +226,7 @@ TEST_F(PaymentTest, TheRunningOfferThatSellsTheCurrencyOpensInsteadOfTheBank) {
     Payment::ShowBank(kCoin);
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin}) << "the offer sells no coins";
     Payment::ShowBank(kGem);
-    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 1);
+    EXPECT_TRUE(offerWindow->IsOpened());
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
 }
 

@@ -11,7 +11,7 @@
 #include "gui/UIDialog.h"
 #include "player/BankBundles.h"
 #include "player/VirtualGood.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "tests/support/DailyReward.h"
 #include "tests/support/Dialog.h"
 
@@ -42,7 +42,6 @@ protected:
         SpecialOffers::OnOfferBegin.Clear();
         SpecialOffers::OnOfferRefresh.Clear();
         SpecialOffers::OnOfferEnd.Clear();
-        UISuperOfferInterface::SetCanBeOpened(true);
         testsupport::CloseDialog();
     }
 
@@ -116,10 +115,12 @@ TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
     // The window's own open conditions hold it back the same way.
     Offers().StopOffer();
     Seconds(kOfferTime + kCooldown);
-    UISuperOfferInterface::SetCanBeOpened(false);
+    UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
+    ASSERT_NE(window, nullptr);
+    const auto veto = window->CanOpen.Subscribe([] { return false; });
     FrameSeconds(SpecialOffers::kTryDelay + 1);
     EXPECT_FALSE(SpecialOffers::IsActive());
-    UISuperOfferInterface::SetCanBeOpened(true);
+    window->CanOpen.Unsubscribe(veto);
     // The offer asks again at each look at the queue, 0.05 s apart.
     Frames(4);
     EXPECT_TRUE(SpecialOffers::IsActive());
