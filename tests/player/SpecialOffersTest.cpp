@@ -92,12 +92,21 @@ TEST_F(SpecialOffersTest, TheFirstOfferStartsFiveSecondsAfterTheFirstTry) {
     EXPECT_EQ(SpecialOffers::Timeout, start + kOfferTime);
     EXPECT_EQ(events, std::vector<std::string>{"begin gems_small at 3600"}) << "the gate and the level-up tried both";
     EXPECT_EQ(SavedRecord(), "{\"o\":\"gems_small\",\"t\":" + std::to_string(start + kOfferTime) + "}");
+    // The HUD's offer button opened the offer's window at its beginning.
+    UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsOpened());
+    EXPECT_EQ(window->newPrice->GetText(), "4.99 $");
+    EXPECT_EQ(window->oldPrice->GetText(), "9.99 $");
 
     Seconds(kOfferTime - 1);
     EXPECT_TRUE(SpecialOffers::IsActive());
+    EXPECT_TRUE(window->IsOpened());
     Seconds(1);
     EXPECT_FALSE(SpecialOffers::IsActive());
     EXPECT_EQ(events.back(), "end at 90000");
+    Seconds(1);
+    EXPECT_FALSE(window->IsOpened()) << "the window went with its offer";
 }
 
 TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
