@@ -49,7 +49,8 @@ void UISuperOfferInterface::OnOpen() {
                 break;
             }
     }
-    if (ModeSwitcher* switcher = modes.Get()) switcher->Mode(look);
+    // Without a match the look stays as it was; the switcher would only warn of the look -1.
+    if (ModeSwitcher* switcher = modes.Get(); switcher && look >= 0) switcher->Mode(look);
     engine::Text* multiplier = multiplierText.Get();
     if (look >= 0 && multiplier && multiplier->Owner().ActiveInHierarchy()) {
         const int32_t level = EntityFarmSettings::GetUpgradeLevel(good->UpgradeName);

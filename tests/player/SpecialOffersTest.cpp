@@ -27,21 +27,24 @@ protected:
 
     SpecialOffersTest() : FarmFixture(Town::Main) {
         ResetOffers();
-        SpecialOffers::OnOfferBegin.Subscribe(
+        // The scene's own listeners stay: the HUD's offer button opens the offer window at every beginning.
+        beginToken = SpecialOffers::OnOfferBegin.Subscribe(
             [this](const OfferType& offer, int64_t end) { events.push_back("begin " + offer.MainTag + Rel(end)); });
-        SpecialOffers::OnOfferRefresh.Subscribe(
+        refreshToken = SpecialOffers::OnOfferRefresh.Subscribe(
             [this](const OfferType& offer, int64_t end) { events.push_back("refresh " + offer.MainTag + Rel(end)); });
-        SpecialOffers::OnOfferEnd.Subscribe([this](int64_t next) { events.push_back("end" + Rel(next)); });
+        endToken = SpecialOffers::OnOfferEnd.Subscribe([this](int64_t next) { events.push_back("end" + Rel(next)); });
         start = Clocks::time;
     }
-    ~SpecialOffersTest() override { ResetOffers(); }
+    ~SpecialOffersTest() override {
+        SpecialOffers::OnOfferBegin.Unsubscribe(beginToken);
+        SpecialOffers::OnOfferRefresh.Unsubscribe(refreshToken);
+        SpecialOffers::OnOfferEnd.Unsubscribe(endToken);
+        ResetOffers();
+    }
 
     static void ResetOffers() {
         SpecialOffers::Offer.reset();
         SpecialOffers::Timeout = -1;
-        SpecialOffers::OnOfferBegin.Clear();
-        SpecialOffers::OnOfferRefresh.Clear();
-        SpecialOffers::OnOfferEnd.Clear();
         testsupport::CloseDialog();
     }
 
@@ -75,6 +78,8 @@ protected:
     }
 
     std::vector<std::string> events;
+    Callback<void(const OfferType&, int64_t)>::Token beginToken, refreshToken;
+    Callback<void(int64_t)>::Token endToken;
     int64_t start = 0;
     // The town's daily window would open two seconds in and hold the offers back.
     testsupport::DailyTakenOnOpen dailyTaken;
@@ -147,6 +152,8 @@ TEST_F(SpecialOffersTest, ATryQueuedBehindAWindowWaitsOutTheCooldownOfAnOfferTha
     Pack("gems_small").Purchase();
     ASSERT_FALSE(SpecialOffers::IsActive());
     testsupport::CloseDialog();
+    // The offer's window, opened at its beginning, goes at the next second.
+    Seconds(1);
     Frames(4);
     EXPECT_EQ(GUIManager::QueuedCount(), 0u);
     EXPECT_FALSE(SpecialOffers::IsActive()) << "the stale try skipped the cooldown";

@@ -10,7 +10,6 @@
 #include "gui/Language.h"
 #include "screens/hud/SoaringText.h"
 #include "services/UIWatchAdButton.h"
-#include "tests/support/SoaringTextProbe.h"
 #include "world/views/ModeSwitcher.h"
 
 namespace {
@@ -160,32 +159,31 @@ TEST_F(UIMarketTest, SendingClosesTheWindowAndLetsThePlayerPickTheFarmsUnlessThe
     }
 }
 
-// A town without a market: the window tells what the market waits for and stays closed.
-class UIMarketWithoutMarketTest : public FarmFixture {
-protected:
-    UIMarketWithoutMarketTest() { window = testsupport::AddWindow<UIMarket>("Market"); }
-
-    testsupport::SoaringTextProbe soaring;
-    UIMarket* window = nullptr;
-};
-
-TEST_F(UIMarketWithoutMarketTest, ATapShowsTheLockMessageAndOpensNothing) {
+// The starting town with its market gone: the window tells what the market waits for and stays closed.
+TEST_F(UIMarketTest, WithoutAMarketTheOpenShowsTheLockMessageAndOpensNothing) {
+    ASSERT_NE(window, nullptr);
+    EntityMarket* market = EntityMarket::Instance();
+    ASSERT_NE(market, nullptr);
+    market->Destroy(false, true);
+    Frames(2);
     ASSERT_EQ(EntityMarket::Instance(), nullptr);
-    EXPECT_EQ(window->marketUnlockConditions.Owner.Get(), Player::Current());
-    window->marketUnlockConditions.RequiredLevel = 3;
+    window->marketUnlockConditions.RequiredLevel = 2;
     window->marketUnlockConditions.Init(Player::Current());
 
     EXPECT_FALSE(window->Open(nullptr));
     EXPECT_FALSE(window->IsOpened());
-    EXPECT_EQ(soaring.Shown(), Language::Get(SoaringText::needLevelKey, {"3"}));
+    SoaringText* soaring = SoaringText::instance();
+    ASSERT_NE(soaring, nullptr);
+    EXPECT_TRUE(soaring->IsActive());
+    EXPECT_EQ(soaring->CurrentText(), Language::Get(SoaringText::needLevelKey, {"2"}));
 
     // With the gate open and still no market there is nothing to tell and nothing to open.
-    soaring.Clear();
+    soaring->Hide();
     window->marketUnlockConditions.RequiredLevel = 1;
     window->marketUnlockConditions.Init(Player::Current());
     EXPECT_FALSE(window->Open(nullptr));
     EXPECT_FALSE(window->IsOpened());
-    EXPECT_FALSE(soaring.Shown());
+    EXPECT_FALSE(soaring->IsActive());
 }
 
 }  // namespace

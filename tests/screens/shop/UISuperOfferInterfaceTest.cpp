@@ -118,7 +118,7 @@ TEST_F(UISuperOfferInterfaceTest, AnUpgradePacksLookShowsTwoToTheNextLevelTimesT
 
     // A pack without a look of its own leaves the look and its text as they were.
     Begin("gems_small");
-    EXPECT_EQ(window->modes->Mode(), 0);
+    EXPECT_TRUE(MultiplierShown());
     EXPECT_EQ(TextOf(window->multiplierText), "48");
 }
 
@@ -155,9 +155,7 @@ TEST_F(UISuperOfferInterfaceTest, ContentsOfNoneGetNoCellAndTheOthersAreNumbered
 
 TEST_F(UISuperOfferInterfaceTest, TheWindowClosesAtTheFirstSecondAfterTheOfferEndsAndStopsListeningWhenClosed) {
     ASSERT_NE(window, nullptr);
-    const size_t listening = Clocks::OnTick.Count();
     Begin("gems_small");
-    EXPECT_EQ(Clocks::OnTick.Count(), listening + 1);
     Seconds(kOfferTime - 1);
     EXPECT_TRUE(window->IsOpened());
     EXPECT_EQ(TextOf(window->timeText), Clocks::SecToTime(1.0f));
@@ -165,7 +163,6 @@ TEST_F(UISuperOfferInterfaceTest, TheWindowClosesAtTheFirstSecondAfterTheOfferEn
     Seconds(1);
     EXPECT_FALSE(SpecialOffers::IsActive());
     EXPECT_FALSE(window->IsOpened());
-    EXPECT_EQ(Clocks::OnTick.Count(), listening);
 
     // An offer ended by its purchase: the window goes at the next second.
     ResetOffers();
@@ -174,7 +171,14 @@ TEST_F(UISuperOfferInterfaceTest, TheWindowClosesAtTheFirstSecondAfterTheOfferEn
     EXPECT_FALSE(SpecialOffers::IsActive());
     Seconds(1);
     EXPECT_FALSE(window->IsOpened());
-    EXPECT_EQ(Clocks::OnTick.Count(), listening);
+
+    // Closed by the player, the window no longer follows the seconds.
+    ResetOffers();
+    Begin("gems_small");
+    CloseWindow();
+    window->timeText->SetText("closed");
+    Seconds(1);
+    EXPECT_EQ(TextOf(window->timeText), "closed");
 }
 
 }  // namespace
