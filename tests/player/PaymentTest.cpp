@@ -14,7 +14,7 @@
 #include "player/BankBundles.h"
 #include "player/GamePricing.h"
 #include "player/SpecialOffers.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "screens/UISuperOfferInterface.h"
 #include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
