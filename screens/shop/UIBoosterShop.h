@@ -9,6 +9,7 @@
 #include "engine/core/Color32.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "foundation/AnyValue.h"
@@ -122,6 +123,7 @@ private:
     void OnItemShown(IPooledScrollPanelItem& item);
     void OnItemHide(IPooledScrollPanelItem& item);
 
+    size_t tabsMade_ = 0;
     Callback<void(const std::string&, int32_t, int32_t)>::Token messageToken_;
     Callback<void(const std::string&, int32_t, int32_t)>::Token cacheToken_;
 };
