@@ -76,7 +76,6 @@ void UIBoosterShop::OnAfterDeserialize() {
 void UIBoosterShop::Awake() {
     WindowBase::Awake();
     addColorString = ExtensionsVectors::ToHEX(addColor, false);
-    BuildTabs();
     if (PooledScrollPanel* list = BoosterList.Get()) {
         list->OnItemShow.Subscribe([self = engine::Ref<UIBoosterShop>(this)](IPooledScrollPanelItem& item) {
             if (UIBoosterShop* shop = self.Get()) shop->OnItemShown(item);
@@ -108,12 +107,11 @@ TabItem* UIBoosterShop::TabOf(int32_t index, int32_t& nextTab) const {
 }
 
 void UIBoosterShop::BuildTabs() {
+    tabsBuilt_ = true;
     int32_t nextTab = 0;
-    tabsMade_ = 0;
     for (size_t i = 0; i < categorySettings.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         TabItem* tab = TabOf(index, nextTab);
-        tabsMade_ = static_cast<size_t>(nextTab);
         const CategorySetting* category = categorySettings[i].get();
         if (!tab || !category) continue;
         tab->Init(category->Icon.empty() ? nullptr : engine::RenderAssets::SpriteAt(category->Icon), std::string(),
@@ -139,8 +137,10 @@ void UIBoosterShop::UpdateTabs() {
 
 void UIBoosterShop::OnOpen() {
     WindowBase::OnOpen();
-    // The tab list hides its items as it wakes, which is after this window was created.
-    if (GUIList* list = tabs.Get()) list->Clear(tabsMade_, false);
+    // Made at the first opening rather than at creation: the tab list keeps its items in an authored field, which
+    // a scene written back after loading would then carry, and the list hides its items as it wakes after this
+    // window.
+    if (!tabsBuilt_) BuildTabs();
     EntityFarmSettings* settings = EntityFarmSettings::Instance();
     if (settings) settings->ClearCurrentUpgrade();
     upgradesCached = settings ? settings->ListAvailableUpgrades(1) : Upgrades{};

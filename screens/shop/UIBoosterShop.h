@@ -123,7 +123,7 @@ private:
     void OnItemShown(IPooledScrollPanelItem& item);
     void OnItemHide(IPooledScrollPanelItem& item);
 
-    size_t tabsMade_ = 0;
+    bool tabsBuilt_ = false;
     Callback<void(const std::string&, int32_t, int32_t)>::Token messageToken_;
     Callback<void(const std::string&, int32_t, int32_t)>::Token cacheToken_;
 };

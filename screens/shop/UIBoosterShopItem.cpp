@@ -37,6 +37,16 @@ PlayerItems* OwnItems() {
     return player ? player->Items.Get() : nullptr;
 }
 
+// A copy goes back to the storage object, unless the window is being taken down with it.
+void ReturnPicture(MobPrefabPool* slot, engine::Object* storage) {
+    if (!slot) return;
+    const engine::Object* shown = slot->CurrentPrefab();
+    if ((shown && shown->IsDestroying()) || !storage || storage->IsDestroying())
+        slot->Deinit();
+    else
+        slot->Deinit(storage);
+}
+
 engine::Object* PictureTemplate(const std::string& path) {
     return path.empty() ? nullptr : engine::SceneLoader::Current().Template(path);
 }
@@ -170,9 +180,8 @@ void UIBoosterShopItem::ShowUnknown() {
 }
 
 void UIBoosterShopItem::OnHide() {
-    engine::Object* storage = PoolStorage.Get();
-    if (MobPrefabPool* picture = BundleIcon.Get()) picture->Deinit(storage);
-    if (MobPrefabPool* sticker = BundleSticker.Get()) sticker->Deinit(storage);
+    ReturnPicture(BundleIcon.Get(), PoolStorage.Get());
+    ReturnPicture(BundleSticker.Get(), PoolStorage.Get());
     StopListening();
 }
 

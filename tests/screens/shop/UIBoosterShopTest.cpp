@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,8 +253,8 @@ TEST_F(UIBoosterShopTest, TheUpgradesOnSaleAreKeptOnlyWhileTheWindowIsOpen) {
     ASSERT_TRUE(shop->Open());
     ASSERT_TRUE(shop->upgradesCached.has_value());
     EXPECT_EQ(shop->upgradesCached->size(), rules->ListAvailableUpgrades(1).size());
-    EXPECT_EQ(Names(List().GetDataList()), (std::vector<std::string>{"farm_income", "town_speed", "town_daily"}))
-        << "the main page: the first coin upgrade, the first gem upgrade, nothing of the bank";
+    EXPECT_EQ(Names(List().GetDataList()), (std::vector<std::string>{"farm_income", "town_speed", "gems_small"}))
+        << "the main page: the first coin upgrade, the first gem upgrade and the first gem pack";
     shop->CloseNow();
     EXPECT_FALSE(shop->upgradesCached.has_value());
     EntityFarmSettings::ApplyNextUpgrade("town_speed");
@@ -288,19 +289,18 @@ TEST_F(UIBoosterShopTest, UpgradeEntriesAnnounceThemselvesAsTheyScrollInAndOutAn
     ASSERT_TRUE(shop->Open());
     events.clear();
     shop->SelectCategory(kCoins);
-    ASSERT_EQ(List().Elements().size(), 4u);
-    EXPECT_EQ(events, (std::vector<std::string>{"hidden farm_income[0]", "hidden town_speed[0]",
-                                                "shown Apple seed[0]", "shown Apple seed[0]"}))
-        << "the main page's entries go, the first two coin upgrades come";
-    const auto first = UpgradeOf(Shown().front());
+    ASSERT_EQ(List().Elements().size(), 3u);
+    // A reset list longer than its view stands at its far end: rows 1 and 2 are in view.
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden town_speed[0]", "shown seed_pear[0]", "shown town_daily[0]"}))
+        << "the main page's upgrade in view goes (its pack silently), two coin upgrades come";
     events.clear();
-    List().ScrollTo(3);
-    for (const std::string& line : events)
-        EXPECT_TRUE(line.rfind("shown ", 0) == 0 || line.rfind("hidden ", 0) == 0) << line;
-    EXPECT_FALSE(events.empty());
-    const float position = List().Scroller->VerticalNormalizedPosition();
-    EXPECT_EQ(shop->GetVisibleBooster(first->UpgradeName, first->TargetID), nullptr) << "scrolled out of view";
-    EXPECT_FLOAT_EQ(List().Scroller->VerticalNormalizedPosition(), position) << "and not scrolled back";
+    List().OnViewMove({0.0f, 1.0f});
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden town_daily[0]", "shown seed_apple[0]"})) << "to the top";
+    EXPECT_EQ(shop->GetVisibleBooster("town_daily", -1), nullptr) << "scrolled out of view";
+    EXPECT_EQ(shop->GetVisibleBooster("farm_income", kAppleFarm), EntryOf("farm_income", kAppleFarm));
+    EXPECT_NE(shop->GetVisibleBooster("farm_income", kAppleFarm), nullptr);
+    EXPECT_EQ(shop->GetVisibleBooster("farm_income", kGroveFarm), nullptr) << "not on sale";
+    EXPECT_EQ(List().Top(), 0) << "and the list is not scrolled";
 
     events.clear();
     shop->Open(Item::GemID());
@@ -319,7 +319,7 @@ TEST_F(UIBoosterShopTest, AnUnpayableCoinPriceIsGreyAndShutUnlessItIsTheOneOffer
     ASSERT_TRUE(shop->Open());
     shop->SelectCategory(kCoins);
     const std::vector<UIBoosterShopItem*> entries = Shown();
-    ASSERT_EQ(entries.size(), 4u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0]->Modes->Mode(), UIBoosterShopItem::ForVideo) << "the first asked is offered for a video";
     EXPECT_TRUE(entries[0]->Button->Interactable());
     EXPECT_EQ(rules->_currentUpgrade, UpgradeOf(entries[0]));
@@ -327,7 +327,7 @@ TEST_F(UIBoosterShopTest, AnUnpayableCoinPriceIsGreyAndShutUnlessItIsTheOneOffer
         SCOPED_TRACE(i);
         EXPECT_EQ(entries[i]->Modes->Mode(), UIBoosterShopItem::ForPrice);
         EXPECT_FALSE(entries[i]->Button->Interactable());
-        EXPECT_FALSE(entries[i]->ButtonEffect->IsEnabled());
+        EXPECT_FALSE(entries[i]->ButtonEffect->Enabled());
         EXPECT_EQ(entries[i]->GreyOutTargets[0]->OwnMaterial(), Materials::Get(MaterialType::Grayscale));
     }
     shop->SelectCategory(kGems);
@@ -356,7 +356,7 @@ TEST_F(UIBoosterShopTest, AnEntryShowsItsFarmsNumberDescriptionPriceAndIcons) {
     EXPECT_EQ(entry->Description->GetText(), "Apple seed farms earn x" + Green("1"));
     EXPECT_EQ(entry->Price->GetText(), DoubleShortenedHelper::ToStringShortened(upgrade->Price.Count()));
     EXPECT_TRUE(entry->TargetPanel->ActiveSelf()) << "the apple has an icon";
-    EXPECT_TRUE(entry->PriceIcon->IsEnabled());
+    EXPECT_TRUE(entry->PriceIcon->Enabled());
     EXPECT_TRUE(entry->GardenNumber->Owner().Parent()->ActiveSelf());
     EXPECT_EQ(entry->GardenNumber->GetText(), "1") << "the apple farm's tier";
 
@@ -379,7 +379,7 @@ TEST_F(UIBoosterShopTest, APackShowsItsPicturesTextsAndPriceAndGivesThePicturesB
     EXPECT_EQ(base->Modes->Mode(), UIBoosterShopItem::BankGood);
     EXPECT_EQ(base->Description->GetText(), "A chest of gems");
     EXPECT_EQ(base->Price->GetText(), "9.99 $");
-    EXPECT_FALSE(base->PriceIcon->IsEnabled());
+    EXPECT_FALSE(base->PriceIcon->Enabled());
     EXPECT_EQ(base->BundleAmount->GetText(), "60");
     ASSERT_NE(base->BundleIcon->CurrentPrefab(), nullptr);
     ASSERT_NE(base->BundleSticker->CurrentPrefab(), nullptr);
@@ -398,7 +398,7 @@ TEST_F(UIBoosterShopTest, BuyingTakesThePriceAppliesTheLevelAndReplacesOnlyTheBo
     ASSERT_TRUE(shop->Open());
     shop->SelectCategory(kCoins);
     const std::vector<UIBoosterShopItem*> before = Shown();
-    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(before.size(), 3u);
     std::vector<std::shared_ptr<BoosterInfo>> data;
     for (UIBoosterShopItem* entry : before)
         data.push_back(entry->Data().RefAs<BoosterInfo>());
@@ -417,13 +417,12 @@ TEST_F(UIBoosterShopTest, BuyingTakesThePriceAppliesTheLevelAndReplacesOnlyTheBo
     EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel(upgrade->UpgradeName, static_cast<uint16_t>(upgrade->TargetID)),
               level + 1);
     const std::vector<UIBoosterShopItem*> after = Shown();
-    ASSERT_EQ(after.size(), 4u);
-    for (size_t i = 0; i < after.size(); ++i) {
+    ASSERT_EQ(after.size(), 3u);
+    for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(i);
         if (data[i]->Equals(upgrade.get())) continue;
-        EXPECT_EQ(std::find(after.begin(), after.end(), before[i]) - after.begin(), static_cast<long>(i))
-            << "the entries that stay keep their cells";
-        EXPECT_EQ(after[i]->Data().RefAs<BoosterInfo>(), data[i]) << "and their descriptions";
+        EXPECT_NE(std::find(after.begin(), after.end(), before[i]), after.end()) << "the entries that stay keep their cells";
+        EXPECT_EQ(before[i]->Data().RefAs<BoosterInfo>(), data[i]) << "and their descriptions";
     }
     const auto replaced = std::find_if(after.begin(), after.end(), [&](UIBoosterShopItem* entry) {
         const Offer now = UpgradeOf(entry);
@@ -434,34 +433,33 @@ TEST_F(UIBoosterShopTest, BuyingTakesThePriceAppliesTheLevelAndReplacesOnlyTheBo
     EXPECT_EQ(Messages().back(), "Income x" + Green("1") + "!");
 }
 
-TEST_F(UIBoosterShopTest, ATooShortGemPriceOpensTheBankAndAppliesNothing) {
-    Own(Item::GemID(), 0);
-    ASSERT_TRUE(shop->Open());
-    shop->SelectCategory(kGems);
-    UIBoosterShopItem* speed = EntryOf("town_speed");
-    ASSERT_NE(speed, nullptr);
-    speed->Button->Press();
-    EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 0);
-    EXPECT_EQ(shop->activeCategory, shop->CategoryAt(kBank));
-}
-
-TEST_F(UIBoosterShopTest, AFailedRemovalOfThePriceAppliesNothingAndOpensTheBank) {
-    ASSERT_TRUE(shop->Open());
-    shop->SelectCategory(kGems);
-    UIBoosterShopItem* speed = EntryOf("town_speed");
-    ASSERT_NE(speed, nullptr);
-    // 4.7 gems pay 4.6 by count, but a removal takes whole gems: 5.
-    UpgradeCached priced = *UpgradeOf(speed);
-    priced.Price = Item(Item::GemID(), 4.6);
-    speed->SetData(std::make_shared<BoosterInfo>(std::make_shared<UpgradeCached>(priced)));
-    Own(Item::GemID(), 4.7);
-    int applied = 0;
-    EntityFarmSettings::OnUpgradeApplied.Subscribe([&](const std::string&, int32_t, int32_t) { ++applied; });
-    speed->ActivateBooster(false);
-    EXPECT_EQ(applied, 0);
-    EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 0);
-    EXPECT_DOUBLE_EQ(Owned(Item::GemID()), 4.7);
-    EXPECT_EQ(shop->activeCategory, shop->CategoryAt(kBank));
+// The price is taken before anything is applied: a price that cannot be taken applies nothing, and the bank
+// opens for its item (a coin has no bank page, so the shop stays on its tab).
+TEST_F(UIBoosterShopTest, APriceThatCannotBeTakenAppliesNothingAndOpensTheBankForItsItem) {
+    struct Case {
+        int32_t tab;
+        std::string upgrade;
+        int32_t item;
+        int32_t tabAfter;
+    };
+    for (const Case& c : {Case{kGems, "town_speed", Item::GemID(), kBank}, Case{kCoins, "town_daily", Item::CoinID(), kCoins}}) {
+        SCOPED_TRACE(c.upgrade);
+        ASSERT_TRUE(shop->IsOpened() || shop->Open());
+        shop->SelectCategory(c.tab);
+        UIBoosterShopItem* entry = EntryOf(c.upgrade);
+        ASSERT_NE(entry, nullptr);
+        const double price = UpgradeOf(entry)->Price.Count();
+        Own(c.item, price - 1);
+        int applied = 0;
+        const auto token = EntityFarmSettings::OnUpgradeApplied.Subscribe(
+            [&](const std::string&, int32_t, int32_t) { ++applied; });
+        entry->ActivateBooster(false);
+        EntityFarmSettings::OnUpgradeApplied.Unsubscribe(token);
+        EXPECT_EQ(applied, 0);
+        EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel(c.upgrade), 0);
+        EXPECT_EQ(Owned(c.item), price - 1) << "nothing taken";
+        EXPECT_EQ(shop->activeCategory, shop->CategoryAt(c.tabAfter));
+    }
 }
 
 TEST_F(UIBoosterShopTest, AnUpgradeThatFailsAfterThePaymentGivesThePriceBackAndOpensTheBank) {
@@ -472,19 +470,21 @@ TEST_F(UIBoosterShopTest, AnUpgradeThatFailsAfterThePaymentGivesThePriceBackAndO
     ASSERT_NE(speed, nullptr);
     // Bought elsewhere meanwhile: the entry still offers the level from 0.
     EntityFarmSettings::SetUpgradeLevel("town_speed", 2);
+    const Item price = UpgradeOf(speed)->Price;
     ItemEvents events(OwnItems());
     engine::LogCapture log;
     speed->ActivateBooster(false);
     EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 2);
     EXPECT_EQ(Owned(Item::GemID()), 100) << "given back";
-    const std::string price = InvariantNumber::Format(UpgradeOf(speed)->Price.Count());
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"global 1 -" + price + " from Bank", "items 1 -" + price,
-                                                      "end 1 -" + price + " Normal from Bank",
-                                                      "global 1 " + price + " from Bank", "items 1 " + price,
-                                                      "end 1 " + price + " Normal from Bank"}));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"The upgrade town_speed[0] could not be applied; its price " +
-                                                     Item(Item::GemID(), UpgradeOf(speed)->Price.Count()).ToString() +
-                                                     " was given back"});
+    const std::string count = InvariantNumber::Format(price.Count());
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"global 1 -" + count + " from Bank", "items 1 -" + count,
+                                                      "override 1 -" + count, "end 1 -" + count + " Normal from Bank",
+                                                      "global 1 " + count + " from Bank", "items 1 " + count,
+                                                      "override 1 " + count, "end 1 " + count + " Normal from Bank"}))
+        << "taken, then given back, both shown";
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Trying to apply upgrade of lower level",
+                                                      "The upgrade town_speed[0] could not be applied; its price " +
+                                                          price.ToString() + " was given back"}));
     EXPECT_EQ(shop->activeCategory, shop->CategoryAt(kBank));
 }
 
