@@ -22,7 +22,7 @@
 #include "gui/controls/SpriteToggle.h"
 #include "player/Players.h"
 #include "player/SpecialOffers.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "screens/UIReturnInterface.h"
 #include "screens/shop/UISuperOfferInterface.h"
 #include "screens/hud/SoaringText.h"
