@@ -12,7 +12,7 @@
 
 namespace {
 
-// The shop's coin-upgrade tab over the starting town with its three farms bought and seeded, at level 2 with
+// The shop's coin-upgrade tab over the starting town with its two farms bought and seeded, at level 2 with
 // coins for the cheapest upgrade only: that one for its price, the next one for a video, the rest greyed.
 class GoldenBoosterShopTest : public MainSceneShot {
 protected:
@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(GoldenBoosterShopTest, TheCoinTabShowsAPricedAVideoAndGreyedEntries) {
-    for (uint16_t id : {29, 33, 35}) {
+    for (uint16_t id : {29, 33}) {
         auto* farm = dynamic_cast<EntityFarm*>(Player::Current()->Entities->GetEntityByID(id));
         ASSERT_NE(farm, nullptr);
         OwnItems().AddItem(Item::CoinID(), farm->Price(), nullptr, PlayerItems::ProcessMethod::NoCheck);
@@ -28,13 +28,13 @@ TEST_F(GoldenBoosterShopTest, TheCoinTabShowsAPricedAVideoAndGreyedEntries) {
         farm->SetRecipe(farm->ItemsProduced.front().Production);
     }
     OwnItems().AddItem(Item::ExperienceID(), 150, nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
-    for (int i = 0; i < 10; ++i)
-        Frame();
+    // The daily reward is taken two seconds in; the coins are counted out after it.
+    Settle(150);
     EntityFarmSettings::Offers offers = rules->ListAvailableUpgrades(1);
     std::vector<double> coinPrices;
     for (const auto& offer : offers)
         if (offer->Price.id() == Item::CoinID()) coinPrices.push_back(offer->Price.Count());
-    ASSERT_GE(coinPrices.size(), 3u);
+    ASSERT_EQ(coinPrices.size(), 3u);
     ASSERT_LT(coinPrices[0], coinPrices[1]);
     OwnItems().RemoveItem(Item::CoinID(), Owned(Item::CoinID()), nullptr, DisplayType::Hidden);
     OwnItems().AddItem(Item::CoinID(), coinPrices[0], nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
@@ -43,6 +43,7 @@ TEST_F(GoldenBoosterShopTest, TheCoinTabShowsAPricedAVideoAndGreyedEntries) {
     ASSERT_NE(shop, nullptr);
     ASSERT_TRUE(shop->Open());
     shop->SelectCategory(1);
+    Settle(30);
     std::vector<int32_t> looks;
     std::vector<bool> pressable;
     for (const PooledScrollPanel::ItemLink& link : shop->BoosterList->Elements()) {
@@ -51,9 +52,8 @@ TEST_F(GoldenBoosterShopTest, TheCoinTabShowsAPricedAVideoAndGreyedEntries) {
         looks.push_back(entry->Modes->Mode());
         pressable.push_back(entry->Button->Interactable());
     }
-    EXPECT_EQ(looks, (std::vector<int32_t>{0, 2, 0, 0}));
-    EXPECT_EQ(pressable, (std::vector<bool>{true, true, false, false}));
-    Settle(30);
+    EXPECT_EQ(looks, (std::vector<int32_t>{0, 2, 0}));
+    EXPECT_EQ(pressable, (std::vector<bool>{true, true, false}));
     ExpectPicture(TOWN_FIXTURES_DIR "/render/golden_booster_shop.png", "golden_booster_shop");
 }
 

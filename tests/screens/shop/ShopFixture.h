@@ -17,17 +17,18 @@
 #include "screens/shop/UIBoosterShopItem.h"
 #include "tests/entities/FarmFixture.h"
 
-// The shop of the main scene over the shipped town, whose three farms (apple 29, orchard 33, grove 35) are bought
-// and seeded. Its tabs: 0 the main page, 1 coin upgrades, 2 gem upgrades, 3 the gem bank, 4 the candy bank.
+// The shop of the main scene over the shipped town, whose two farms (apple 29, grove 33) are bought and seeded;
+// 35 is its daily-bonus building. Its tabs: 0 the main page, 1 coin upgrades, 2 gem upgrades, 3 the gem bank, 4 the candy bank.
 class ShopFixture : public FarmFixture {
 protected:
     static constexpr int32_t kMain = 0, kCoins = 1, kGems = 2, kBank = 3, kCandies = 4;
-    static constexpr uint16_t kAppleFarm = 29, kOrchardFarm = 33, kGroveFarm = 35;
+    static constexpr uint16_t kAppleFarm = 29, kGroveFarm = 33, kDaily = 35;
 
     ShopFixture() : FarmFixture(Town::Main) {
         shop = GUIManager::GetWindow<UIBoosterShop>();
-        for (uint16_t id : {kAppleFarm, kOrchardFarm, kGroveFarm}) {
+        for (uint16_t id : {kAppleFarm, kGroveFarm}) {
             EntityFarm* farm = FarmAt(id);
+            EXPECT_NE(farm, nullptr);
             if (!farm) continue;
             OwnItems().AddItem(Item::CoinID(), farm->Price(), nullptr, PlayerItems::ProcessMethod::NoCheck);
             farm->Buy();

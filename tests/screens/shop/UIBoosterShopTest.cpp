@@ -299,7 +299,7 @@ TEST_F(UIBoosterShopTest, UpgradeEntriesAnnounceThemselvesAsTheyScrollInAndOutAn
     EXPECT_EQ(shop->GetVisibleBooster("town_daily", -1), nullptr) << "scrolled out of view";
     EXPECT_EQ(shop->GetVisibleBooster("farm_income", kAppleFarm), EntryOf("farm_income", kAppleFarm));
     EXPECT_NE(shop->GetVisibleBooster("farm_income", kAppleFarm), nullptr);
-    EXPECT_EQ(shop->GetVisibleBooster("farm_income", kGroveFarm), nullptr) << "not on sale";
+    EXPECT_EQ(shop->GetVisibleBooster("farm_income", kDaily), nullptr) << "not on sale";
     EXPECT_EQ(List().Top(), 0) << "and the list is not scrolled";
 
     events.clear();
@@ -488,6 +488,22 @@ TEST_F(UIBoosterShopTest, AnUpgradeThatFailsAfterThePaymentGivesThePriceBackAndO
     EXPECT_EQ(shop->activeCategory, shop->CategoryAt(kBank));
 }
 
+TEST_F(UIBoosterShopTest, APriceOfAnItemWithoutADefinitionIsFreeAndAppliesAtOnce) {
+    Own(Item::GemID(), 0);
+    ASSERT_TRUE(shop->Open());
+    shop->SelectCategory(kGems);
+    UIBoosterShopItem* speed = EntryOf("town_speed");
+    ASSERT_NE(speed, nullptr);
+    UpgradeCached unpriced = *UpgradeOf(speed);
+    unpriced.Price = Item(999, 5);
+    speed->SetData(std::make_shared<BoosterInfo>(std::make_shared<UpgradeCached>(unpriced)));
+    ItemEvents events(OwnItems());
+    speed->ActivateBooster(false);
+    EXPECT_EQ(EntityFarmSettings::GetUpgradeLevel("town_speed"), 1);
+    EXPECT_TRUE(events.lines.empty()) << "nothing taken";
+    EXPECT_EQ(shop->activeCategory, shop->CategoryAt(kGems));
+}
+
 TEST_F(UIBoosterShopTest, AWatchedVideoAppliesTheUpgradeForFreeAndStartsTheCooldown) {
     LevelTwo();
     Own(Item::CoinID(), 0);
@@ -506,7 +522,7 @@ TEST_F(UIBoosterShopTest, AWatchedVideoAppliesTheUpgradeForFreeAndStartsTheCoold
 TEST_F(UIBoosterShopTest, EveryAppliedUpgradeIsAnnouncedInTheHudWhileTheShopIsClosed) {
     EntityFarmSettings::ApplyNextUpgrade("town_speed");
     EXPECT_EQ(Messages().back(), "Growing time " + Green("90") + "%!");
-    EntityFarmSettings::ApplyNextUpgrade(FarmAt(kOrchardFarm), "farm_income");
+    EntityFarmSettings::ApplyNextUpgrade(FarmAt(kGroveFarm), "farm_income");
     EXPECT_EQ(Messages().back(), "Income x" + Green("1") + "!");
 }
 
