@@ -17,7 +17,7 @@
 #include "player/PlayerItems.h"
 #include "player/SpecialOffers.h"
 #include "player/VirtualGood.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 
 bool Payment::didPaid_ = false;
 engine::RoutineHandle Payment::didPaidRoutine_;

@@ -13,7 +13,7 @@
 #include "player/Player.h"
 #include "player/PlayerData.h"
 #include "player/VirtualGood.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "scripting/CBQuestManager.h"
 
 REGISTER_CLASS(SpecialOffers, engine::Behaviour)

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/AnyValue.h"
 #include "player/Item.h"
 #include "player/ItemDynamic.h"
 
 // One pack of the bank catalogue: its tag, the price shown for it, its contents and what else it raises, and the
-// granting of it once it is bought.
-class VirtualGood {
+// granting of it once it is bought. The bank's list holds it as a loose value.
+class VirtualGood : public RefValue {
 public:
     // One entry of the contents: an item whose count is a formula of "C" (the count the player owns) and "L" (the
     // player's level), handed out once the quests it names are complete.

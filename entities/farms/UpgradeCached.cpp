@@ -43,6 +43,10 @@ bool UpgradeCached::Equals(const UpgradeCached* other) const {
     return other && typeid(*other) == typeid(*this) && Equals(*other);
 }
 
+bool UpgradeCached::Equals(const RefValue& other) const {
+    return Equals(dynamic_cast<const UpgradeCached*>(&other));
+}
+
 int32_t UpgradeCached::GetHashCode() const {
     int32_t h = engine::NameHash::Of(UpgradeName);
     h = Mix(h, UpgradeLevel);

@@ -5,13 +5,15 @@
 
 #include "engine/core/Ref.h"
 #include "entities/farms/BonusType.h"
+#include "foundation/AnyValue.h"
 #include "player/Item.h"
 
 class IUpgradeable;
 class ItemData;
 
-// One offered upgrade step: buying level UpgradeLevel + 1 of a list, globally or for one farm.
-class UpgradeCached {
+// One offered upgrade step: buying level UpgradeLevel + 1 of a list, globally or for one farm. Lists of the screens
+// hold it as a loose value and match it by Equals.
+class UpgradeCached : public RefValue {
 public:
     std::string UpgradeName;
     // The current level from which the step is bought.
@@ -27,7 +29,7 @@ public:
 
     explicit UpgradeCached(std::string name) : UpgradeName(std::move(name)) {}
     UpgradeCached(std::string name, const IUpgradeable* target);
-    virtual ~UpgradeCached() = default;
+    ~UpgradeCached() override = default;
 
     // With a farm: targets it and takes its product; with none nothing changes.
     void SetTarget(const IUpgradeable* farm);
@@ -38,5 +40,7 @@ public:
     bool Equals(const UpgradeCached& other) const;
     // The same, after requiring an offer of the same run-time class.
     bool Equals(const UpgradeCached* other) const;
+    // The same against a loose value: false for anything but an offer.
+    bool Equals(const RefValue& other) const override;
     int32_t GetHashCode() const;
 };

@@ -10,7 +10,7 @@
 #include "gui/GUIManager.h"
 #include "gui/Language.h"
 #include "player/SpecialOffers.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 
 REGISTER_CLASS(UISpecialOfferButton, LanguageReciever)
 

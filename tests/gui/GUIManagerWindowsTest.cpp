@@ -8,7 +8,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "gui/GUIManager.h"
 #include "gui/UIDialog.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "tests/support/Dialog.h"
 #include "tests/support/Windows.h"
 

@@ -7,6 +7,7 @@
 #include "LootboxFixture.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/SceneLoader.h"
+#include "tests/support/ShopWindow.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST_F(LootboxControllerTest, BuyingTakesThePriceAddsOneBoxAndRaisesTheNextPrice
 
 TEST_F(LootboxControllerTest, AnUnpayablePriceAddsNoBoxAndGemsOpenTheBank) {
     MakeOwn({Item(kGem, 5), Item(kCoin, 10)});
-    UIBoosterShop* bank = testsupport::AddWindow<UIBoosterShop>("Bank");
+    testsupport::RecordingShop* bank = testsupport::AddShop("Bank");
     MakeController();
     LootboxItem coinBox;
     coinBox._targetItem = Item::Get(kSmall);
@@ -78,6 +79,7 @@ TEST_F(LootboxControllerTest, AnUnpayablePriceAddsNoBoxAndGemsOpenTheBank) {
         EXPECT_FALSE(LootboxController::BuyLootbox(c.entry, false, true, true, true));
         EXPECT_EQ(log.Errors(), c.errors);
         EXPECT_EQ(bank->opened, c.bankPages);
+        EXPECT_TRUE(bank->OnBankTab());
         EXPECT_EQ(LootboxesInterface::ReopenRequests(), c.reopen);
         EXPECT_EQ(Count(kSmall), 0.0);
         EXPECT_EQ(c.entry->PurchasedCount(), 0);

@@ -14,7 +14,7 @@
 #include "player/LootboxDatabase.h"
 #include "player/LootboxItem.h"
 #include "screens/lootbox/LootboxesInterface.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "scripting/Tasks.h"
 #include "scripting/tasks/QuestInfo.h"
 #include "services/AdsVelmora.h"

@@ -14,9 +14,10 @@
 #include "player/BankBundles.h"
 #include "player/GamePricing.h"
 #include "player/SpecialOffers.h"
-#include "screens/UIBoosterShop.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UIBoosterShop.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "tests/support/Dialog.h"
+#include "tests/support/ShopWindow.h"
 #include "tests/support/Windows.h"
 
 namespace {
@@ -34,12 +35,11 @@ protected:
         row.Price = 1;
         pricing->CoinToGems = {row};
         object->SetActive(true);
-        bank = testsupport::AddWindow<UIBoosterShop>("Bank");
-        testsupport::AddWindow<UISuperOfferInterface>("Offer");
+        bank = testsupport::AddShop("Bank");
+        offerWindow = testsupport::AddWindow<UISuperOfferInterface>("Offer");
         testsupport::AddDialog();
         player = MakeItemsPlayer(GoodsAndMain(99), {{kCoin, 100}, {kGem, 10}, {kPlank, 2}});
         items = player->Items.Get();
-        UISuperOfferInterface::ResetOpenCount();
         SpecialOffers::Offer.reset();
     }
     ~PaymentTest() override {
@@ -56,7 +56,8 @@ protected:
     }
     std::vector<double> Owned() { return {items->ItemCount(kCoin), items->ItemCount(kGem), items->ItemCount(kPlank)}; }
 
-    UIBoosterShop* bank = nullptr;
+    testsupport::RecordingShop* bank = nullptr;
+    UISuperOfferInterface* offerWindow = nullptr;
     Player* player = nullptr;
     PlayerItems* items = nullptr;
     std::vector<std::string> answers;
@@ -76,6 +77,7 @@ TEST_F(PaymentTest, AShortCurrencyOpensTheBankOnTheLastCurrencyOfTheShortage) {
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(testsupport::OpenDialog(), nullptr);
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
     EXPECT_EQ(Owned(), (std::vector<double>{100, 10, 2}));
 }
 
@@ -83,6 +85,7 @@ TEST_F(PaymentTest, ARepeatedItemMustBeOwnedForEveryEntry) {
     Pay({{kCoin, 60}, {kCoin, 60}});
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
     EXPECT_EQ(items->ItemCount(kCoin), 100);
 }
 
@@ -129,6 +132,7 @@ TEST_F(PaymentTest, TooFewGemsForTheShortageOpenTheBankOnGems) {
     testsupport::PressDialogButton(0);
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kGem});
+    EXPECT_TRUE(bank->OnBankTab()) << "the shop opens on its bank tab";
     EXPECT_EQ(Owned(), (std::vector<double>{100, 2, 2}));
     EXPECT_FALSE(Payment::DidPaid());
 }
@@ -198,6 +202,7 @@ TEST_F(PaymentTest, PurchaseShortageBuysOnlyWhatIsMissing) {
     Payment::PurchaseShortage(&lots, Note("accepted"), Note("declined"), nullptr, false);
     EXPECT_EQ(answers, std::vector<std::string>{"declined"});
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kGem});
+    EXPECT_TRUE(bank->OnBankTab()) << "the shop opens on its bank tab";
 }
 
 TEST_F(PaymentTest, DidPaidHoldsForHalfASecondAfterEachGemPayment) {
@@ -225,9 +230,11 @@ TEST_F(PaymentTest, TheRunningOfferThatSellsTheCurrencyOpensInsteadOfTheBank) {
     SpecialOffers::Offer = OfferType{"gems_offer"};
     Payment::ShowBank(kCoin);
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin}) << "the offer sells no coins";
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
     Payment::ShowBank(kGem);
-    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 1);
+    EXPECT_TRUE(offerWindow->IsOpened());
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
 }
 
 TEST_F(PaymentTest, WithoutABankWindowNothingOpensAndTheDeclineStillRuns) {
@@ -287,6 +294,7 @@ TEST_F(UpgradeableValuePaymentTest, ADeclinedPaymentLeavesTheLevel) {
     Upgrade(true);
     EXPECT_EQ(answers, (std::vector<std::string>{"declined", "declined"}));
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
     EXPECT_EQ(size.Level(), 4);
     EXPECT_EQ(Owned(), (std::vector<double>{10, 10, 2}));
 }
@@ -338,6 +346,7 @@ TEST_F(PaymentTest, ABuyCellForACurrencyOpensTheBank) {
     EXPECT_FALSE(cells[0]->ForItems->ActiveSelf());
     cells[0]->BuyItemButton->OnClick().Invoke();
     EXPECT_EQ(bank->opened, std::vector<int32_t>{kCoin});
+    EXPECT_FALSE(bank->IsOpened()) << "coins have no bank page";
     EXPECT_EQ(items->ItemCount(kCoin), 100);
 }
 
@@ -374,6 +383,8 @@ TEST_F(PaymentTest, ABuyCellRunsItsActionOnlyWhenThePaymentGoesThrough) {
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(items->ItemCount(kPlank), c.planks);
         EXPECT_EQ(bank->opened, c.bankOpened);
+        EXPECT_EQ(bank->OnBankTab(), !c.bankOpened.empty());
+        bank->CloseNow();
         engine::DestroyNow(holder);
         if (c.gemsTaken > 0) items->AddItem(kGem, c.gemsTaken);
     }

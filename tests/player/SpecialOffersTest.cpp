@@ -11,7 +11,7 @@
 #include "gui/UIDialog.h"
 #include "player/BankBundles.h"
 #include "player/VirtualGood.h"
-#include "screens/UISuperOfferInterface.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "tests/support/DailyReward.h"
 #include "tests/support/Dialog.h"
 
@@ -27,22 +27,24 @@ protected:
 
     SpecialOffersTest() : FarmFixture(Town::Main) {
         ResetOffers();
-        SpecialOffers::OnOfferBegin.Subscribe(
+        // The scene's own listeners stay: the HUD's offer button opens the offer window at every beginning.
+        beginToken = SpecialOffers::OnOfferBegin.Subscribe(
             [this](const OfferType& offer, int64_t end) { events.push_back("begin " + offer.MainTag + Rel(end)); });
-        SpecialOffers::OnOfferRefresh.Subscribe(
+        refreshToken = SpecialOffers::OnOfferRefresh.Subscribe(
             [this](const OfferType& offer, int64_t end) { events.push_back("refresh " + offer.MainTag + Rel(end)); });
-        SpecialOffers::OnOfferEnd.Subscribe([this](int64_t next) { events.push_back("end" + Rel(next)); });
+        endToken = SpecialOffers::OnOfferEnd.Subscribe([this](int64_t next) { events.push_back("end" + Rel(next)); });
         start = Clocks::time;
     }
-    ~SpecialOffersTest() override { ResetOffers(); }
+    ~SpecialOffersTest() override {
+        SpecialOffers::OnOfferBegin.Unsubscribe(beginToken);
+        SpecialOffers::OnOfferRefresh.Unsubscribe(refreshToken);
+        SpecialOffers::OnOfferEnd.Unsubscribe(endToken);
+        ResetOffers();
+    }
 
     static void ResetOffers() {
         SpecialOffers::Offer.reset();
         SpecialOffers::Timeout = -1;
-        SpecialOffers::OnOfferBegin.Clear();
-        SpecialOffers::OnOfferRefresh.Clear();
-        SpecialOffers::OnOfferEnd.Clear();
-        UISuperOfferInterface::SetCanBeOpened(true);
         testsupport::CloseDialog();
     }
 
@@ -76,6 +78,8 @@ protected:
     }
 
     std::vector<std::string> events;
+    Callback<void(const OfferType&, int64_t)>::Token beginToken, refreshToken;
+    Callback<void(int64_t)>::Token endToken;
     int64_t start = 0;
     // The town's daily window would open two seconds in and hold the offers back.
     testsupport::DailyTakenOnOpen dailyTaken;
@@ -93,12 +97,21 @@ TEST_F(SpecialOffersTest, TheFirstOfferStartsFiveSecondsAfterTheFirstTry) {
     EXPECT_EQ(SpecialOffers::Timeout, start + kOfferTime);
     EXPECT_EQ(events, std::vector<std::string>{"begin gems_small at 3600"}) << "the gate and the level-up tried both";
     EXPECT_EQ(SavedRecord(), "{\"o\":\"gems_small\",\"t\":" + std::to_string(start + kOfferTime) + "}");
+    // The HUD's offer button opened the offer's window at its beginning.
+    UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsOpened());
+    EXPECT_EQ(window->newPrice->GetText(), "4.99 $");
+    EXPECT_EQ(window->oldPrice->GetText(), "9.99 $");
 
     Seconds(kOfferTime - 1);
     EXPECT_TRUE(SpecialOffers::IsActive());
+    EXPECT_TRUE(window->IsOpened());
     Seconds(1);
     EXPECT_FALSE(SpecialOffers::IsActive());
     EXPECT_EQ(events.back(), "end at 90000");
+    Seconds(1);
+    EXPECT_FALSE(window->IsOpened()) << "the window went with its offer";
 }
 
 TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
@@ -116,10 +129,12 @@ TEST_F(SpecialOffersTest, AnOpenWindowDefersTheOfferUntilItCloses) {
     // The window's own open conditions hold it back the same way.
     Offers().StopOffer();
     Seconds(kOfferTime + kCooldown);
-    UISuperOfferInterface::SetCanBeOpened(false);
+    UISuperOfferInterface* window = GUIManager::GetWindow<UISuperOfferInterface>();
+    ASSERT_NE(window, nullptr);
+    const auto veto = window->CanOpen.Subscribe([] { return false; });
     FrameSeconds(SpecialOffers::kTryDelay + 1);
     EXPECT_FALSE(SpecialOffers::IsActive());
-    UISuperOfferInterface::SetCanBeOpened(true);
+    window->CanOpen.Unsubscribe(veto);
     // The offer asks again at each look at the queue, 0.05 s apart.
     Frames(4);
     EXPECT_TRUE(SpecialOffers::IsActive());
@@ -137,6 +152,8 @@ TEST_F(SpecialOffersTest, ATryQueuedBehindAWindowWaitsOutTheCooldownOfAnOfferTha
     Pack("gems_small").Purchase();
     ASSERT_FALSE(SpecialOffers::IsActive());
     testsupport::CloseDialog();
+    // The offer's window, opened at its beginning, goes at the next second.
+    Seconds(1);
     Frames(4);
     EXPECT_EQ(GUIManager::QueuedCount(), 0u);
     EXPECT_FALSE(SpecialOffers::IsActive()) << "the stale try skipped the cooldown";

@@ -12,7 +12,7 @@
 #include "entities/buildings/EntityMarket.h"
 #include "foundation/ExtensionsText.h"
 #include "gui/GUIManager.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "screens/hud/SoaringText.h"
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"

@@ -24,4 +24,23 @@ W* AddWindow(const std::string& name = "Window") {
     return window;
 }
 
+// Counts the openings of windows of class W while it lives.
+template <class W>
+class OpenCounter {
+public:
+    OpenCounter()
+        : token_(WindowBase::OnOpened.Subscribe([this](WindowBase* window) {
+              if (dynamic_cast<W*>(window)) ++count_;
+          })) {}
+    ~OpenCounter() { WindowBase::OnOpened.Unsubscribe(token_); }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    int Count() const { return count_; }
+
+private:
+    int count_ = 0;
+    Callback<void(WindowBase*)>::Token token_;
+};
+
 }  // namespace testsupport

@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "../entities/FarmFixture.h"
+#include "engine/core/Runtime.h"
 #include "entities/buildings/EntityMarket.h"
 #include "entities/components/ComponentMapObjectData.h"
+#include "gui/GUIManager.h"
 #include "gui/controls/HoldButton.h"
 #include "player/DisplayType.h"
 #include "screens/drop/DropAnimator.h"
+#include "screens/hud/UIFarmModeButton.h"
+#include "screens/shop/UIMarket.h"
 #include "scripting/stages/TutorialActonVisibility.h"
 #include "scripting/tutorial/DynamicTarget.h"
 #include "world/EntityView.h"
@@ -125,36 +129,41 @@ TEST_F(MarketHarvestTownTest, TwoFarmsPressedInTheMarketModeBecomeCandiesDropped
     EXPECT_EQ(market->StarsCount(), 0.0);
 }
 
-TEST_F(MarketHarvestTownTest, TheMarketsTapEntersTheMarketModeThenHarvestsOrCancelsAndHandsOverAPendingReward) {
+// The market's tap opens its window; its send button lets the player pick the farms, and the HUD's market button
+// harvests them.
+TEST_F(MarketHarvestTownTest, TheMarketsTapOpensItsWindowWhoseSendLetsThePlayerPickTheFarmsAndAPendingRewardComesInstead) {
     EntityMarket* market = EntityMarket::Instance();
     ASSERT_NE(market, nullptr);
+    UIMarket* window = GUIManager::GetWindow<UIMarket>();
+    ASSERT_NE(window, nullptr);
     EntityFarm* apple = Stored("farm_apple", 500);
     ASSERT_NE(apple, nullptr);
-    int cancels = 0;
-    auto cancelled = EntityMarket::OnCancel.Subscribe([&cancels] { ++cancels; });
 
     TapOnMarket();
+    ASSERT_TRUE(window->IsOpened());
+    EXPECT_EQ(EntityFarmView::CurrentMode(), Mode::Normal);
+    window->sendButton->OnClick().Invoke();
+    EXPECT_FALSE(window->IsOpened());
     EXPECT_EQ(EntityFarmView::CurrentMode(), Mode::Market);
-    TapOnMarket();
-    EXPECT_EQ(EntityFarmView::CurrentMode(), Mode::Normal) << "nothing picked: cancelled";
-    EXPECT_EQ(cancels, 1);
 
     const double before = Owned(kCandy);
-    TapOnMarket();
     Press(apple);
-    TapOnMarket();
+    engine::Object* farmMode = engine::Runtime::Current().Find("GUI/HUD/Farm Mode");
+    auto* hud = farmMode ? farmMode->GetComponent<UIFarmModeButton>() : nullptr;
+    ASSERT_NE(hud, nullptr);
+    hud->GetStars();
     EXPECT_EQ(EntityFarmView::CurrentMode(), Mode::Normal);
     EXPECT_EQ(Owned(kCandy), before + 500.0);
     EXPECT_EQ(apple->Production(), nullptr);
-    EXPECT_EQ(cancels, 1);
+    Frames(10);
 
-    // A reward left pending (its quest began in an earlier run) is handed over, and the mode stays.
+    // A reward left pending (its quest began in an earlier run) is handed over, and the window stays closed.
     market->success_currencyGainedStored = 7;
     TapOnMarket();
     EXPECT_FALSE(market->HaveReward());
     EXPECT_EQ(Owned(kCandy), before + 507.0);
+    EXPECT_FALSE(window->IsOpened());
     EXPECT_EQ(EntityFarmView::CurrentMode(), Mode::Normal);
-    EntityMarket::OnCancel.Unsubscribe(cancelled);
 }
 
 }  // namespace

@@ -22,22 +22,23 @@
 #include "gui/controls/SpriteToggle.h"
 #include "player/Players.h"
 #include "player/SpecialOffers.h"
-#include "screens/UIBoosterShop.h"
-#include "screens/return/UIReturnInterface.h"
-#include "screens/UISuperOfferInterface.h"
 #include "screens/hud/SoaringText.h"
 #include "screens/hud/UIFarmModeButton.h"
 #include "screens/hud/UIIncomeIndicator.h"
 #include "screens/hud/UIReturnButton.h"
 #include "screens/hud/UIRouletteButton.h"
 #include "screens/hud/UISpecialOfferButton.h"
+#include "screens/return/UIReturnInterface.h"
 #include "screens/roulette/UIRoulette.h"
+#include "screens/shop/UIBoosterShop.h"
+#include "screens/shop/UISuperOfferInterface.h"
 #include "services/AdsVelmora.h"
 #include "services/UIWatchAdStarsButton.h"
 #include "tests/entities/FarmFixture.h"
 #include "tests/player/ItemsFixture.h"
 #include "tests/support/DailyReward.h"
 #include "tests/support/VideoAds.h"
+#include "tests/support/Windows.h"
 #include "world/views/FarmsConditionVisible.h"
 #include "world/views/ModeSwitcher.h"
 
@@ -373,17 +374,17 @@ TEST_F(HudButtonsTest, TheOfferCountdownShowsMinutesRoundedUpThenEverySecond) {
 
 TEST_F(HudButtonsTest, TheOfferWindowOpensAtEveryBeginAndFromTheButton) {
     Frames(2);
-    UISuperOfferInterface::ResetOpenCount();
+    const testsupport::OpenCounter<UISuperOfferInterface> opened;
     auto* offers = SpecialOffers::instance();
     ASSERT_NE(offers, nullptr);
     offers->TakeOffer();
     ASSERT_TRUE(SpecialOffers::IsActive());
-    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 1);
+    EXPECT_EQ(opened.Count(), 1);
     EXPECT_TRUE(Shown("GUI/HUD/Offer"));
     GUIManager::CloseAllWindows(true);
     Frames(30);
     Click("GUI/HUD/Offer");
-    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 2);
+    EXPECT_EQ(opened.Count(), 2);
 
     // A button made while an offer runs opens the window at once.
     GUIManager::CloseAllWindows(true);
@@ -394,7 +395,7 @@ TEST_F(HudButtonsTest, TheOfferWindowOpensAtEveryBeginAndFromTheButton) {
     auto* second = copy->AddComponent<UISpecialOfferButton>();
     second->btn = own;
     copy->SetActive(true);
-    EXPECT_EQ(UISuperOfferInterface::OpenCount(), 3);
+    EXPECT_EQ(opened.Count(), 3);
     EXPECT_TRUE(copy->ActiveSelf());
     offers->StopOffer();
     EXPECT_FALSE(copy->ActiveSelf());

@@ -15,7 +15,7 @@
 #include "screens/cards/UICardUpgradeMessage.h"
 #include "player/LootboxDatabase.h"
 #include "player/LootboxItem.h"
-#include "screens/UIBoosterShop.h"
+#include "screens/shop/UIBoosterShop.h"
 #include "screens/lootbox/LootboxesInterface.h"
 #include "screens/lootbox/LootboxesOpenedInterface.h"
 #include "screens/lootbox/UILootboxCardsController.h"
