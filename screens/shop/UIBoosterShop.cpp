@@ -127,8 +127,8 @@ void UIBoosterShop::UpdateTabs() {
     for (size_t i = 0; i < categorySettings.size(); ++i) {
         const auto index = static_cast<int32_t>(i);
         // The walk of the creation, without making tabs.
-        TabItem* tab = index == bankCategoryIndex ? tabBank.Get()
-                                                  : (list ? dynamic_cast<TabItem*>((*list)[nextTab++]) : nullptr);
+        TabItem* tab =
+            index == bankCategoryIndex ? tabBank.Get() : (list ? dynamic_cast<TabItem*>((*list)[nextTab++]) : nullptr);
         if (tab) tab->Reset(categorySettings[i].get() == activeCategory, -1);
     }
 }

@@ -37,7 +37,8 @@ TEST_F(GoldenBoosterShopTest, TheCoinTabShowsAPricedAVideoAndGreyedEntries) {
     ASSERT_EQ(coinPrices.size(), 3u);
     ASSERT_LT(coinPrices[0], coinPrices[1]);
     OwnItems().RemoveItem(Item::CoinID(), Owned(Item::CoinID()), nullptr, DisplayType::Hidden);
-    OwnItems().AddItem(Item::CoinID(), coinPrices[0], nullptr, PlayerItems::ProcessMethod::NoCheck, DisplayType::Hidden);
+    OwnItems().AddItem(Item::CoinID(), coinPrices[0], nullptr, PlayerItems::ProcessMethod::NoCheck,
+                       DisplayType::Hidden);
 
     UIBoosterShop* shop = GUIManager::GetWindow<UIBoosterShop>();
     ASSERT_NE(shop, nullptr);

@@ -26,9 +26,7 @@ public:
 
     // Open and showing its bank tab.
     bool OnBankTab() const { return IsOpened() && activeCategory && activeCategory == CategoryAt(bankCategoryIndex); }
-    bool OnCandyTab() const {
-        return IsOpened() && activeCategory && activeCategory == CategoryAt(candyCategoryIndex);
-    }
+    bool OnCandyTab() const { return IsOpened() && activeCategory && activeCategory == CategoryAt(candyCategoryIndex); }
 
     std::vector<int32_t> opened;
 };

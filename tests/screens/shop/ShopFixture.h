@@ -18,7 +18,8 @@
 #include "tests/entities/FarmFixture.h"
 
 // The shop of the main scene over the shipped town, whose two farms (apple 29, grove 33) are bought and seeded;
-// 35 is its daily-bonus building. Its tabs: 0 the main page, 1 coin upgrades, 2 gem upgrades, 3 the gem bank, 4 the candy bank.
+// 35 is its daily-bonus building. Its tabs: 0 the main page, 1 coin upgrades, 2 gem upgrades, 3 the gem bank, 4 the
+// candy bank.
 class ShopFixture : public FarmFixture {
 protected:
     static constexpr int32_t kMain = 0, kCoins = 1, kGems = 2, kBank = 3, kCandies = 4;

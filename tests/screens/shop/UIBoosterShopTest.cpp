@@ -70,13 +70,13 @@ TEST_F(UIBoosterShopTest, TheValueOfEveryBonusKindIsRoundedHalfToEvenInsideTheCo
         float multiplier;
         std::string value;
     };
-    for (const Case& c : {Case{BonusType::Income, 2.6f, Green("3")}, Case{BonusType::Income, 2.5f, Green("2")},
-                          Case{BonusType::Income, 3.5f, Green("4")}, Case{BonusType::Time, 0.25f, Green("25")},
-                          Case{BonusType::Time, 0.125f, Green("12")}, Case{BonusType::SeedBonus, 0.01f, Green("1")},
-                          Case{BonusType::SeedBonus, 0.5f, Green("50")},
-                          Case{BonusType::OnceQuickSeed, 2500.0f, Green("2.5K")},
-                          Case{BonusType::Automatization, 2.0f, ""}, Case{BonusType::Manual, 1.0f, ""},
-                          Case{BonusType::OnceTimeSkip, 2.0f, ""}}) {
+    for (const Case& c :
+         {Case{BonusType::Income, 2.6f, Green("3")}, Case{BonusType::Income, 2.5f, Green("2")},
+          Case{BonusType::Income, 3.5f, Green("4")}, Case{BonusType::Time, 0.25f, Green("25")},
+          Case{BonusType::Time, 0.125f, Green("12")}, Case{BonusType::SeedBonus, 0.01f, Green("1")},
+          Case{BonusType::SeedBonus, 0.5f, Green("50")}, Case{BonusType::OnceQuickSeed, 2500.0f, Green("2.5K")},
+          Case{BonusType::Automatization, 2.0f, ""}, Case{BonusType::Manual, 1.0f, ""},
+          Case{BonusType::OnceTimeSkip, 2.0f, ""}}) {
         SCOPED_TRACE(EnumInfo::Of<BonusType>().Format(static_cast<int64_t>(c.type)) + " " +
                      std::to_string(c.multiplier));
         EXPECT_EQ(shop->ValueText(*MakeUpgrade("u", c.type, c.multiplier)), c.value);
@@ -92,7 +92,8 @@ TEST_F(UIBoosterShopTest, TheFirstMatchingOptionDescribesAnUpgradeWithItsProduct
     EXPECT_EQ(longText.Upgrade, farmIncome);
     EXPECT_EQ(shop->GetInfo(farmIncome, true).Description, "Income x" + Green("2") + "!") << "{1} stays empty";
     EXPECT_EQ(shop->GetInfo(MakeUpgrade("town_income", BonusType::Income, 1.5f), false).Description,
-              "Every farm earns x" + Green("2")) << "the global option";
+              "Every farm earns x" + Green("2"))
+        << "the global option";
     EXPECT_EQ(shop->GetInfo(MakeUpgrade("town_speed", BonusType::Time, 0.9f), true).Description,
               "Growing time " + Green("90") + "%!");
     const BoosterInfo skip = shop->GetInfo(MakeUpgrade("town_skip", BonusType::OnceTimeSkip, 2.0f), false);
@@ -421,7 +422,8 @@ TEST_F(UIBoosterShopTest, BuyingTakesThePriceAppliesTheLevelAndReplacesOnlyTheBo
     for (size_t i = 0; i < before.size(); ++i) {
         SCOPED_TRACE(i);
         if (data[i]->Equals(upgrade.get())) continue;
-        EXPECT_NE(std::find(after.begin(), after.end(), before[i]), after.end()) << "the entries that stay keep their cells";
+        EXPECT_NE(std::find(after.begin(), after.end(), before[i]), after.end())
+            << "the entries that stay keep their cells";
         EXPECT_EQ(before[i]->Data().RefAs<BoosterInfo>(), data[i]) << "and their descriptions";
     }
     const auto replaced = std::find_if(after.begin(), after.end(), [&](UIBoosterShopItem* entry) {
@@ -442,7 +444,8 @@ TEST_F(UIBoosterShopTest, APriceThatCannotBeTakenAppliesNothingAndOpensTheBankFo
         int32_t item;
         int32_t tabAfter;
     };
-    for (const Case& c : {Case{kGems, "town_speed", Item::GemID(), kBank}, Case{kCoins, "town_daily", Item::CoinID(), kCoins}}) {
+    for (const Case& c :
+         {Case{kGems, "town_speed", Item::GemID(), kBank}, Case{kCoins, "town_daily", Item::CoinID(), kCoins}}) {
         SCOPED_TRACE(c.upgrade);
         ASSERT_TRUE(shop->IsOpened() || shop->Open());
         shop->SelectCategory(c.tab);
@@ -451,8 +454,8 @@ TEST_F(UIBoosterShopTest, APriceThatCannotBeTakenAppliesNothingAndOpensTheBankFo
         const double price = UpgradeOf(entry)->Price.Count();
         Own(c.item, price - 1);
         int applied = 0;
-        const auto token = EntityFarmSettings::OnUpgradeApplied.Subscribe(
-            [&](const std::string&, int32_t, int32_t) { ++applied; });
+        const auto token =
+            EntityFarmSettings::OnUpgradeApplied.Subscribe([&](const std::string&, int32_t, int32_t) { ++applied; });
         entry->ActivateBooster(false);
         EntityFarmSettings::OnUpgradeApplied.Unsubscribe(token);
         EXPECT_EQ(applied, 0);
