@@ -11,7 +11,7 @@
 #include "foundation/JSONHelper.h"
 #include "foundation/JsonArray.h"
 #include "player/Player.h"
-#include "screens/UIBoiler.h"
+#include "screens/boiler/UIBoiler.h"
 #include "screens/UIBoilerOverlay.h"
 
 REGISTER_CLASS(ClickerSavedata, PlayerStored)
