@@ -20,6 +20,8 @@ protected:
         circus = object->AddComponent<CircusMapObj>();
         circus->rainEntity = Named("rain_tower");
         boiler->rainEntity = circus->rainEntity;
+        // The placements town has no level table: the rain asks for no level.
+        boiler->rainUnlockConditions.RequiredLevel = 0;
         object->SetActive(true);
     }
 
