@@ -14,7 +14,7 @@
 #include "foundation/JsonArray.h"
 #include "player/Player.h"
 #include "screens/boiler/UIBoiler.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "tests/player/PlayerFixture.h"
 #include "world/ClickerSavedata.h"
 #include "world/clicker/ClickerManager.h"
