@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "foundation/DoubleShortenedHelper.h"
-#include "foundation/ExtensionsCallbacks.h"
+#include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "gui/text/LanguageReciever.h"
 #include "player/Player.h"
