@@ -10,6 +10,7 @@
 #include "engine/anim/SpawnPool.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/FrameTime.h"
@@ -20,8 +21,8 @@
 #include "entities/farms/EntityFarm.h"
 #include "foundation/Clocks.h"
 #include "foundation/EntityData.h"
-#include "foundation/ItemData.h"
 #include "foundation/ExtensionsCallbacks.h"
+#include "foundation/ItemData.h"
 #include "gui/GUIManager.h"
 #include "gui/controls/AnchorSlider.h"
 #include "gui/controls/GUIList.h"
@@ -67,7 +68,7 @@ void UIBoilerOverlay::Describe(engine::ClassBuilder<UIBoilerOverlay>& c) {
         .Field("badgeText", &UIBoilerOverlay::badgeText)
         .Field("badgeEffect", &UIBoilerOverlay::badgeEffect)
         .Field("clickToYeild", &UIBoilerOverlay::clickToYeild)
-        .Field("boxSprite", &UIBoilerOverlay::boxSprite)
+        .Field("boxSprite", &UIBoilerOverlay::boxSpriteAsset_)
         .Field("carEntityData", &UIBoilerOverlay::carEntityData);
     c.Operation("ModifyTarget", &UIBoilerOverlay::ModifyTarget);
 }
@@ -85,6 +86,7 @@ void UIBoilerOverlay::ResetForTests() {
 void UIBoilerOverlay::Awake() {
     instance_ = this;
     _boxesPool = &engine::SpawnPool::FindOrCreate(kPoolName);
+    if (boxSpriteAsset_) boxSprite = engine::RenderAssets::SpriteFrom(*boxSpriteAsset_);
     WindowBase::Awake();
 }
 
@@ -188,10 +190,11 @@ void UIBoilerOverlay::ShowRandomBubbleFarm(EntityFarm* farm) {
         }
         SendBox(*farm);
     }
-    tempFarm = producedFarms.empty() ? nullptr
-                                     : producedFarms[static_cast<size_t>(engine::Random::Range(
-                                                         0, static_cast<int>(producedFarms.size())))]
-                                           .Get();
+    tempFarm =
+        producedFarms.empty()
+            ? nullptr
+            : producedFarms[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(producedFarms.size())))]
+                  .Get();
     if (removed) producedFarms.emplace_back(farm);
     ReturnBubble(false);
     // Without a producing farm there is nothing to tap: no bubble and no hit, and the timer ends the game.
@@ -304,13 +307,15 @@ engine::Routine UIBoilerOverlay::Timer() {
             const float d = p - realProgress;
             if (t >= kRiseSeconds) {
                 const float key = t - kRiseSeconds;
-                const auto at = std::find_if(deltas.begin(), deltas.end(), [key](const auto& e) { return e.first == key; });
+                const auto at =
+                    std::find_if(deltas.begin(), deltas.end(), [key](const auto& e) { return e.first == key; });
                 if (at != deltas.end())
                     at->second = 2.0f * d;
                 else
                     deltas.emplace_back(key, 2.0f * d);
             } else {
-                const auto at = std::find_if(deltas.begin(), deltas.end(), [](const auto& e) { return e.first == 0.0f; });
+                const auto at =
+                    std::find_if(deltas.begin(), deltas.end(), [](const auto& e) { return e.first == 0.0f; });
                 if (at != deltas.end())
                     at->second += 2.0f * d;
                 else

@@ -142,6 +142,9 @@ private:
     engine::Routine Timer();
     static engine::Routine Pitch(engine::SoundHandle music, float from, float to);
 
+    // The authored picture of the box, read into boxSprite at creation.
+    std::shared_ptr<const engine::Asset> boxSpriteAsset_;
+
     static inline engine::Ref<UIBoilerOverlay> instance_;
     Callback<void(int)>::Token particleToken_;
     bool particleSubscribed_ = false;

@@ -11,7 +11,9 @@
 REGISTER_CLASS(UIBoilerProgress, engine::Behaviour)
 
 void UIBoilerProgress::Describe(engine::ClassBuilder<UIBoilerProgress>& c) {
-    c.Field("_sprite", &UIBoilerProgress::_sprite).Field("maxSize", &UIBoilerProgress::maxSize).Field("_text", &UIBoilerProgress::_text);
+    c.Field("_sprite", &UIBoilerProgress::_sprite)
+        .Field("maxSize", &UIBoilerProgress::maxSize)
+        .Field("_text", &UIBoilerProgress::_text);
 }
 
 void UIBoilerProgress::SetProgress(double current, double max) {

@@ -8,7 +8,9 @@
 REGISTER_CLASS(TutorialActionUIOpen, TutorialAction)
 
 void TutorialActionUIOpen::Describe(engine::ClassBuilder<TutorialActionUIOpen>& c) {
-    c.Constant("Name", "UI/Open").Field("Target", &TutorialActionUIOpen::Target).Field("OpenForTarget", &TutorialActionUIOpen::OpenForTarget);
+    c.Constant("Name", "UI/Open")
+        .Field("Target", &TutorialActionUIOpen::Target)
+        .Field("OpenForTarget", &TutorialActionUIOpen::OpenForTarget);
 }
 
 bool TutorialActionUIOpen::OpenWindow() {

@@ -11,6 +11,7 @@
 #include "player/Player.h"
 #include "screens/boiler/UIBoiler.h"
 #include "screens/boiler/UIBoilerOverlay.h"
+#include "tests/support/DailyReward.h"
 #include "tests/support/TownWorld.h"
 
 // The sample town headless with its boiler overlay. The town's three farms (apple, orchard, grove) stand for sale
@@ -46,7 +47,9 @@ protected:
         std::vector<EntityFarm*> seeded;
         for (size_t i = 0; i < farms.size(); ++i) {
             if (i < count) {
-                if (!farms[i]->IsBuyed()) EXPECT_TRUE(farms[i]->Buy());
+                if (!farms[i]->IsBuyed()) {
+                    EXPECT_TRUE(farms[i]->Buy());
+                }
                 if (!farms[i]->ActiveRecipe()) farms[i]->SetRecipe(farms[i]->ItemsProduced.front().Production);
                 seeded.push_back(farms[i]);
             } else {
@@ -60,4 +63,5 @@ protected:
     static engine::SpawnPool& Boxes() { return *engine::SpawnPool::Find(UIBoilerOverlay::kPoolName); }
 
     testsupport::TownWorld world{5};
+    testsupport::DailyTakenOnOpen dailyTaken;
 };

@@ -79,7 +79,9 @@ TEST_F(UIBoilerOverlayTest, WithThreeProducingFarmsTheBubbleMovesOnAndTheNinetee
         EXPECT_NE(Bubble(), before) << "hit " << hit;
         EXPECT_EQ(std::set<EntityFarm*>(DrawList().begin(), DrawList().end()).size(), 3u);
         EXPECT_EQ(DrawList().size(), 3u);
-        if (hit == 18) EXPECT_LT(Overlay().currentProgress(), 1.0f) << "18 / 18.0003 is just under a full bar";
+        if (hit == 18) {
+            EXPECT_LT(Overlay().currentProgress(), 1.0f) << "18 / 18.0003 is just under a full bar";
+        }
     }
     EXPECT_FLOAT_EQ(Overlay().currentProgress(), 1.0f);
     Overlay().CloseNow();
