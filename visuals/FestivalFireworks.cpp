@@ -64,7 +64,8 @@ engine::Routine FestivalFireworks::FireworkShow() {
         }
     } else {
         for (int32_t i = 0; i < fireworkCount; ++i) {
-            const int pick = fireworkPrefab.empty() ? -1 : engine::Random::Range(0, static_cast<int>(fireworkPrefab.size()));
+            const int pick =
+                fireworkPrefab.empty() ? -1 : engine::Random::Range(0, static_cast<int>(fireworkPrefab.size()));
             engine::Object* templ = pick >= 0 ? fireworkPrefab[static_cast<size_t>(pick)].Get() : nullptr;
             if (templ) {
                 engine::Object* copy = engine::Object::Instantiate(*templ);

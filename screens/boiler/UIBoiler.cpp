@@ -20,9 +20,9 @@
 #include "player/FarmsRewards.h"
 #include "player/Item.h"
 #include "player/Player.h"
-#include "scripting/CBQuestManager.h"
 #include "screens/hud/ItemDropInterface.h"
 #include "screens/hud/SoaringText.h"
+#include "scripting/CBQuestManager.h"
 #include "services/UIWatchAdButton.h"
 #include "visuals/Easing.h"
 #include "visuals/SoundManager.h"
@@ -88,8 +88,8 @@ void UIBoiler::Awake() {
     rainUnlockConditions.Init(own);
     boilerUnlockConditions.Init(own);
     engine::Ref<UIBoiler> self(this);
-    upgradeToken_ = EntityFarmSettings::OnUpgradeApplied.Subscribe(
-        [self](const std::string& name, int32_t target, int32_t level) {
+    upgradeToken_ =
+        EntityFarmSettings::OnUpgradeApplied.Subscribe([self](const std::string& name, int32_t target, int32_t level) {
             if (UIBoiler* window = self.Get()) window->ChangeRainMultiplier(name, target, level);
         });
 }
@@ -136,7 +136,8 @@ bool UIBoiler::Open(EntityBase* entity) {
     farms.clear();
     Player* own = Player::Current();
     if (EntitiesController* town = own ? own->Entities.Get() : nullptr)
-        for (EntityFarm* farm : town->GetEntities<EntityFarm>()) farms.emplace_back(farm);
+        for (EntityFarm* farm : town->GetEntities<EntityFarm>())
+            farms.emplace_back(farm);
     return true;
 }
 

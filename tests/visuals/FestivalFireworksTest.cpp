@@ -58,7 +58,8 @@ protected:
     }
     size_t ShownCopies(const FestivalFireworks& show) const {
         size_t shown = 0;
-        for (const engine::Ref<engine::Object>& copy : show.fireworks) shown += copy && copy->ActiveSelf() ? 1 : 0;
+        for (const engine::Ref<engine::Object>& copy : show.fireworks)
+            shown += copy && copy->ActiveSelf() ? 1 : 0;
         return shown;
     }
 
@@ -122,7 +123,8 @@ TEST_F(FestivalFireworksTest, CopiesAppearEveryFifthOfASecondStayFiveSecondsAndA
     show->Open();
     Run(1.2f);
     ASSERT_EQ(show->fireworks.size(), 6u) << "no new copies";
-    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(show->fireworks[i].Get(), first[i]);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(show->fireworks[i].Get(), first[i]);
     EXPECT_NE(show->fireworks[0]->GetTransform().LocalPosition(), before) << "a new place";
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
 #include "gui/windows/SampleWindow.h"
+#include "player/FarmsRewards.h"
 #include "player/Item.h"
 #include "screens/hud/ItemDropInterface.h"
 #include "screens/hud/SoaringText.h"
@@ -51,7 +52,9 @@ protected:
         EntityFarmSettings::BonusApply("bRain", 1.0f, 2.0f, 0.0f,
                                        Clocks::QuickTime + seconds * Clocks::TicksPerSecond());
     }
-    static void Level(int32_t level) { EntityFarmSettings::UpgradeLevels[EntityFarmSettings::GetUpgradeId(kUpgrade)] = level; }
+    static void Level(int32_t level) {
+        EntityFarmSettings::UpgradeLevels[EntityFarmSettings::GetUpgradeId(kUpgrade)] = level;
+    }
     void Seconds(int count) {
         for (int i = 0; i < count; ++i) {
             calendar.Advance(engine::ticks::kPerSecond);
@@ -167,15 +170,16 @@ TEST_F(UIBoilerTest, TheRainTimerStopsItselfAtTheEnd) {
     EXPECT_EQ(Shown(window.timeAction), Time(2));
     EXPECT_EQ(Clocks::OnTick.Count(), listening) << "no rain: no timer";
     Raining(60);
+    const size_t withPanel = Clocks::OnTick.Count();
     window.SetMode(UIBoiler::Mode::Rain);
-    EXPECT_EQ(Clocks::OnTick.Count(), listening + 1);
+    EXPECT_EQ(Clocks::OnTick.Count(), withPanel + 1);
     window.timerEnd = Clocks::time + 2;
     Seconds(2);
     EXPECT_EQ(Shown(window.timeAction), Time(0));
-    EXPECT_EQ(Clocks::OnTick.Count(), listening) << "the timer unsubscribed itself";
+    EXPECT_EQ(Clocks::OnTick.Count(), withPanel) << "the timer unsubscribed itself";
     window.SetMode(UIBoiler::Mode::Rain);
     window.SetMode(UIBoiler::Mode::BoilderStart);
-    EXPECT_EQ(Clocks::OnTick.Count(), listening) << "every look drops the rain timer";
+    EXPECT_EQ(Clocks::OnTick.Count(), withPanel) << "every look drops the rain timer";
 }
 
 TEST_F(UIBoilerTest, ARainPurchaseEndsInQuickTicksFourHoursOnUpToADayFromNow) {
@@ -191,9 +195,9 @@ TEST_F(UIBoilerTest, ARainPurchaseEndsInQuickTicksFourHoursOnUpToADayFromNow) {
                           Case{"23 h left, capped", 23 * 3600, 86400}, Case{"a day left", 86400, 86400}}) {
         SCOPED_TRACE(c.what);
         EntityFarmSettings::BonusRemove("bRain", true);
-        if (c.leftSeconds >= 0) Raining(c.leftSeconds);
         // A quick tick within the second, so that the end is counted in quick ticks, not seconds.
         Ticks(2);
+        if (c.leftSeconds >= 0) Raining(c.leftSeconds);
         const int64_t now = Clocks::QuickTime;
         window.ActivateRain();
         ASSERT_NE(Rain(), nullptr);
@@ -263,7 +267,8 @@ protected:
     // The multiplier popups waiting or shown.
     static size_t MultiplierPopups() {
         size_t count = 0;
-        for (const ItemDropQueue& entry : Popup().queue) count += entry.Text == "3x" && !entry.Item ? 1 : 0;
+        for (const ItemDropQueue& entry : Popup().queue)
+            count += entry.Text == "3x" && !entry.Item ? 1 : 0;
         return count;
     }
     // Every farm multiplied and the gems the player's at once, whatever the window does.

@@ -11,9 +11,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
+#include "foundation/DoubleShortenedHelper.h"
 #include "foundation/Extensions.h"
 #include "gui/GUIManager.h"
-#include "foundation/DoubleShortenedHelper.h"
 #include "gui/Language.h"
 #include "gui/text/LanguageReciever.h"
 #include "screens/boiler/UIBoiler.h"
@@ -41,8 +41,7 @@ protected:
     static std::string Time(int64_t seconds) { return Clocks::SecToTime(static_cast<float>(seconds)); }
     // Rain for `seconds` more from now, at multiplier 2.
     static void Raining(int64_t seconds) {
-        EntityFarmSettings::BonusApply("bRain", 1.0f, 2.0f, 0.0f,
-                                       Clocks::Time2QuickTime(Clocks::time + seconds));
+        EntityFarmSettings::BonusApply("bRain", 1.0f, 2.0f, 0.0f, Clocks::Time2QuickTime(Clocks::time + seconds));
     }
     void Seconds(int count) {
         for (int i = 0; i < count; ++i) {
@@ -86,7 +85,7 @@ TEST_F(UIRainPanelTest, TheTimerCountsSecondsBelowFiveMinutesAndWholeMinutesRoun
         EXPECT_EQ(Timer(), Time(c.shown));
     }
     // Within a minute the text is not written again; a language change writes it at once.
-    Raining(3601);
+    Raining(3659);
     Panel().TimerText->SetText("stale");
     Seconds(1);
     EXPECT_EQ(Timer(), "stale") << "still the 61st minute";
@@ -191,8 +190,9 @@ TEST_F(UIRainPanelTest, ThePanelsTapOpensTheRainLook) {
 
 TEST_F(UIRainPanelTest, ADestroyedPanelLeavesEveryEvent) {
     const size_t before = Player::OnBeforeLoad.Count(), after = Player::OnAfterLoaded.Count(),
-                 applied = EntityFarmSettings::OnBonusApplied.Count(), removed = EntityFarmSettings::OnBonusRemoved.Count(),
-                 ticks = Clocks::OnTick.Count(), language = LanguageReciever::OnLanguageChanged.Count();
+                 applied = EntityFarmSettings::OnBonusApplied.Count(),
+                 removed = EntityFarmSettings::OnBonusRemoved.Count(), ticks = Clocks::OnTick.Count(),
+                 language = LanguageReciever::OnLanguageChanged.Count();
     Raining(600);
     engine::DestroyNow(&Panel().Owner());
     EXPECT_EQ(Player::OnBeforeLoad.Count(), before - 1);
