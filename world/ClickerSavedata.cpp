@@ -12,7 +12,7 @@
 #include "foundation/JsonArray.h"
 #include "player/Player.h"
 #include "screens/boiler/UIBoiler.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 
 REGISTER_CLASS(ClickerSavedata, PlayerStored)
 
