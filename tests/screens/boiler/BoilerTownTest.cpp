@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "entities/components/ComponentMapObjectData.h"
 #include "player/Item.h"
+#include "screens/UISuperOfferInterface.h"
 #include "screens/hud/ItemDropInterface.h"
 #include "scripting/CBQuestManager.h"
 #include "services/UIWatchAdButton.h"
@@ -98,6 +99,8 @@ TEST_F(BoilerTownTest, AGameFromTheBoilerToTheMultiplierPopupAndASecondGame) {
     EXPECT_FALSE(Boiler().IsOpened());
     EXPECT_TRUE(Player::Current()->Quests->IsComplete(Boiler().boilerQuest.Get()));
 
+    // The start look's dim background fades out before the town takes taps again.
+    Frames(30);
     // 3: taps on the bubble's farm pass the marks at 0.3 and 0.6, not the one at 0.9: 12 hits of 18.0003.
     for (int hit = 1; hit < 12; ++hit) {
         EntityFarm* bubble = Overlay().tempFarm.Get();
@@ -134,8 +137,14 @@ TEST_F(BoilerTownTest, AGameFromTheBoilerToTheMultiplierPopupAndASecondGame) {
     EXPECT_FALSE(Boiler().IsOpened());
     ItemDropInterface* popup = ItemDropInterface::instance();
     ASSERT_NE(popup, nullptr);
-    for (int frame = 0; frame < 100 && !popup->IsOpened(); ++frame)
+    EXPECT_EQ(popup->queue.size(), 1u);
+    // The special offer opens by itself as the town comes back; the popup waits for it, and a press of the back key
+    // puts it away.
+    for (int frame = 0; frame < 100 && !popup->IsOpened(); ++frame) {
+        if (UISuperOfferInterface* offer = GUIManager::GetWindow<UISuperOfferInterface>(); offer && offer->IsOpened())
+            Back();
         Frames(1);
+    }
     ASSERT_TRUE(popup->IsOpened());
     EXPECT_EQ(popup->text->GetText(), "2x");
     popup->CloseNow();

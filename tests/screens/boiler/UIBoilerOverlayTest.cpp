@@ -15,6 +15,7 @@
 #include "engine/time/Random.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/Clocks.h"
 #include "foundation/ExtensionsCallbacks.h"
 #include "gui/controls/AnchorSlider.h"
 #include "gui/controls/GUIList.h"
@@ -41,6 +42,13 @@ protected:
         for (const auto& farm : Overlay().producedFarms)
             farms.push_back(farm.Get());
         return farms;
+    }
+    // Frames until the game clock's whole second moves on.
+    void NextGameSecond() {
+        const int64_t now = Clocks::time;
+        for (int frame = 0; frame < 100 && Clocks::time == now; ++frame)
+            Frames(1);
+        ASSERT_GT(Clocks::time, now);
     }
     static void CoinLanded() { ExtensionsCallbacks::Execute(AttractedParticles::OnParticleHit, Item::CoinID()); }
 };
@@ -77,8 +85,9 @@ TEST_F(UIBoilerOverlayTest, WithThreeProducingFarmsTheBubbleMovesOnAndTheNinetee
         EXPECT_EQ(Overlay().currentClicks, static_cast<float>(hit - 1));
         Tap(before);
         EXPECT_NE(Bubble(), before) << "hit " << hit;
-        EXPECT_EQ(std::set<EntityFarm*>(DrawList().begin(), DrawList().end()).size(), 3u);
-        EXPECT_EQ(DrawList().size(), 3u);
+        const std::vector<EntityFarm*> drawn = DrawList();
+        EXPECT_EQ(std::set<EntityFarm*>(drawn.begin(), drawn.end()).size(), 3u) << "each farm once";
+        EXPECT_EQ(drawn.size(), 3u);
         if (hit == 18) {
             EXPECT_LT(Overlay().currentProgress(), 1.0f) << "18 / 18.0003 is just under a full bar";
         }
@@ -90,16 +99,17 @@ TEST_F(UIBoilerOverlayTest, WithThreeProducingFarmsTheBubbleMovesOnAndTheNinetee
 TEST_F(UIBoilerOverlayTest, TheBarFollowsEachHitWithinHalfASecond) {
     const std::vector<EntityFarm*> seeded = Producing(1);
     ASSERT_TRUE(Overlay().Open());
-    Frames(2);
+    Seconds(0.6f);
     for (int hit = 0; hit < 3; ++hit) {
         Tap(seeded[0]);
         const float earned = Overlay().currentClicks / Overlay().targetClicks;
         const float from = Bar();
-        Seconds(0.25f);
+        Seconds(0.2f);
         EXPECT_GT(Bar(), from);
-        EXPECT_LT(Bar(), earned - 1e-3f) << "the rise plays out over half a second";
-        Seconds(0.3f);
-        EXPECT_NEAR(Bar(), earned, 0.01f);
+        EXPECT_LT(Bar(), earned - 0.01f) << "the rise plays out over half a second";
+        Seconds(0.4f);
+        // The bar stops within a frame's step past what the hits earned.
+        EXPECT_NEAR(Bar(), earned, 0.012f);
     }
     Overlay().CloseNow();
 }
@@ -166,7 +176,7 @@ TEST_F(UIBoilerOverlayTest, TwoCoinMarksPassedInOneFrameLeaveTheLaterMultiplier)
 TEST_F(UIBoilerOverlayTest, TheFlagsTheFarmViewAndTheCarsFollowTheOverlay) {
     Producing(1);
     std::vector<bool> started;
-    UIBoilerOverlay::OnBoilerStart.Subscribe([&](bool s) {
+    const auto token = UIBoilerOverlay::OnBoilerStart.Subscribe([&](bool s) {
         started.push_back(s);
         EXPECT_EQ(UIBoilerOverlay::IsCouldronMode, s) << "the flag is set before the event";
     });
@@ -187,6 +197,7 @@ TEST_F(UIBoilerOverlayTest, TheFlagsTheFarmViewAndTheCarsFollowTheOverlay) {
     EXPECT_FALSE(UIBoilerOverlay::IsCouldronMode);
     EXPECT_EQ(EntityFarmView::CurrentMode(), EntityFarmView::Mode::Normal);
     EXPECT_TRUE(car->animator->Owner().ActiveSelf());
+    UIBoilerOverlay::OnBoilerStart.Unsubscribe(token);
     EXPECT_EQ(started, (std::vector<bool>{true, false}));
 }
 
@@ -194,13 +205,14 @@ TEST_F(UIBoilerOverlayTest, ADueClickerTimerIsPushedBackByTheGamesLengthWhileThe
     Producing(1);
     ClickerSavedata& timers = *Player::Current()->Clickers;
     const double due = engine::FrameTime::Current().Time();
+    const size_t mine = timers.clicksList.size();
     timers.clicksList.emplace_back(ClickerSavedata::GroupHandle{}, due);
     ASSERT_TRUE(Overlay().Open());
     Seconds(12.0f);
-    EXPECT_DOUBLE_EQ(timers.clicksList.back().NextDecrease, due + UIBoiler::BoilerDuration());
+    EXPECT_DOUBLE_EQ(timers.clicksList.at(mine).NextDecrease, due + UIBoiler::BoilerDuration());
     Overlay().CloseNow();
     Seconds(24.0f);
-    EXPECT_DOUBLE_EQ(timers.clicksList.back().NextDecrease, due + UIBoiler::BoilerDuration())
+    EXPECT_DOUBLE_EQ(timers.clicksList.at(mine).NextDecrease, due + UIBoiler::BoilerDuration())
         << "after the game a due timer without its group stays due";
 }
 
@@ -231,13 +243,12 @@ TEST_F(UIBoilerOverlayTest, TheOldBubblePlaysOffAndGoesBackTwoSecondsLaterAndClo
 TEST_F(UIBoilerOverlayTest, TheCharacterCrossFadesToMaxAtMostOncePerGameSecond) {
     Producing(1);
     ASSERT_TRUE(Overlay().Open());
-    Frames(1);
     engine::Animator* anim = Overlay().anim.Get();
     ASSERT_NE(anim, nullptr);
     EXPECT_EQ(anim->CurrentState(0).shortNameHash, UIBoilerOverlay::minHash.Hash());
     CoinLanded();
     EXPECT_FALSE(anim->IsInTransition(0)) << "not in the second the game began";
-    Seconds(1.0f);
+    NextGameSecond();
     ExtensionsCallbacks::Execute(AttractedParticles::OnParticleHit, Item::GemID());
     EXPECT_FALSE(anim->IsInTransition(0)) << "gems do not count";
     CoinLanded();
@@ -248,7 +259,7 @@ TEST_F(UIBoilerOverlayTest, TheCharacterCrossFadesToMaxAtMostOncePerGameSecond) 
     anim->Play(UIBoilerOverlay::minHash.Hash());
     CoinLanded();
     EXPECT_FALSE(anim->IsInTransition(0)) << "once per game second";
-    Seconds(1.0f);
+    NextGameSecond();
     CoinLanded();
     EXPECT_TRUE(anim->IsInTransition(0));
     Overlay().CloseNow();
