@@ -14,7 +14,7 @@ class GoldenBoilerOverlayTest : public MainSceneShot {
 protected:
     testsupport::DailyTakenOnOpen dailyTaken;
     engine::SeededRandom random{11};
-    engine::RandomScope randomScope{&random};
+    engine::RandomScope randomScope{random};
 };
 
 TEST_F(GoldenBoilerOverlayTest, TheGameHalfASecondAfterItsThirdHit) {

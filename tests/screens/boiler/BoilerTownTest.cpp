@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "BoilerOverlayFixture.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameStages.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
-#include "entities/components/ComponentMapObjectData.h"
 #include "player/Item.h"
 #include "screens/UISuperOfferInterface.h"
 #include "screens/hud/ItemDropInterface.h"
 #include "scripting/CBQuestManager.h"
 #include "services/UIWatchAdButton.h"
+#include "tests/support/MapTap.h"
 #include "tests/support/VideoAds.h"
-#include "world/GameCamera.h"
-#include "world/MapObject.h"
-#include "world/map/MapSimple.h"
 
 namespace {
 
@@ -33,25 +28,8 @@ protected:
     }
     ~BoilerTownTest() override { engine::Input::Reset(); }
 
-    // A tap on a ground point of the entity's footprint where it is the topmost object.
     void TapOnMap(EntityBase* entity) {
-        const MapObject* own = entity->GetData<ComponentMapObjectData>()->mapObject.Get();
-        ASSERT_NE(own, nullptr);
-        MapSimple* grid = MapSimple::Instance();
-        std::optional<engine::Vector3> alone;
-        for (float dx = -0.75f; dx <= 0.75f && !alone; dx += 0.5f) {
-            for (float dz = -0.75f; dz <= 0.75f && !alone; dz += 0.5f) {
-                const engine::Vector3 point = entity->ViewObjectWorldPosition() + engine::Vector3(dx, 0.0f, dz);
-                IMapObject* top = grid->GetObject(point, 0);
-                if (top && &top->MapGameObject() == &own->Owner()) alone = point;
-            }
-        }
-        ASSERT_TRUE(alone) << "no cell of the entity's own";
-        const engine::Vector3 s = GameCamera::Instance()->Camera()->WorldToScreenPoint(*alone);
-        engine::Input::PressAt({s.x, s.y});
-        Frames(1);
-        engine::Input::ReleaseAt({s.x, s.y});
-        Frames(3);
+        testsupport::TapOnMap(entity, [this](int count) { Frames(count); });
     }
     void Back() {
         engine::Input::PressKey(engine::Input::Key::Back);
