@@ -56,6 +56,8 @@ TEST_F(CircusMapObjTest, AfterALoadWithARainBuildingATapOpensTheBoilerForItAndSq
     EntityBase* rain = Own().GetEntity(circus->rainEntity.Get());
     ASSERT_NE(rain, nullptr);
     EXPECT_EQ(circus->rainEntityBase.Get(), rain) << "the entity the load made";
+    // The window was made before the player: its gate is bound now, as a scene's window is when it wakes.
+    boiler->rainUnlockConditions.Init(Player::Current());
 
     circus->OnTap();
     EXPECT_TRUE(boiler->IsOpened());

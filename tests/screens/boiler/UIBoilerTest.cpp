@@ -161,25 +161,30 @@ TEST_F(UIBoilerTest, EachLookWritesItsTextsAndTheVideoButtonsPlacementAndPrice) 
     window.CloseNow();
 }
 
-TEST_F(UIBoilerTest, TheRainTimerStopsItselfAtTheEnd) {
+TEST_F(UIBoilerTest, TheRainTimerRunsOnlyWhileARainEndIsShownAndStopsItselfAtTheEnd) {
     UIBoiler& window = Window();
-    const size_t listening = Clocks::OnTick.Count();
     window.SetMode(UIBoiler::Mode::Rain);
-    window.timerEnd = Clocks::time + 2;
-    window.RefreshTimer();
-    EXPECT_EQ(Shown(window.timeAction), Time(2));
-    EXPECT_EQ(Clocks::OnTick.Count(), listening) << "no rain: no timer";
+    window.timerEnd = Clocks::time + 5;
+    Seconds(1);
+    EXPECT_EQ(Shown(window.timeAction), Time(14400)) << "no rain: no timer";
+
     Raining(60);
-    const size_t withPanel = Clocks::OnTick.Count();
     window.SetMode(UIBoiler::Mode::Rain);
-    EXPECT_EQ(Clocks::OnTick.Count(), withPanel + 1);
+    EXPECT_EQ(Shown(window.timeAction), Time(60 + 14400));
+    Seconds(1);
+    EXPECT_EQ(Shown(window.timeAction), Time(60 + 14400 - 1));
     window.timerEnd = Clocks::time + 2;
     Seconds(2);
     EXPECT_EQ(Shown(window.timeAction), Time(0));
-    EXPECT_EQ(Clocks::OnTick.Count(), withPanel) << "the timer unsubscribed itself";
+    window.timerEnd = Clocks::time + 100;
+    Seconds(1);
+    EXPECT_EQ(Shown(window.timeAction), Time(0)) << "the timer unsubscribed itself at the end";
+
     window.SetMode(UIBoiler::Mode::Rain);
     window.SetMode(UIBoiler::Mode::BoilderStart);
-    EXPECT_EQ(Clocks::OnTick.Count(), withPanel) << "every look drops the rain timer";
+    window.timerEnd = Clocks::time + 100;
+    Seconds(1);
+    EXPECT_EQ(Shown(window.timeAction), Time(20)) << "every look drops the rain timer";
 }
 
 TEST_F(UIBoilerTest, ARainPurchaseEndsInQuickTicksFourHoursOnUpToADayFromNow) {
