@@ -40,4 +40,12 @@ inline void TapOnMap(EntityBase* entity, const std::function<void(int)>& frames)
     frames(3);
 }
 
+// The back key pressed for one frame, then three frames after its release.
+inline void PressBack(const std::function<void(int)>& frames) {
+    engine::Input::PressKey(engine::Input::Key::Back);
+    frames(1);
+    engine::Input::ReleaseKey(engine::Input::Key::Back);
+    frames(3);
+}
+
 }  // namespace testsupport

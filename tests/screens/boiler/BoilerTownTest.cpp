@@ -32,10 +32,7 @@ protected:
         testsupport::TapOnMap(entity, [this](int count) { Frames(count); });
     }
     void Back() {
-        engine::Input::PressKey(engine::Input::Key::Back);
-        Frames(1);
-        engine::Input::ReleaseKey(engine::Input::Key::Back);
-        Frames(3);
+        testsupport::PressBack([this](int count) { Frames(count); });
     }
     static UIBoiler& Boiler() { return *UIBoiler::Window(); }
     static EntityBase* BoilerBuilding() {
