@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
 #include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestActionsOrder.h"
+#include "scripting/stages/TutorialActionUIOpen.h"
 
 REGISTER_CLASS(CBQuestManager, PlayerStored)
 
@@ -72,9 +76,27 @@ bool CBQuestManager::QuestBegin(QuestData* quest) {
     }
     if (list->GetActive(quest)) return false;
     list->running.emplace_back(quest);
-    // Until quest orders exist the event carries none.
+    if (QuestActionsOrder* order = quest->order.Get()) {
+        RunOrder(*list, *quest, *order);
+        return true;
+    }
+    // A quest without a script has no order to carry.
     Extensions::Execute(OnQuestBegin, nullptr, true);
     return true;
+}
+
+void CBQuestManager::RunOrder(QuestList& list, QuestData& quest, QuestActionsOrder& order) {
+    // The copy lives only while its window steps run, so the next run of the quest begins afresh.
+    engine::Object* copy = engine::Object::Instantiate(order.Owner());
+    copy->SetActive(true);
+    auto* running = copy->GetComponent<QuestActionsOrder>();
+    Extensions::Execute(OnQuestBegin, running, true);
+    for (TutorialActionUIOpen* step : copy->GetComponentsInChildren<TutorialActionUIOpen>(true))
+        step->OpenWindow();
+    std::erase_if(list.running, [&quest](const engine::Ref<QuestData>& q) { return q.Get() == &quest; });
+    if (!list.IsComplete(&quest)) list.completed.emplace_back(&quest);
+    Extensions::Execute(OnQuestComplete, running);
+    engine::DestroyNow(copy);
 }
 
 void CBQuestManager::Deserialize(const JsonObjectPtr& data) {

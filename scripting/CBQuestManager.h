@@ -57,7 +57,8 @@ public:
     bool IsPlayingOrComplete(const QuestData* quest) const;
     // Starts the quest on the spot in the list that holds it (the story list first, the special list when none
     // does): true when it began, false for none or a quest that list already runs. Level, requirements and
-    // completion are not asked, so a complete quest is played again.
+    // completion are not asked, so a complete quest is played again. A quest with an order runs its window steps
+    // at once and completes.
     bool QuestBegin(QuestData* quest);
 
     // The player's quest state has been read from the profile.
@@ -66,5 +67,7 @@ public:
     void Deserialize(const JsonObjectPtr& data) override;
 
 private:
+    void RunOrder(QuestList& list, QuestData& quest, QuestActionsOrder& order);
+
     bool loaded_ = false;
 };

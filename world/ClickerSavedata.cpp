@@ -11,8 +11,8 @@
 #include "foundation/JSONHelper.h"
 #include "foundation/JsonArray.h"
 #include "player/Player.h"
-#include "screens/UIBoiler.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoiler.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 
 REGISTER_CLASS(ClickerSavedata, PlayerStored)
 

@@ -2,7 +2,7 @@
 
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/farms/EntityFarmSettings.h"
-#include "screens/UIRainPanel.h"
+#include "screens/boiler/UIRainPanel.h"
 
 REGISTER_CLASS(EntityCrooner, EntityBase)
 

@@ -13,7 +13,7 @@
 #include "gui/GUIManager.h"
 #include "player/Player.h"
 #include "player/PlayerItems.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "screens/cards/UIRecipeSelector.h"
 #include "world/views/EntityFarmView.h"
 
@@ -345,7 +345,7 @@ bool EntityFarm::UnlockDefaultSeed() {
 bool EntityFarm::CheckClickable(bool /*isCurrent*/) {
     if (ActiveRecipe()) {
         if (UIBoilerOverlay::IsCouldronMode) {
-            UIBoilerOverlay::ShowRandomBubbleFarm(this);
+            if (UIBoilerOverlay* overlay = UIBoilerOverlay::Instance()) overlay->ShowRandomBubbleFarm(this);
             return true;
         }
         return CoinsStored <= 0.0;
@@ -366,7 +366,7 @@ void EntityFarm::CollectStore() {
 
 void EntityFarm::OnTap(bool /*isCurrent*/) {
     if (UIBoilerOverlay::IsCouldronMode) {
-        UIBoilerOverlay::ShowRandomBubbleFarm(this);
+        if (UIBoilerOverlay* overlay = UIBoilerOverlay::Instance()) overlay->ShowRandomBubbleFarm(this);
         return;
     }
     if (CoinsStored > 0.0) {
@@ -393,7 +393,7 @@ void EntityFarm::OnTap(bool /*isCurrent*/) {
 
 bool EntityFarm::Map_OnSwipedFirst(bool /*isCurrent*/) {
     if (UIBoilerOverlay::IsCouldronMode) {
-        UIBoilerOverlay::ShowRandomBubbleFarm(this);
+        if (UIBoilerOverlay* overlay = UIBoilerOverlay::Instance()) overlay->ShowRandomBubbleFarm(this);
         return true;
     }
     return !ActiveRecipe() || CoinsStored <= 0.0;

@@ -86,14 +86,19 @@ TEST_F(EntityFarmTest, OutsideTheNormalViewATapWithCoinsStoredChangesNothing) {
 TEST_F(EntityFarmTest, WhileTheBoilerRunsTapsAndSwipesGoToTheOverlay) {
     EntityFarm* farm = SeededFarm();
     farm->AddIncome(25);
-    UIBoilerOverlay::IsCouldronMode = true;
+    auto* overlay = testsupport::AddWindow<UIBoilerOverlay>("Boiler Overlay");
+    ASSERT_TRUE(overlay->Open());
+    ASSERT_TRUE(UIBoilerOverlay::IsCouldronMode);
+    ASSERT_EQ(overlay->tempFarm.Get(), farm) << "the only producing farm carries the bubble";
+    EXPECT_EQ(overlay->currentClicks, 1.0f);
     TapOn(farm);
     farm->map()->OnObjectSwipe();
     farm->Tap();
-    EXPECT_EQ(UIBoilerOverlay::BubbleFarmCount, 3u);
-    EXPECT_EQ(UIBoilerOverlay::LastBubbleFarm.Get(), farm);
+    EXPECT_EQ(overlay->currentClicks, 4.0f) << "the tap's check, the swipe and the tap each hit the bubble";
+    EXPECT_EQ(overlay->tempFarm.Get(), farm);
     EXPECT_EQ(farm->CoinsStored, 25);
     EXPECT_FALSE(Bounced(farm));
+    overlay->CloseNow();
 }
 
 TEST_F(EntityFarmTest, ASwipeCollectsASeededFarmWithCoins) {

@@ -14,7 +14,7 @@
 #include "foundation/Clocks.h"
 #include "foundation/EntityData.h"
 #include "player/PlayerItems.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "screens/cards/UIRecipeSelector.h"
 #include "tests/support/MapObjectProbe.h"
 #include "tests/support/TownReset.h"

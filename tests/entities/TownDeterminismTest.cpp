@@ -72,8 +72,11 @@ TEST(TownDeterminismTest, TheSameScriptSavesTheSameTownTwiceAndAcrossAReload) {
 
 TEST(TownDeterminismTest, OneFarmsOtherCycleLengthChangesTheSave) {
     const SaveMap changed = Play(false, [] {
+        // An automated farm: a manual one stops after the cycle it runs, and the save of its idle state does not
+        // tell how long that cycle took.
         for (const auto& entity : TownWorld::Town().GetEntities()) {
-            if (auto* farm = dynamic_cast<EntityFarm*>(entity.Get()); farm && farm->IsActive()) {
+            if (auto* farm = dynamic_cast<EntityFarm*>(entity.Get());
+                farm && farm->IsActive() && farm->IsProductionLooped) {
                 farm->Duration(farm->Duration() + 1.0f);
                 return;
             }

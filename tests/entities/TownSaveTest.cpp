@@ -131,7 +131,7 @@ TEST_F(TownSaveTest, TheMainScenesStartingTownLoadsWithoutError) {
     engine::LogCapture log;
     LoadMainScene();
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
-    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41}));
+    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41, 71, 73, 75}));
     EXPECT_EQ(dynamic_cast<EntityCityBillboard*>(At(27))->_cityName, "Town");
     Frames(2);
     // The market shows once a farm grows, and none does in a new town.
@@ -147,8 +147,8 @@ TEST_F(TownSaveTest, AFriendsTownIsPlacedFromTheOwnPlayersPlacements) {
     EXPECT_TRUE(town.defaults.empty()) << "the friend's template carries none";
     town.BeforeDeserialize(nullptr);
     town.Deserialize(nullptr);
-    EXPECT_EQ(Ids(town), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41}));
-    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41}));
+    EXPECT_EQ(Ids(town), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41, 71, 73, 75}));
+    EXPECT_EQ(Ids(Own()), (std::vector<uint16_t>{21, 23, 25, 27, 29, 31, 33, 35, 37, 41, 71, 73, 75}));
     EXPECT_NE(town.GetEntityByID(21), Own().GetEntityByID(21));
 }
 

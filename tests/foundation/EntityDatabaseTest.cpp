@@ -63,7 +63,7 @@ TEST_F(ShippedEntitiesTest, EveryDefinitionHoldsOneSettingsObjectPerKindInKindOr
     for (const iComponent* kind : *kinds)
         names.emplace_back(kind->NameShort());
     EXPECT_EQ(names, (std::vector<std::string>{"JOB", "MAP", "ANIM"}));
-    EXPECT_EQ(entities->Count(), 16);
+    EXPECT_EQ(entities->Count(), 18);
     for (EntityData* definition : *entities) {
         SCOPED_TRACE(definition->engine::DataObject::Name());
         ASSERT_EQ(definition->settingsList.size(), kinds->size());
@@ -88,7 +88,8 @@ TEST_F(ShippedEntitiesTest, TheEntityClassIsTheDefinitionsThenTheCategorysThenTh
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityBuilderDelivery>()), std::vector<std::string>{"builder_delivery"});
     EXPECT_EQ(Names(entities->GetByBehaviour<EntityMarket>()), (std::vector<std::string>{"market", "market_quest"}));
     EXPECT_EQ(Named("depot")->GetBehaviour(), registry.ClassOf<EntityDefault>());
-    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 16u);
+    EXPECT_EQ(Named("boiler")->GetBehaviour(), registry.ClassOf<EntityDefault>());
+    EXPECT_EQ(entities->GetByBehaviour<EntityBase>().size(), 18u);
 }
 
 TEST_F(ShippedEntitiesTest, PacksProducersAndNewsOfTheSampleTown) {

@@ -62,7 +62,7 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
 
 // The windows demo binds its normal window to the producers and its popup to the apple farm; the main scene's
 // manager binds only the screens' own windows, the market's to the market and the daily window to the daily
-// building, so that elsewhere the screens bring their own links.
+// building, the boiler window to the boilers and the rain tower, so that elsewhere the screens bring their own links.
 TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope resources{shipped};
@@ -75,15 +75,21 @@ TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
         GUIManager* manager = GUIManager::Instance();
         ASSERT_NE(manager, nullptr);
         if (std::string(scene) == "scenes/main.json") {
-            const std::pair<const char*, const char*> own[] = {{"UIMarket", "EntityMarket"},
-                                                               {"UIDailyBonus", "EntityDaily"},
-                                                               {"UIProducerWindow", "EntityProducer"}};
+            const std::pair<const char*, const char*> own[] = {
+                {"UIMarket", "EntityMarket"}, {"UIDailyBonus", "EntityDaily"}, {"UIProducerWindow", "EntityProducer"}};
             ASSERT_EQ(manager->BehaviourLinks.size(), std::size(own));
             for (size_t i = 0; i < std::size(own); ++i) {
                 EXPECT_EQ(manager->BehaviourLinks[i].Type.Type(), classes.Find(own[i].first));
                 EXPECT_EQ(manager->BehaviourLinks[i].Behaviour.Type(), classes.Find(own[i].second));
             }
-            EXPECT_TRUE(manager->EntityLinks.empty());
+            // The boiler window is bound to its buildings by definition.
+            const char* boilers[] = {"boiler", "boiler_extra", "rain_tower"};
+            ASSERT_EQ(manager->EntityLinks.size(), std::size(boilers));
+            for (size_t i = 0; i < std::size(boilers); ++i) {
+                EXPECT_EQ(manager->EntityLinks[i].Type.Type(), classes.Find("UIBoiler"));
+                ASSERT_TRUE(manager->EntityLinks[i].Entity);
+                EXPECT_EQ(manager->EntityLinks[i].Entity->Name(), boilers[i]);
+            }
             continue;
         }
         ASSERT_EQ(manager->BehaviourLinks.size(), 1u);

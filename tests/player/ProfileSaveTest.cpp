@@ -346,10 +346,11 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     own->Save(true);
     const SaveMap after = ReadSlot(0);
     // Later builds add to three parts and lose nothing: the market placed in the starting town, with no reward
-    // pending, and the depot placed after it; the clickers' own record in place of the kept empty one; and the gate
-    // sign's entry in the custom data.
+    // pending, the depot placed after it and the boilers and the rain tower after that; the clickers' own record in
+    // place of the kept empty one; and the gate sign's entry in the custom data.
     std::string town = after.Get("en");
-    for (const std::string added : {R"(,{"eId":37,"c":0,"l":0})", R"(,{"eId":41})"}) {
+    for (const std::string added :
+         {R"(,{"eId":37,"c":0,"l":0})", R"(,{"eId":41})", R"(,{"eId":71})", R"(,{"eId":73})", R"(,{"eId":75})"}) {
         ASSERT_NE(town.find(added), std::string::npos) << town;
         town.erase(town.find(added), added.size());
     }

@@ -7,7 +7,7 @@
 #include "player/Player.h"
 #include "player/PlayerItems.h"
 #include "player/ServerDataTransfer.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "screens/cards/UIRecipeSelector.h"
 #include "scripting/tutorial/Tutorials.h"
 #include "services/NativeTools.h"

@@ -38,7 +38,7 @@
 #include "player/PlayerItems.h"
 #include "player/SaveMap.h"
 #include "player/ServerDataTransfer.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "screens/cards/UICardUpgradeMessage.h"
 #include "screens/cards/UIRecipeSelector.h"
 #include "services/NativeTools.h"

@@ -3,7 +3,7 @@
 #include "../entities/TownFixture.h"
 #include "engine/core/Object.h"
 #include "foundation/ExtensionsCallbacks.h"
-#include "screens/UIBoiler.h"
+#include "screens/boiler/UIBoiler.h"
 #include "tests/support/Windows.h"
 #include "visuals/TweenScaleMulti.h"
 #include "world/views/CircusMapObj.h"
@@ -19,6 +19,9 @@ protected:
         object->SetActive(false);
         circus = object->AddComponent<CircusMapObj>();
         circus->rainEntity = Named("rain_tower");
+        boiler->rainEntity = circus->rainEntity;
+        // The placements town has no level table: the rain asks for no level.
+        boiler->rainUnlockConditions.RequiredLevel = 0;
         object->SetActive(true);
     }
 
@@ -39,10 +42,9 @@ protected:
 TEST_F(CircusMapObjTest, WithoutARainBuildingATapDoesNothingNotEvenTheSquash) {
     ASSERT_NE(circus->rainEntity.Get(), nullptr) << "the content has a rain building";
     circus->OnTap();
-    EXPECT_TRUE(boiler->Opened().empty()) << "before the first load";
+    EXPECT_FALSE(boiler->IsOpened()) << "before the first load";
     LoadFixtureScene();
     circus->OnTap();
-    EXPECT_TRUE(boiler->Opened().empty());
     EXPECT_EQ(Squash(), nullptr);
     EXPECT_FALSE(boiler->IsOpened());
 }
@@ -54,11 +56,12 @@ TEST_F(CircusMapObjTest, AfterALoadWithARainBuildingATapOpensTheBoilerForItAndSq
     EntityBase* rain = Own().GetEntity(circus->rainEntity.Get());
     ASSERT_NE(rain, nullptr);
     EXPECT_EQ(circus->rainEntityBase.Get(), rain) << "the entity the load made";
+    // The window was made before the player: its gate is bound now, as a scene's window is when it wakes.
+    boiler->rainUnlockConditions.Init(Player::Current());
 
     circus->OnTap();
-    ASSERT_EQ(boiler->Opened().size(), 1u);
-    EXPECT_EQ(boiler->Opened()[0].Get(), rain);
     EXPECT_TRUE(boiler->IsOpened());
+    EXPECT_EQ(boiler->currentMode, UIBoiler::Mode::Rain) << "the rain building's look";
     TweenScaleMulti* squash = Squash();
     ASSERT_NE(squash, nullptr);
     EXPECT_FLOAT_EQ(squash->Duration(), 0.3f);

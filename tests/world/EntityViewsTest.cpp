@@ -16,7 +16,7 @@
 #include "gui/Language.h"
 #include "gui/markers/BubbleGroup.h"
 #include "gui/text/LanguageReciever.h"
-#include "screens/UIRainPanel.h"
+#include "screens/boiler/UIRainPanel.h"
 #include "world/EntityCityBillboard.h"
 #include "world/EntityCrooner.h"
 #include "world/EntityDefaultCached.h"

@@ -7,7 +7,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "engine/routine/Wait.h"
 #include "player/Player.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "visuals/SoundAttribute.h"
 #include "visuals/SoundManager.h"
 #include "world/ClickerSavedata.h"

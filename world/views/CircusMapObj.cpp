@@ -8,7 +8,7 @@
 #include "entities/EntityBase.h"
 #include "foundation/EntityData.h"
 #include "player/Player.h"
-#include "screens/UIBoiler.h"
+#include "screens/boiler/UIBoiler.h"
 #include "visuals/TweenScaleMulti.h"
 
 REGISTER_CLASS(CircusMapObj, engine::Behaviour)

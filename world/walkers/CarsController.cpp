@@ -8,7 +8,7 @@
 #include "entities/farms/EntityFarm.h"
 #include "entities/farms/EntityFarmSettings.h"
 #include "player/Player.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "world/walkers/CarsAnimator.h"
 #include "world/walkers/UnitPathBehaviour.h"
 

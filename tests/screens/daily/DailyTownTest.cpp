@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "engine/input/Input.h"
 #include "engine/platform/FrameStages.h"
-#include "engine/render/Camera.h"
 #include "entities/buildings/EntityDaily.h"
-#include "entities/components/ComponentMapObjectData.h"
 #include "gui/GUIManager.h"
 #include "screens/daily/UIDailyBonus.h"
+#include "tests/support/MapTap.h"
 #include "tests/support/TownWorld.h"
-#include "world/GameCamera.h"
-#include "world/MapObject.h"
-#include "world/map/MapSimple.h"
 
 namespace {
 
@@ -32,33 +26,11 @@ protected:
         for (int i = 0; i < count; ++i)
             world.Frame();
     }
-    // A tap on a ground point of the building's footprint where it is the topmost object. The map picks what a tap
-    // hits by the ground cell under the finger, the topmost object of the cell first; the sample town's fountain
-    // stands on some of the daily building's cells, and there the first tap is the fountain's.
     void Tap(EntityBase* entity) {
-        const MapObject* own = entity->GetData<ComponentMapObjectData>()->mapObject.Get();
-        ASSERT_NE(own, nullptr);
-        MapSimple* grid = MapSimple::Instance();
-        std::optional<engine::Vector3> alone;
-        for (float dx = -0.75f; dx <= 0.75f && !alone; dx += 0.5f) {
-            for (float dz = -0.75f; dz <= 0.75f && !alone; dz += 0.5f) {
-                const engine::Vector3 point = entity->ViewObjectWorldPosition() + engine::Vector3(dx, 0.0f, dz);
-                IMapObject* top = grid->GetObject(point, 0);
-                if (top && &top->MapGameObject() == &own->Owner()) alone = point;
-            }
-        }
-        ASSERT_TRUE(alone) << "no cell of the building's own";
-        const engine::Vector3 s = GameCamera::Instance()->Camera()->WorldToScreenPoint(*alone);
-        engine::Input::PressAt({s.x, s.y});
-        Frames(1);
-        engine::Input::ReleaseAt({s.x, s.y});
-        Frames(3);
+        testsupport::TapOnMap(entity, [this](int count) { Frames(count); });
     }
     void Back() {
-        engine::Input::PressKey(engine::Input::Key::Back);
-        Frames(1);
-        engine::Input::ReleaseKey(engine::Input::Key::Back);
-        Frames(3);
+        testsupport::PressBack([this](int count) { Frames(count); });
     }
     static double Coins() { return Player::Current()->Items->ItemCount(TownWorld::kCoin); }
 

@@ -20,7 +20,7 @@
 #include "engine/time/Random.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/support/EffectSpawns.h"
 #include "world/ClickerSavedata.h"

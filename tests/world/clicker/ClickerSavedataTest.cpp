@@ -13,7 +13,8 @@
 #include "foundation/JSONHelper.h"
 #include "foundation/JsonArray.h"
 #include "player/Player.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoiler.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "tests/player/PlayerFixture.h"
 #include "world/ClickerSavedata.h"
 #include "world/clicker/ClickerManager.h"
@@ -254,9 +255,11 @@ TEST_F(ClickerSavedataTest, ADueGroupThatSpawnsNothingStaysDueAndTheBoilerPushes
     UIBoilerOverlay::IsCouldronMode = true;
     const double checked = timers->lastCheck;
     RunTo(checked + 10.0);
-    EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, 30.0 + 60.0);
+    const double pushed = 30.0 + UIBoiler::BoilerDuration();
+    EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, pushed);
+    UIBoilerOverlay::IsCouldronMode = false;
     RunTo(checked + 20.0);
-    EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, 90.0) << "not due again yet";
+    EXPECT_DOUBLE_EQ(timers->clicksList[0].NextDecrease, pushed) << "after the game nothing pushes it further";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "entities/farms/EntityFarmSettings.h"
 #include "entities/farms/UpgradeableData.h"
 #include "foundation/ExtensionsCallbacks.h"
-#include "screens/UIBoilerOverlay.h"
+#include "screens/boiler/UIBoilerOverlay.h"
 #include "tests/support/FarmRulesReset.h"
 #include "world/walkers/CarRevert.h"
 #include "world/walkers/CarsAnimator.h"
