@@ -42,7 +42,8 @@ TEST(ShopTownTest, ACoinUpgradeRaisesItsFarmAndAGemShortSpeedUpOpensTheBankTab) 
     testsupport::DailyTakenOnOpen dailyTaken;
     testsupport::TownWorld world(5);
     ASSERT_TRUE(world.Start());
-    world.Grow(12);
+    // A dozen more entities than the starting town holds, so that bought farms stand among them.
+    world.Grow(static_cast<int>(testsupport::TownWorld::Town().GetEntities().size()) + 12);
     PlayerItems& items = *Player::Current()->Items;
     engine::Object* button = world.Runtime().Find("GUI/HUD/Shop");
     ASSERT_NE(button, nullptr);
