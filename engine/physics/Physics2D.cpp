@@ -6,9 +6,10 @@
 
 namespace engine {
 
+// Never destroyed: a scene still standing when the program exits destroys its bodies after the statics are gone.
 std::vector<Rigidbody2D*>& Physics2D::Bodies() {
-    static std::vector<Rigidbody2D*> bodies;
-    return bodies;
+    static auto* bodies = new std::vector<Rigidbody2D*>;
+    return *bodies;
 }
 
 RoutineSignal& Physics2D::Stepped() {

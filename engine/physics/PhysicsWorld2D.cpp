@@ -64,9 +64,10 @@ int PhysicsWorld2D::Advance(float frameDelta, const std::function<void()>& after
     return count;
 }
 
+// Never destroyed, like the body list: bodies of a scene standing at exit let go of their world after that.
 PhysicsWorld2D& PhysicsWorld2D::Main() {
-    static PhysicsWorld2D world;
-    return world;
+    static auto* world = new PhysicsWorld2D;
+    return *world;
 }
 
 }  // namespace engine
