@@ -3,9 +3,11 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SpawnPool.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "entities/EntityBase.h"
 #include "entities/components/ComponentMapObjectData.h"
+#include "visuals/Effects.h"
 
 REGISTER_CLASS(TutorialActionPlayEffect, TutorialAction)
 
@@ -47,8 +49,12 @@ std::optional<engine::Vector3> TutorialActionPlayEffect::Point() {
 
 void TutorialActionPlayEffect::Play(engine::Vector3 point) {
     engine::SpawnPool& pool = engine::SpawnPool::FindOrCreate(PoolName);
-    engine::Object* effect = pool.Spawn(EffectName, point);
-    if (!effect) return;
+    // The pool learns an effect it does not list yet from the shipped templates, as the named effects do.
+    engine::Object* effect = pool.SpawnListed(EffectName, std::string(Effects::TemplateFolder) + EffectName, point);
+    if (!effect) {
+        engine::Log::Error("There is no effect \"" + EffectName + "\" in the pool \"" + PoolName + "\"", this);
+        return;
+    }
     effect->GetTransform().SetPosition(point);
     for (engine::ParticleSystem* system : effect->GetComponentsInChildren<engine::ParticleSystem>(true))
         system->Play(false);
