@@ -62,6 +62,9 @@ void TutorialActionMove::Begin() {
 bool TutorialActionMove::StartUnit(engine::Object* object) {
     Unit* unit = object ? object->GetComponentInChildren<Unit>(true) : nullptr;
     if (!unit) return false;
+    // A walker already on its way reports the end of that walk as the new one starts: ended first, that report
+    // is not taken for the arrival this stage waits for.
+    unit->StopWalking();
     StageTargets::ListenForStop(*unit, *this, &TutorialActionMove::OnUnitStop, run_);
     waitList.emplace_back(unit);
     if (AreaSize.x != 0.0f || AreaSize.y != 0.0f) {

@@ -47,6 +47,9 @@ void TutorialActionMovePath::Begin() {
 bool TutorialActionMovePath::StartUnit(engine::Object* object) {
     Unit* unit = object ? object->GetComponentInChildren<Unit>(true) : nullptr;
     if (!unit) return false;
+    // A walker already on its way reports the end of that walk as the new one starts: ended first, that report
+    // is not taken for the arrival this stage waits for.
+    unit->StopWalking();
     StageTargets::ListenForStop(*unit, *this, &TutorialActionMovePath::OnUnitStop, run_);
     waitList.emplace_back(unit);
     unit->Move(Path.Get());

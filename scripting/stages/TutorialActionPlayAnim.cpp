@@ -17,13 +17,6 @@ void TutorialActionPlayAnim::Describe(engine::ClassBuilder<TutorialActionPlayAni
         .Field("Value", &TutorialActionPlayAnim::Value);
 }
 
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionPlayAnim::Mode>, std::string_view name) {
-    constexpr std::string_view names[] = {"Animation", "Trigger", "Bool", "Float"};
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (names[i] == name) return static_cast<int64_t>(i);
-    return std::nullopt;
-}
-
 void TutorialActionPlayAnim::Begin() {
     const int32_t hash = engine::NameHash::Of(AnimationName);
     for (engine::Object* object : StageTargets::Objects(*this))

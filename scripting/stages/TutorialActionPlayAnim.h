@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <type_traits>
 
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/EnumInfo.h"
 #include "scripting/tutorial/TutorialAction.h"
 
 namespace engine {
@@ -33,4 +31,4 @@ private:
     void PlayOn(engine::Object& object, int32_t hash);
 };
 
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionPlayAnim::Mode>, std::string_view name);
+ENUM_NAMES(TutorialActionPlayAnim::Mode, Animation, Trigger, Bool, Float)

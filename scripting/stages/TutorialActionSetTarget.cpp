@@ -22,21 +22,6 @@ void TutorialActionSetTarget::Describe(engine::ClassBuilder<TutorialActionSetTar
         .Field("OnePerEntry", &TutorialActionSetTarget::OnePerEntry);
 }
 
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionSetTarget::SortType>, std::string_view name) {
-    constexpr std::string_view names[] = {"ByEntity", "ByID", "ByCategory"};
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (names[i] == name) return static_cast<int64_t>(i);
-    return std::nullopt;
-}
-
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionSetTarget::OrderType>, std::string_view name) {
-    constexpr std::string_view names[] = {"NoChanged", "LeftToRight", "RightToLeft",
-                                          "Random",    "Reversed",    "CameraDistance"};
-    for (size_t i = 0; i < std::size(names); ++i)
-        if (names[i] == name) return static_cast<int64_t>(i);
-    return std::nullopt;
-}
-
 void TutorialActionSetTarget::GetTargets(EntityList& list, SortType type, OrderType order, bool onePerEntry,
                                          const std::vector<uint16_t>& data) {
     GetTargets(list, type, onePerEntry, data);

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/EnumInfo.h"
 #include "scripting/tutorial/TutorialAction.h"
 
 // Chooses the script's target entities: by definition or by instance id, in the order the ids are listed.
@@ -43,5 +41,5 @@ protected:
     void Begin() override;
 };
 
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionSetTarget::SortType>, std::string_view name);
-std::optional<int64_t> ReadEnumName(std::type_identity<TutorialActionSetTarget::OrderType>, std::string_view name);
+ENUM_NAMES(TutorialActionSetTarget::SortType, ByEntity, ByID, ByCategory)
+ENUM_NAMES(TutorialActionSetTarget::OrderType, NoChanged, LeftToRight, RightToLeft, Random, Reversed, CameraDistance)

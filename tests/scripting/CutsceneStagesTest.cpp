@@ -186,7 +186,7 @@ TEST_F(CutsceneStagesTest, TheStageEndsWithTheTimelineAndTheNextStageBegins) {
     EXPECT_TRUE(play->IsPlaying());
     Frames(1, 0.5f);
     EXPECT_FALSE(play->IsPlaying());
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
     EXPECT_EQ(View(mayor)->Name(), "mayor");
     EXPECT_EQ(director->GetState(), engine::TimelineDirector::State::Stopped);
     EXPECT_TRUE(director) << "a scene director stays";
@@ -234,7 +234,7 @@ TEST_F(CutsceneStagesTest, AViewWhoseFormerParentWentStaysInTheCutsceneWithAWarn
 TEST_F(CutsceneStagesTest, WithoutWaitingTheNextStageBeginsAtOnceAndTheCutscenePlaysOnWithTheEntities) {
     play->WaitForComplete = false;
     Run({fountain, sawmill, mayor});
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
     EXPECT_FALSE(play->IsPlaying());
     EXPECT_EQ(play->realTarget, director);
     Frames(6, 0.5f);
@@ -280,6 +280,7 @@ TEST_F(CutsceneStagesTest, PlayAtTargetPlaysOnTheTargetsDirectorAndPutsItsTimeli
     auto* at = Object::Create("At", holder)->AddComponent<TutorialActionPlayCutsceneAtTarget>();
     at->Timeine = other;
     script->Stages[1] = at;
+    script->RefreshLinks();
     Run({fountain, mayor});
     EXPECT_EQ(onView->Asset(), other);
     EXPECT_EQ(at->originalAsset, own);
@@ -287,7 +288,7 @@ TEST_F(CutsceneStagesTest, PlayAtTargetPlaysOnTheTargetsDirectorAndPutsItsTimeli
     Frames(3, 0.5f);
     EXPECT_FALSE(at->IsPlaying());
     EXPECT_EQ(onView->Asset(), own);
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
 
     // Ended while its timeline plays, then gone: the director still gets its own timeline back.
     script->Stop();
@@ -302,9 +303,10 @@ TEST_F(CutsceneStagesTest, PlayAtTargetPlaysOnTheTargetsDirectorAndPutsItsTimeli
     // No director on any target: its line, and the script goes on.
     auto* missing = Object::Create("Missing", holder)->AddComponent<TutorialActionPlayCutsceneAtTarget>();
     script->Stages[1] = missing;
+    script->RefreshLinks();
     Run({fountain, sawmill});
     EXPECT_EQ(log.Errors(), Lines{"No timeline director found on the targets of PlayAtTarget"});
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
 }
 
 }  // namespace

@@ -68,11 +68,18 @@ TEST_F(TownVisitTest, TheBakerWalksAndTwoTownEntitiesPlayTheCutsceneAndGoBackToT
 
     visit->Begin();
     ASSERT_TRUE(StepUntil([&] { return cutscene->IsPlaying(); }, 60.0f)) << "the walks end";
-    EXPECT_LT(Flat(baker->GetTransform().Position(), {-2, 0, 4}), 2.0f) << "strolling by the meadow";
+    // At the hop path's end, setting off for its stroll.
+    engine::Object* hopEnd = nullptr;
+    for (engine::Object* root : runtime->Roots())
+        if (root->Name() == "Tutorial Hop") hopEnd = root->Find("4");
+    ASSERT_NE(hopEnd, nullptr);
+    EXPECT_LT(Flat(baker->GetTransform().Position(), hopEnd->GetTransform().Position()), 0.6f)
+        << baker->GetTransform().Position().x << " " << baker->GetTransform().Position().z;
     EXPECT_TRUE(baker->GetComponent<Unit>()->IsWalking());
-    ASSERT_EQ(effects.played.size(), 1u);
-    EXPECT_EQ(effects.played[0].name, "Puff");
-    EXPECT_LT(Flat(effects.played[0].position, orchardHome), 0.01f);
+    // The hop raised dust where it took off and landed; the puff is over the orchard.
+    ASSERT_FALSE(effects.played.empty());
+    EXPECT_EQ(effects.played.back().name, "Puff");
+    EXPECT_LT(Flat(effects.played.back().position, orchardHome), 0.01f);
 
     engine::TimelineDirector* director = cutscene->realTarget.Get();
     ASSERT_NE(director, nullptr);
@@ -96,6 +103,7 @@ TEST_F(TownVisitTest, TheBakerWalksAndTwoTownEntitiesPlayTheCutsceneAndGoBackToT
     EXPECT_LT((daily->ViewGameObject()->GetTransform().Position() - dailyHome).SqrMagnitude(), 0.01f);
     EXPECT_EQ(body->Controller(), controller);
     EXPECT_EQ(Tutorials::PlayCount(visit), 1);
+    EXPECT_LT(Flat(baker->GetTransform().Position(), {-2, 0, 4}), 1.0f + 0.6f) << "strolling by the meadow";
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 

@@ -56,6 +56,8 @@ protected:
         for (engine::Object* target : targets)
             script->uiTargets.emplace_back(target);
         holder->SetActive(true);
+        // Stages added after the script was enabled are linked here.
+        script->RefreshLinks();
         script->Begin();
     }
     walkertest::Heard& Watch(Unit& unit) {
@@ -124,20 +126,44 @@ TEST_F(VisualStagesTest, MoveUnitSendsTheFirstWalkerOnlyOrEveryOneAndCompletesWh
     }
 }
 
-TEST_F(VisualStagesTest, MoveUnitWithAnAreaStrollsAboutItAndCompletesOnlyWhenTheStrollEnds) {
+TEST_F(VisualStagesTest, MoveUnitWithAnAreaCompletesWhenTheWalkIntoTheAreaEndsAndTheWalkerStrollsOn) {
     auto* move = Add<TutorialActionMove>();
     move->Target = Vector3(8, 0, -3);
     move->AreaSize = Vector2(4, 2);
     Unit* unit = MakeUnit();
     Run({&unit->Owner()});
-    Seconds(30.0f);
-    EXPECT_TRUE(unit->IsWalking());
-    EXPECT_FALSE(move->IsComplete());
+    Seconds(5.0f);
+    EXPECT_FALSE(move->IsComplete()) << "still on its way to the area";
+    ASSERT_TRUE(unit->IsWalking());
+    Seconds(10.0f);
+    EXPECT_TRUE(move->IsComplete());
     EXPECT_LE(std::abs(unit->GetTransform().Position().x - 8.0f), 2.0f + 0.55f);
     EXPECT_LE(std::abs(unit->GetTransform().Position().z + 3.0f), 1.0f + 0.55f);
-    unit->StopWalking();
-    EXPECT_TRUE(move->IsComplete());
+    EXPECT_TRUE(unit->IsWalking()) << "strolling on about the area";
     EXPECT_FALSE(script->IsPlaying());
+}
+
+TEST_F(VisualStagesTest, AWalkerAlreadyOnItsWayIsWaitedForUntilItArrivesWhereTheStageSentIt) {
+    auto* move = Add<TutorialActionMove>("Move");
+    move->Target = Vector3(3, 0, 0);
+    auto* path = Add<TutorialActionMovePath>("Path");
+    path->Path = Hop(Vector3(3, 0, 2));
+    Unit* unit = MakeUnit();
+    walkertest::Heard& heard = Watch(*unit);
+    unit->Move(Vector3(-6, 0, 0));
+    Frames(2);
+    Run({&unit->Owner()});
+    EXPECT_EQ(heard.stops, 1) << "the walk it was on ended";
+    Frames(2);
+    EXPECT_FALSE(move->IsComplete());
+    for (int i = 0; i < 100 && !move->IsComplete(); ++i)
+        Frames(1);
+    EXPECT_LT(Flat(unit->GetTransform().Position(), Vector3(3, 0, 0)), 0.6f) << "it ended where it was sent";
+    EXPECT_TRUE(path->IsPlaying()) << "on its way along the path";
+    for (int i = 0; i < 200 && path->IsPlaying(); ++i)
+        Frames(1);
+    EXPECT_FALSE(path->IsPlaying());
+    EXPECT_LT(Flat(unit->GetTransform().Position(), Vector3(5, 0, 2)), 0.6f);
 }
 
 TEST_F(VisualStagesTest, TheMoveKindsCompleteAtOnceWhenNoTargetHasAWalker) {
@@ -148,7 +174,7 @@ TEST_F(VisualStagesTest, TheMoveKindsCompleteAtOnceWhenNoTargetHasAWalker) {
     Run({engine::Object::Create("Plain"), engine::Object::Create("Other")});
     EXPECT_TRUE(move->IsComplete());
     EXPECT_TRUE(path->IsComplete());
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
 }
 
 TEST_F(VisualStagesTest, MoveUnitPathWithoutWaitingGoesOnWhileTheWalkersWalkAndWithoutAPathSaysSo) {
@@ -165,14 +191,14 @@ TEST_F(VisualStagesTest, MoveUnitPathWithoutWaitingGoesOnWhileTheWalkersWalkAndW
     EXPECT_TRUE(path->IsComplete());
     EXPECT_TRUE(unpathed->IsComplete());
     EXPECT_EQ(log.Errors(), Lines{"Path not specified!"});
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
     Frames(3);
     EXPECT_TRUE(first->IsWalking());
     EXPECT_TRUE(second->IsWalking());
     Seconds(20.0f);
     EXPECT_EQ(heard.stops, 1);
     EXPECT_EQ(first->OnStop.Count(), 1u) << "the ended stage's handler left at the stop";
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"}) << "a late stop moves nothing on";
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"}) << "a late stop moves nothing on";
 }
 
 TEST_F(VisualStagesTest, AStageThatEndedOrWentBeforeItsWalkersStoppedIsNotCalledByTheirStops) {
@@ -223,7 +249,7 @@ TEST_F(VisualStagesTest, WaitForAnimEndsTheRestOfTheCycleAndTheOffsetAfterTheFra
     EXPECT_FALSE(wait->IsComplete()) << "1.75 s after the frame that followed Begin";
     runtime.Step(0.25f);
     EXPECT_TRUE(wait->IsComplete()) << "2 s after";
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
 }
 
 TEST_F(VisualStagesTest, WaitForAnimWithoutAnAnimatedTargetCompletesAtOnce) {
@@ -256,7 +282,7 @@ TEST_F(VisualStagesTest, PlayAnimPlaysAStateByItsHashedNameSetsParametersAndOnly
     Frames(1);
     Run({dancer, engine::Object::Create("Bare")});
 
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
     EXPECT_EQ(animator->CurrentState(0).shortNameHash, StringHashed("Wave").Hash());
     EXPECT_TRUE(animator->GetBool("open"));
     EXPECT_FLOAT_EQ(animator->GetFloat("level"), 0.75f);
@@ -313,8 +339,8 @@ TEST_F(VisualStagesTest, FaceDirectionTurnsAMirroredLookBackAndMirrorsAPlainOne)
 
     script->Stages.clear();
     Add<TutorialActionReverseUnit>("Turn");
-    script->uiTargets = {&plain->Owner()};
-    script->Begin();
+    script->uiTargets.clear();
+    Run({&plain->Owner()});
     EXPECT_TRUE(Look(*plain).Reverted());
 }
 
@@ -340,7 +366,7 @@ TEST_F(VisualStagesTest, PlayHeliAndFireworksCompleteAtOnceTheFireworksSayingSoW
     EXPECT_TRUE(fireworks->IsComplete());
     EXPECT_EQ(heli->name(), "PlayHeli");
     EXPECT_EQ(log.Errors(), Lines{"Fireworks is null"});
-    EXPECT_EQ(StageJournal::Lines(), Lines{"Next:begin"});
+    EXPECT_EQ(StageJournal::Lines(), Lines{"FixtureWait:begin"});
 }
 
 }  // namespace
