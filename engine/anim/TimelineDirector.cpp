@@ -17,7 +17,17 @@ TimelineDirector::TimelineDirector(const TimelineDirector& other)
       asset_(other.asset_),
       playOnAwake_(other.playOnAwake_),
       endRule_(other.endRule_),
-      bindings_(other.bindings_) {}
+      bindings_(other.bindings_) {
+    // A copy is bound as the original is now: what code bound joins what was authored, and the copy's wake binds
+    // it, turned to the copy's own objects where it pointed into the original's tree.
+    for (const Run& run : other.runs_) {
+        if (!run.track || !run.bound) continue;
+        bool authored = false;
+        for (const Binding& b : other.bindings_)
+            authored = authored || (b.track == run.track->name && b.target == run.bound);
+        if (!authored) bindings_.push_back({run.track->name, run.bound});
+    }
+}
 
 void TimelineDirector::Describe(ClassBuilder<TimelineDirector>& c) {
     c.Field("asset", &TimelineDirector::asset_)

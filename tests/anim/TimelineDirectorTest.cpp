@@ -110,4 +110,15 @@ TEST_F(TimelineDirectorTest, TheStoppedNotificationComesAtTheEndAndOnStop) {
     EXPECT_FLOAT_EQ(X(mover), 2.0f);
 }
 
+TEST_F(TimelineDirectorTest, ACopyIsBoundAsTheOriginalIsNowToItsOwnObjects) {
+    Object* outside = Object::Create("Outside");
+    director->SetBinding(&asset->tracks[1], outside);
+    Object* copy = Object::Instantiate(*stage);
+    copy->SetActive(true);
+    auto* copied = copy->GetComponent<TimelineDirector>();
+    EXPECT_EQ(copied->GetBinding(&asset->tracks[0]), copy->Find("Mover"));
+    EXPECT_EQ(copied->GetBinding(&asset->tracks[1]), outside);
+    EXPECT_EQ(director->GetBinding(&asset->tracks[0]), mover);
+}
+
 }  // namespace
