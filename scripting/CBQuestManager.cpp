@@ -7,7 +7,7 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/quests/QuestActionsOrder.h"
 #include "scripting/stages/TutorialActionUIOpen.h"
 

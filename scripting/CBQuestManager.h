@@ -7,7 +7,7 @@
 #include "foundation/Callback.h"
 #include "player/KeepsJson.h"
 #include "player/PlayerStored.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 class QuestActionsOrder;
 

@@ -1,7 +1,7 @@
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 
 #include "engine/reflect/ClassRegistry.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 REGISTER_CLASS(QuestDatabase, Database<>)
 REGISTER_CLASS(QuestDatabase::CategorySettings, Database<>::Settings)

@@ -4,7 +4,7 @@
 #include "engine/reflect/ClassBuilder.h"
 #include "foundation/DatabaseEntry.h"
 #include "gui/StringLocale.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 
 class QuestActionsOrder;
 

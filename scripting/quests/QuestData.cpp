@@ -1,4 +1,4 @@
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 #include "engine/reflect/ClassRegistry.h"
 #include "scripting/quests/QuestActionsOrder.h"
