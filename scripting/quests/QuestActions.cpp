@@ -20,13 +20,6 @@
 
 REGISTER_CLASS(QuestActions, TutorialBase)
 
-std::optional<int64_t> ReadEnumName(std::type_identity<QuestActions::QuestWindowStatus>, std::string_view name) {
-    if (name == "Normal") return 0;
-    if (name == "ForcedVisible") return 1;
-    if (name == "ForcedHidden") return 2;
-    return std::nullopt;
-}
-
 void QuestActions::Describe(engine::ClassBuilder<QuestActions>& c) {
     c.Field("LevelFixed", &QuestActions::LevelFixed)
         .Field("OwnerQuest", &QuestActions::OwnerQuest)
@@ -133,7 +126,7 @@ JsonObjectPtr QuestActions::Serialize() {
 
 void QuestActions::Deserialize(const JsonObjectPtr& data) {
     if (data && data->ContainsKey("l")) {
-        LevelFixed = JSONHelper::Get<int32_t>(data, "l", LevelFixed);
+        JSONHelper::Get(data, "l", LevelFixed);
     } else if (const Player* player = Player::Current()) {
         LevelFixed = player->level();
     }

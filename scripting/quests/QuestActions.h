@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
+#include "foundation/EnumInfo.h"
 #include "foundation/ISerializable.h"
 #include "foundation/JsonObject.h"
 #include "player/Item.h"
@@ -114,3 +115,6 @@ protected:
 private:
     std::string QuestName() const;
 };
+
+ENUM_NAMES(QuestActions::QuestWindowStatus, Normal, ForcedVisible, ForcedHidden)
+ENUM_NAMES(QuestActions::AutoCollectMode, Manual, AutoOpen, AutoComplete)
