@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "gui/Language.h"
+#include "gui/LanguageCode.h"
 #include "foundation/JsonObject.h"
 #include "player/Player.h"
 #include "player/_PlayerExperience.h"
@@ -159,6 +162,51 @@ TEST_F(QuestScriptTest, TheShippedDatabaseFindsQuestsByIdAndNoneForAnUnknownOne)
     EXPECT_EQ(quests->Item(1)->Name(), "quest_first_harvest");
     EXPECT_EQ(quests->Item(-1), nullptr);
     EXPECT_EQ(quests->Item(999), nullptr);
+}
+
+TEST_F(QuestScriptTest, EveryShippedQuestHasItsTextsInEveryLanguageAndAScriptOfItsOwnSteps) {
+    QuestDatabase* quests = QuestDatabase::Instance();
+    ASSERT_NE(quests, nullptr);
+    for (LanguageCode code : {LanguageCode::EN_US, LanguageCode::EN_GB, LanguageCode::PT_BR, LanguageCode::RU}) {
+        const auto entries = Language::LoadLanguageEntries(code);
+        for (QuestData* quest : *quests) {
+            for (const StringLocale* text : {&quest->Title, &quest->Description}) {
+                ASSERT_TRUE(text->tag.has_value()) << quest->Name();
+                std::string key = *text->tag;
+                for (char& ch : key)
+                    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                EXPECT_TRUE(entries.count(key)) << key << " in " << static_cast<int>(code);
+            }
+        }
+    }
+    for (QuestData* quest : *quests) {
+        QuestActionsOrder* script = quest->Order();
+        if (!script) continue;
+        EXPECT_FALSE(script->Owner().ActiveSelf()) << quest->Name() << ": a template never runs";
+        EXPECT_EQ(script->OwnerQuest.Get(), quest) << quest->Name();
+        ASSERT_FALSE(quest->Stages().empty()) << quest->Name();
+        for (const auto& step : quest->Stages()) {
+            ASSERT_NE(step, nullptr) << quest->Name();
+            EXPECT_EQ(step->OwnerQuest.Get(), quest) << quest->Name();
+            EXPECT_FALSE(step->Stages.empty()) << quest->Name();
+        }
+    }
+
+    const int32_t coin = Item::CoinID();
+    QuestData* first = quests->Item(1);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Reward.size(), 2u);
+    EXPECT_EQ(first->Reward[0].id(), coin);
+    EXPECT_EQ(first->Reward[1].id(), Item::ExperienceID());
+    EXPECT_EQ(first->Reward[1].Count(), 0);
+    ASSERT_EQ(first->Stages().size(), 1u);
+    EXPECT_EQ(first->GetStage(0)->logic.size(), 1u);
+    EXPECT_EQ(quests->Item(2)->RequiredQuests, (std::vector<engine::Ref<QuestData>>{first}));
+    EXPECT_TRUE(quests->Item(5)->LevelBinding);
+    EXPECT_EQ(quests->Item(5)->Level, 5);
+    ASSERT_EQ(quests->Item(5)->Stages().size(), 3u);
+    EXPECT_TRUE(quests->Item(5)->GetStage(1)->Skip);
+    EXPECT_EQ(quests->Item(6)->RequiredQuests, (std::vector<engine::Ref<QuestData>>{first}));
 }
 
 TEST_F(QuestScriptTest, AScriptOfSkippedStepsStopsInsideItsFirstBeginWithoutItsQuestBeginning) {
