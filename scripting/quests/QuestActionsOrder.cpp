@@ -53,9 +53,10 @@ void QuestActionsOrder::Begin() {
         Extensions::Execute(OnQuestBegin, this);
     }
     Extensions::Execute(onGlobalActionBegin, Name(), stage, step->Name());
-    engine::Ref<QuestActions> begun = step;
-    stepStop_ = step->OnStopEvent().Subscribe([this, begun](ITutorialStageController*) {
-        if (QuestActions* stopped = begun.Get()) OnStepStopped(stopped);
+    engine::Ref<QuestActionsOrder> self(this);
+    engine::Ref<QuestActions> begun(step);
+    stepStop_ = step->OnStopEvent().Subscribe([self, begun](ITutorialStageController*) {
+        if (self && begun) self->OnStepStopped(begun.Get());
     });
     step->Orders = this;
     step->Begin();

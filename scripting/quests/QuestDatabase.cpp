@@ -5,3 +5,7 @@
 
 REGISTER_CLASS(QuestDatabase, Database<>)
 REGISTER_CLASS(QuestDatabase::CategorySettings, Database<>::Settings)
+
+QuestData* QuestDatabase::Item(int32_t id) const {
+    return (*this)[id];
+}
