@@ -104,10 +104,16 @@ protected:
         ASSERT_TRUE(queue->AddJob(1, itemId, 1.0));
     }
     static EntityBase* Placed(uint16_t id) { return Own().GetEntityByID(id); }
+    // A workshop of its own, the placed one belonging to the sawmill.
+    EntityBase* Workshop() {
+        if (!workshop) workshop = EntityBase::Create(Named("workshop"), {8, 0, 8});
+        return workshop;
+    }
+    EntityBase* workshop = nullptr;
 
     QuestData* quest = nullptr;
     engine::ScriptedRandom random;
-    engine::RandomScope randomScope{&random};
+    engine::RandomScope randomScope{random};
     Callback<void(QuestActionsOrder*)>::Token began;
     Callback<void(QuestActionsOrder*)>::Token completed;
     int questBegun = 0;

@@ -104,7 +104,7 @@ TEST_F(QuestObjectiveTest, AByTypeObjectiveCountsOnlyJobsAtItsBuildingType) {
 
     int updates = 0;
     auto heard = QuestLogic::OnGlobalProgressUpdate.Subscribe([&updates](QuestLogic*) { ++updates; });
-    StartJob(Placed(kOwned), kBooster);
+    StartJob(Workshop(), kBooster);
     EXPECT_EQ(DoJob(script).obj->Progress, 0);
     StartJob(Placed(kOwner), kPlank);
     EXPECT_EQ(DoJob(script).obj->Progress, 1);
@@ -125,7 +125,7 @@ TEST_F(QuestObjectiveTest, ARestoredByCategoryObjectiveCountsEveryJobAndShowsNoR
     script.objective->Deserialize(JsonObject::FromJson(R"({"obj": {"l": 1, "c": 2, "p": 0}})"));
     Play(script);
     EXPECT_FALSE(script.objective->GetObjectivesInfo());
-    StartJob(Placed(kOwned), kBooster);
+    StartJob(Workshop(), kBooster);
     StartJob(Placed(kOwner), kPlank);
     EXPECT_EQ(questCompleted, 1);
 }
@@ -148,8 +148,10 @@ TEST_F(QuestObjectiveTest, WithRequireBonusActiveOnlyHarvestsDuringABonusCount) 
         o.Entities.List = {Named("workshop")};
         AddVariant(o, Variant(1, 0.0f, 2, 2));
     });
+    // Owned, so that the workshop is a candidate below its level.
+    ComponentJobQueueData* queue = QueueOf(Workshop());
     Play(script);
-    ComponentJobQueueData* queue = QueueOf(Placed(kOwned));
+    ASSERT_FALSE(script.order->IsComplete);
     queue->BonusActive = false;
     Extensions::Execute(ComponentJobQueueData::OnGlobalDropsClaimed, queue);
     EXPECT_EQ(DoJob(script).obj->Progress, 0);
@@ -201,8 +203,10 @@ TEST_F(QuestObjectiveTest, WithoutAFittingVariantTheObjectiveWaitsForTheNextLeve
         o.Entities.List = {Named("sawmill")};
         AddVariant(o, Variant(2, 0.0f, 1, 1));
     });
+    engine::LogCapture log;
     Play(script);
     EXPECT_FALSE(DoJob(script).obj);
+    EXPECT_TRUE(log.Contains("Objective in DoJob is Null for DoJob"));
     EXPECT_EQ(script.step->currentStage(), script.objective);
     Player::Current()->level(2);
     ASSERT_TRUE(DoJob(script).obj);
@@ -294,7 +298,6 @@ TEST_F(QuestObjectiveTest, TheRecipeObjectiveIsReadyWhenInputsProducerAndLevelAl
 }
 
 TEST_F(QuestObjectiveTest, TheRecipeObjectiveWaitsForItsProducerToBeBuilt) {
-    Placed(kOwned)->Destroy(false, true);
     Placed(kOwner)->Destroy(false, true);
     Frames(1);
     ASSERT_EQ(Own().GetEntity(Named("sawmill")), nullptr);
@@ -329,7 +332,7 @@ TEST_F(QuestObjectiveTest, TheRecipeObjectiveIsNotReadyBelowItsItemsLevel) {
 TEST_F(QuestObjectiveTest, OnlyJobsOfTheRecipesProductCount) {
     Script script = UseRecipe(kPlank, 2);
     Play(script);
-    StartJob(Placed(kOwned), kBooster);
+    StartJob(Workshop(), kBooster);
     StartJob(Placed(kOwner), kCrate);
     EXPECT_EQ(Recipe(script).progress, 0);
     StartJob(Placed(kOwner), kPlank);
