@@ -209,6 +209,45 @@ TEST_F(QuestScriptTest, EveryShippedQuestHasItsTextsInEveryLanguageAndAScriptOfI
     EXPECT_EQ(quests->Item(6)->RequiredQuests, (std::vector<engine::Ref<QuestData>>{first}));
 }
 
+TEST_F(QuestScriptTest, TheQuestManagerPlaysACopyUnderItselfUntilTheCopyStops) {
+    QuestActionsOrder* script = MakeScript();
+    AddStep(*script, "S0", 1);
+    CBQuestManager* manager = own->Quests.Get();
+    ASSERT_NE(manager, nullptr);
+    std::vector<engine::Ref<QuestActionsOrder>> begun;
+    std::vector<engine::Ref<QuestActionsOrder>> done;
+    auto onBegin = CBQuestManager::OnQuestBegin.Subscribe([&begun](QuestActionsOrder* copy, bool isNew) {
+        EXPECT_TRUE(isNew);
+        begun.emplace_back(copy);
+    });
+    auto onComplete = CBQuestManager::OnQuestComplete.Subscribe([&done](QuestActionsOrder* copy) {
+        done.emplace_back(copy);
+    });
+
+    ASSERT_TRUE(manager->QuestBegin(quest));
+    ASSERT_EQ(begun.size(), 1u);
+    QuestActionsOrder* copy = begun[0].Get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, script);
+    EXPECT_EQ(copy->Owner().Parent(), &manager->Owner());
+    EXPECT_TRUE(copy->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(manager->IsPlaying(quest));
+    EXPECT_FALSE(manager->IsPlaying(nullptr));
+    EXPECT_EQ(questBegins, 1);
+
+    Finish(*copy);
+    EXPECT_FALSE(manager->IsPlaying(quest));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].Get(), copy);
+    EXPECT_TRUE(manager->IsComplete(quest));
+    EXPECT_TRUE(manager->QuestsSpecial.running.empty());
+    Frames(1);
+    EXPECT_FALSE(begun[0]) << "the copy goes once its stop notice has run";
+    EXPECT_FALSE(script->Owner().ActiveSelf());
+    CBQuestManager::OnQuestBegin.Unsubscribe(onBegin);
+    CBQuestManager::OnQuestComplete.Unsubscribe(onComplete);
+}
+
 TEST_F(QuestScriptTest, AScriptOfSkippedStepsStopsInsideItsFirstBeginWithoutItsQuestBeginning) {
     QuestActionsOrder* script = MakeScript();
     AddStep(*script, "S0", 1)->Skip = true;
