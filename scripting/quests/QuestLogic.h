@@ -113,6 +113,8 @@ private:
 
     Callback<void()>::Token relayUpdate_;
     Callback<void(bool)>::Token relayReady_;
+    // Bound as an objective of a quest step when it was last enabled.
+    bool inQuest_ = false;
     engine::Ref<ITutorialStageController> boundRoot_;
     ITutorialStageController::StopEvent::Token rootStop_;
     Callback<void(QuestActionsOrder*)>::Token questBegin_;
