@@ -74,12 +74,13 @@ bool QuestActions::IsComplete() {
 }
 
 bool QuestActions::IsCutsceneActive() {
+    // A controller destroyed while running leaves an empty entry until the next start notice: it is passed over.
     const auto& running = TutorialBase::Active();
-    if (running.empty()) return false;
+    auto live = std::find_if(running.begin(), running.end(), [](const engine::Ref<TutorialBase>& c) { return c; });
+    if (live == running.end()) return false;
     if ((GameCamera::currentRestrictions & GameCamera::Restrictions::Clicks) == GameCamera::Restrictions::None)
         return false;
-    TutorialBase* first = running.front().Get();
-    if (!first) return false;
+    TutorialBase* first = live->Get();
     auto* step = dynamic_cast<QuestActions*>(first);
     if (!step) return !first->IsWeak();
     if (step->IsConditionalStage()) return false;

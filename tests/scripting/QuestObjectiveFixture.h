@@ -107,7 +107,7 @@ protected:
 
     QuestData* quest = nullptr;
     engine::ScriptedRandom random;
-    engine::RandomScope randomScope{&random};
+    engine::RandomScope randomScope{random};
     Callback<void(QuestActionsOrder*)>::Token began;
     Callback<void(QuestActionsOrder*)>::Token completed;
     int questBegun = 0;

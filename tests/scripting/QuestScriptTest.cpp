@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "../player/PlayerFixture.h"
 #include "TutorialKinds.h"
 #include "engine/core/DataObject.h"
+#include "foundation/ContentLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -17,6 +19,9 @@
 #include "foundation/JsonObject.h"
 #include "player/Player.h"
 #include "player/_PlayerExperience.h"
+#include "player/PlayerExperience.h"
+#include "player/PlayerItems.h"
+#include "foundation/DB.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/quests/Objective.h"
 #include "scripting/quests/QuestActions.h"
@@ -66,6 +71,8 @@ class QuestScriptTest : public PlayerFixture {
 protected:
     QuestScriptTest() {
         StageJournal::Lines().clear();
+        content.LoadFolder("databases");
+        EXPECT_EQ(content.ErrorCount(), 0);
         own = MakeLoadedPlayer();
         quest = engine::DataObject::Create<QuestData>("quest_test");
         quest->id = 77;
@@ -123,6 +130,7 @@ protected:
         step->currentStage()->Complete();
     }
 
+    ContentLoader content;
     Player* own = nullptr;
     QuestData* quest = nullptr;
     int questBegins = 0;
@@ -329,9 +337,16 @@ TEST_F(QuestScriptTest, TheRewardMergesTheDefinitionFillsInMissingExperienceAndA
     QuestActionsOrder* script = MakeScript();
     QuestActions* step = AddStep(*script, "S0", 0, true);
 
+    auto* table = engine::Object::Create("Levels")->AddComponent<PlayerExperience>();
+    table->levels = {SingleLevedData{}, SingleLevedData{}};
+    DB::LevelData = table;
+    const Item gathered(exp, 30);
+    ASSERT_TRUE(own->Items->AddItem(&gathered));
+
     quest->Reward = {Item(coin, 100), Item(exp, 0)};
     Goal(step)->bonus = {Item(coin, 20)};
     const double missing = _PlayerExperience::ExpNeedToLevel(own);
+    ASSERT_EQ(missing, 100 - own->Items->ItemCount(exp));
     ASSERT_GT(missing, 0);
     std::vector<Item> reward = step->GetReward();
     ASSERT_EQ(reward.size(), 2u);
@@ -515,7 +530,9 @@ TEST_F(QuestScriptTest, IsCutsceneActiveFollowsTheClickRestrictionAndTheFirstCon
         }
         EXPECT_EQ(QuestActions::IsCutsceneActive(), c.active) << c.what;
         if (c.first) c.first->Stop();
-        ASSERT_TRUE(TutorialBase::Active().empty()) << c.what;
+        ASSERT_TRUE(std::none_of(TutorialBase::Active().begin(), TutorialBase::Active().end(),
+                                 [](const engine::Ref<TutorialBase>& running) { return running != nullptr; }))
+            << c.what;
     }
 }
 
