@@ -30,9 +30,14 @@ void QuestActions::Describe(engine::ClassBuilder<QuestActions>& c) {
 }
 
 QuestActions::QuestActions(const QuestActions& other)
-    : TutorialBase(other), ISerializable<JsonObject>(other), LevelFixed(other.LevelFixed),
-      OwnerQuest(other.OwnerQuest), logic(other.logic), easyModeAllowed(other.easyModeAllowed),
-      WindowStatus(other.WindowStatus), Skip(other.Skip) {}
+    : TutorialBase(other),
+      ISerializable<JsonObject>(other),
+      LevelFixed(other.LevelFixed),
+      OwnerQuest(other.OwnerQuest),
+      logic(other.logic),
+      easyModeAllowed(other.easyModeAllowed),
+      WindowStatus(other.WindowStatus),
+      Skip(other.Skip) {}
 
 void QuestActions::SetEasyModeAllowed(bool allowed) {
     easyModeAllowed = allowed;
@@ -166,7 +171,11 @@ void QuestActions::OnStop() {
 
 QuestActions::Objective::Objective(QuestLogic* owner, std::string text, int32_t progress, int32_t maxProgress,
                                    std::optional<std::string> hint, std::string picture)
-    : Owner(owner), Text(std::move(text)), Progress(progress), MaxProgress(maxProgress), icon(std::move(picture)),
+    : Owner(owner),
+      Text(std::move(text)),
+      Progress(progress),
+      MaxProgress(maxProgress),
+      icon(std::move(picture)),
       Hint(std::move(hint)) {}
 
 QuestActions::Objective::Objective(QuestLogic* owner, std::string text, bool done, std::optional<std::string> hint,

@@ -9,19 +9,19 @@
 #include "../player/PlayerFixture.h"
 #include "TutorialKinds.h"
 #include "engine/core/DataObject.h"
-#include "foundation/ContentLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/ContentLoader.h"
+#include "foundation/DB.h"
+#include "foundation/JsonObject.h"
 #include "gui/Language.h"
 #include "gui/LanguageCode.h"
-#include "foundation/JsonObject.h"
 #include "player/Player.h"
-#include "player/_PlayerExperience.h"
 #include "player/PlayerExperience.h"
 #include "player/PlayerItems.h"
-#include "foundation/DB.h"
+#include "player/_PlayerExperience.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/quests/Objective.h"
 #include "scripting/quests/QuestActions.h"
@@ -92,7 +92,8 @@ protected:
         auto* step = object->AddComponent<QuestActions>();
         step->OwnerQuest = quest;
         for (int i = 0; i < waits; ++i) {
-            auto* wait = engine::Object::Create(name + "." + std::to_string(i), object)->AddComponent<FixtureCondition>();
+            auto* wait =
+                engine::Object::Create(name + "." + std::to_string(i), object)->AddComponent<FixtureCondition>();
             wait->customName = name + "." + std::to_string(i);
             step->Stages.emplace_back(wait);
         }
@@ -228,9 +229,8 @@ TEST_F(QuestScriptTest, TheQuestManagerPlaysACopyUnderItselfUntilTheCopyStops) {
         EXPECT_TRUE(isNew);
         begun.emplace_back(copy);
     });
-    auto onComplete = CBQuestManager::OnQuestComplete.Subscribe([&done](QuestActionsOrder* copy) {
-        done.emplace_back(copy);
-    });
+    auto onComplete =
+        CBQuestManager::OnQuestComplete.Subscribe([&done](QuestActionsOrder* copy) { done.emplace_back(copy); });
 
     ASSERT_TRUE(manager->QuestBegin(quest));
     ASSERT_EQ(begun.size(), 1u);
@@ -583,9 +583,16 @@ TEST_F(QuestScriptTest, AnObjectiveRowFallsBackToTheQuestsPictureAndScalesPrices
         double price;
         int32_t scaled;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, 4, 100, 100}, {1, 4, 100, 75}, {3, 4, 10, 3}, {4, 4, 100, 1}, {6, 4, 100, 1}, {-2, 4, 100, 100},
-             {0, 0, 100, 1}, {0, -3, 100, 1}, {1, 3, 0, 1}, {1, 3, -50, 1}}) {
+    for (const Case& c : std::vector<Case>{{0, 4, 100, 100},
+                                           {1, 4, 100, 75},
+                                           {3, 4, 10, 3},
+                                           {4, 4, 100, 1},
+                                           {6, 4, 100, 1},
+                                           {-2, 4, 100, 100},
+                                           {0, 0, 100, 1},
+                                           {0, -3, 100, 1},
+                                           {1, 3, 0, 1},
+                                           {1, 3, -50, 1}}) {
         EXPECT_EQ(QuestActions::Objective(goal, "", c.progress, c.max).ScalePrice(c.price), c.scaled)
             << c.progress << "/" << c.max << " of " << c.price;
     }
