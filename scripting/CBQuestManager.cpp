@@ -7,8 +7,8 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/quests/QuestDatabase.h"
 #include "scripting/quests/QuestActionsOrder.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/stages/TutorialActionUIOpen.h"
 
 REGISTER_CLASS(CBQuestManager, PlayerStored)
@@ -68,9 +68,8 @@ bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
 }
 
 bool CBQuestManager::IsPlaying(const QuestData* quest) const {
-    return quest && std::any_of(activeQuests.begin(), activeQuests.end(), [quest](const auto& copy) {
-               return copy && copy->OwnerQuest.Get() == quest;
-           });
+    return quest && std::any_of(activeQuests.begin(), activeQuests.end(),
+                                [quest](const auto& copy) { return copy && copy->OwnerQuest.Get() == quest; });
 }
 
 bool CBQuestManager::QuestBegin(QuestData* quest) {

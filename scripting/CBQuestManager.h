@@ -7,8 +7,8 @@
 #include "foundation/Callback.h"
 #include "player/KeepsJson.h"
 #include "player/PlayerStored.h"
-#include "scripting/quests/QuestData.h"
 #include "scripting/quests/QuestActionsOrder.h"
+#include "scripting/quests/QuestData.h"
 
 // The player's quest state, stored under "qm": the story list and the special list. So far each list only knows
 // its authored quests, which it has completed and which it is running, which is what item and gate rules and the

@@ -30,9 +30,14 @@ void QuestActions::Describe(engine::ClassBuilder<QuestActions>& c) {
 }
 
 QuestActions::QuestActions(const QuestActions& other)
-    : TutorialBase(other), ISerializable<JsonObject>(other), LevelFixed(other.LevelFixed),
-      OwnerQuest(other.OwnerQuest), logic(other.logic), easyModeAllowed(other.easyModeAllowed),
-      WindowStatus(other.WindowStatus), Skip(other.Skip) {}
+    : TutorialBase(other),
+      ISerializable<JsonObject>(other),
+      LevelFixed(other.LevelFixed),
+      OwnerQuest(other.OwnerQuest),
+      logic(other.logic),
+      easyModeAllowed(other.easyModeAllowed),
+      WindowStatus(other.WindowStatus),
+      Skip(other.Skip) {}
 
 void QuestActions::SetEasyModeAllowed(bool allowed) {
     easyModeAllowed = allowed;
@@ -74,12 +79,13 @@ bool QuestActions::IsComplete() {
 }
 
 bool QuestActions::IsCutsceneActive() {
+    // A controller destroyed while running leaves an empty entry until the next start notice: it is passed over.
     const auto& running = TutorialBase::Active();
-    if (running.empty()) return false;
+    auto live = std::find_if(running.begin(), running.end(), [](const engine::Ref<TutorialBase>& c) { return c; });
+    if (live == running.end()) return false;
     if ((GameCamera::currentRestrictions & GameCamera::Restrictions::Clicks) == GameCamera::Restrictions::None)
         return false;
-    TutorialBase* first = running.front().Get();
-    if (!first) return false;
+    TutorialBase* first = live->Get();
     auto* step = dynamic_cast<QuestActions*>(first);
     if (!step) return !first->IsWeak();
     if (step->IsConditionalStage()) return false;
@@ -165,7 +171,11 @@ void QuestActions::OnStop() {
 
 QuestActions::Objective::Objective(QuestLogic* owner, std::string text, int32_t progress, int32_t maxProgress,
                                    std::optional<std::string> hint, std::string picture)
-    : Owner(owner), Text(std::move(text)), Progress(progress), MaxProgress(maxProgress), icon(std::move(picture)),
+    : Owner(owner),
+      Text(std::move(text)),
+      Progress(progress),
+      MaxProgress(maxProgress),
+      icon(std::move(picture)),
       Hint(std::move(hint)) {}
 
 QuestActions::Objective::Objective(QuestLogic* owner, std::string text, bool done, std::optional<std::string> hint,

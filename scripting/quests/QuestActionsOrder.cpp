@@ -4,8 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
-#include "foundation/JsonArray.h"
 #include "foundation/JSONHelper.h"
+#include "foundation/JsonArray.h"
 #include "scripting/quests/QuestActions.h"
 #include "scripting/quests/QuestData.h"
 #include "scripting/quests/QuestLogic.h"
@@ -66,8 +66,7 @@ void QuestActionsOrder::Begin() {
 void QuestActionsOrder::OnStepStopped(QuestActions* step) {
     step->OnStopEvent().Unsubscribe(stepStop_);
     stepStop_ = {};
-    if (QuestActions* running = active.Get())
-        Extensions::Execute(onGlobalActionEnd, Name(), stage, running->Name());
+    if (QuestActions* running = active.Get()) Extensions::Execute(onGlobalActionEnd, Name(), stage, running->Name());
     ++stage;
     active = nullptr;
     Begin();

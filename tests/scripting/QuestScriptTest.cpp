@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -12,10 +13,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/ContentLoader.h"
+#include "foundation/DB.h"
+#include "foundation/JsonObject.h"
 #include "gui/Language.h"
 #include "gui/LanguageCode.h"
-#include "foundation/JsonObject.h"
 #include "player/Player.h"
+#include "player/PlayerExperience.h"
+#include "player/PlayerItems.h"
 #include "player/_PlayerExperience.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/quests/Objective.h"
@@ -66,6 +71,8 @@ class QuestScriptTest : public PlayerFixture {
 protected:
     QuestScriptTest() {
         StageJournal::Lines().clear();
+        content.LoadFolder("databases");
+        EXPECT_EQ(content.ErrorCount(), 0);
         own = MakeLoadedPlayer();
         quest = engine::DataObject::Create<QuestData>("quest_test");
         quest->id = 77;
@@ -85,7 +92,8 @@ protected:
         auto* step = object->AddComponent<QuestActions>();
         step->OwnerQuest = quest;
         for (int i = 0; i < waits; ++i) {
-            auto* wait = engine::Object::Create(name + "." + std::to_string(i), object)->AddComponent<FixtureCondition>();
+            auto* wait =
+                engine::Object::Create(name + "." + std::to_string(i), object)->AddComponent<FixtureCondition>();
             wait->customName = name + "." + std::to_string(i);
             step->Stages.emplace_back(wait);
         }
@@ -123,6 +131,7 @@ protected:
         step->currentStage()->Complete();
     }
 
+    ContentLoader content;
     Player* own = nullptr;
     QuestData* quest = nullptr;
     int questBegins = 0;
@@ -209,6 +218,44 @@ TEST_F(QuestScriptTest, EveryShippedQuestHasItsTextsInEveryLanguageAndAScriptOfI
     EXPECT_EQ(quests->Item(6)->RequiredQuests, (std::vector<engine::Ref<QuestData>>{first}));
 }
 
+TEST_F(QuestScriptTest, TheQuestManagerPlaysACopyUnderItselfUntilTheCopyStops) {
+    QuestActionsOrder* script = MakeScript();
+    AddStep(*script, "S0", 1);
+    CBQuestManager* manager = own->Quests.Get();
+    ASSERT_NE(manager, nullptr);
+    std::vector<engine::Ref<QuestActionsOrder>> begun;
+    std::vector<engine::Ref<QuestActionsOrder>> done;
+    auto onBegin = CBQuestManager::OnQuestBegin.Subscribe([&begun](QuestActionsOrder* copy, bool isNew) {
+        EXPECT_TRUE(isNew);
+        begun.emplace_back(copy);
+    });
+    auto onComplete =
+        CBQuestManager::OnQuestComplete.Subscribe([&done](QuestActionsOrder* copy) { done.emplace_back(copy); });
+
+    ASSERT_TRUE(manager->QuestBegin(quest));
+    ASSERT_EQ(begun.size(), 1u);
+    QuestActionsOrder* copy = begun[0].Get();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, script);
+    EXPECT_EQ(copy->Owner().Parent(), &manager->Owner());
+    EXPECT_TRUE(copy->Owner().ActiveInHierarchy());
+    EXPECT_TRUE(manager->IsPlaying(quest));
+    EXPECT_FALSE(manager->IsPlaying(nullptr));
+    EXPECT_EQ(questBegins, 1);
+
+    Finish(*copy);
+    EXPECT_FALSE(manager->IsPlaying(quest));
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0].Get(), copy);
+    EXPECT_TRUE(manager->IsComplete(quest));
+    EXPECT_TRUE(manager->QuestsSpecial.running.empty());
+    Frames(1);
+    EXPECT_FALSE(begun[0]) << "the copy goes once its stop notice has run";
+    EXPECT_FALSE(script->Owner().ActiveSelf());
+    CBQuestManager::OnQuestBegin.Unsubscribe(onBegin);
+    CBQuestManager::OnQuestComplete.Unsubscribe(onComplete);
+}
+
 TEST_F(QuestScriptTest, AScriptOfSkippedStepsStopsInsideItsFirstBeginWithoutItsQuestBeginning) {
     QuestActionsOrder* script = MakeScript();
     AddStep(*script, "S0", 1)->Skip = true;
@@ -290,9 +337,16 @@ TEST_F(QuestScriptTest, TheRewardMergesTheDefinitionFillsInMissingExperienceAndA
     QuestActionsOrder* script = MakeScript();
     QuestActions* step = AddStep(*script, "S0", 0, true);
 
+    auto* table = engine::Object::Create("Levels")->AddComponent<PlayerExperience>();
+    table->levels = {SingleLevedData{}, SingleLevedData{}};
+    DB::LevelData = table;
+    const Item gathered(exp, 30);
+    ASSERT_TRUE(own->Items->AddItem(&gathered));
+
     quest->Reward = {Item(coin, 100), Item(exp, 0)};
     Goal(step)->bonus = {Item(coin, 20)};
     const double missing = _PlayerExperience::ExpNeedToLevel(own);
+    ASSERT_EQ(missing, 100 - own->Items->ItemCount(exp));
     ASSERT_GT(missing, 0);
     std::vector<Item> reward = step->GetReward();
     ASSERT_EQ(reward.size(), 2u);
@@ -476,7 +530,9 @@ TEST_F(QuestScriptTest, IsCutsceneActiveFollowsTheClickRestrictionAndTheFirstCon
         }
         EXPECT_EQ(QuestActions::IsCutsceneActive(), c.active) << c.what;
         if (c.first) c.first->Stop();
-        ASSERT_TRUE(TutorialBase::Active().empty()) << c.what;
+        ASSERT_TRUE(std::none_of(TutorialBase::Active().begin(), TutorialBase::Active().end(),
+                                 [](const engine::Ref<TutorialBase>& running) { return running != nullptr; }))
+            << c.what;
     }
 }
 
@@ -527,9 +583,16 @@ TEST_F(QuestScriptTest, AnObjectiveRowFallsBackToTheQuestsPictureAndScalesPrices
         double price;
         int32_t scaled;
     };
-    for (const Case& c : std::vector<Case>{
-             {0, 4, 100, 100}, {1, 4, 100, 75}, {3, 4, 10, 3}, {4, 4, 100, 1}, {6, 4, 100, 1}, {-2, 4, 100, 100},
-             {0, 0, 100, 1}, {0, -3, 100, 1}, {1, 3, 0, 1}, {1, 3, -50, 1}}) {
+    for (const Case& c : std::vector<Case>{{0, 4, 100, 100},
+                                           {1, 4, 100, 75},
+                                           {3, 4, 10, 3},
+                                           {4, 4, 100, 1},
+                                           {6, 4, 100, 1},
+                                           {-2, 4, 100, 100},
+                                           {0, 0, 100, 1},
+                                           {0, -3, 100, 1},
+                                           {1, 3, 0, 1},
+                                           {1, 3, -50, 1}}) {
         EXPECT_EQ(QuestActions::Objective(goal, "", c.progress, c.max).ScalePrice(c.price), c.scaled)
             << c.progress << "/" << c.max << " of " << c.price;
     }
