@@ -34,7 +34,8 @@ QuestLogic::QuestLogic(const QuestLogic& other) : TutorialPrefab(other) {
 
 void QuestLogic::RelayProgress() {
     relayUpdate_ = onProgressUpdate.Subscribe([this] { Extensions::Execute(OnGlobalProgressUpdate, this); });
-    relayReady_ = OnProgressReady.Subscribe([this](bool ready) { Extensions::Execute(OnGlobalProgressReady, this, ready); });
+    relayReady_ =
+        OnProgressReady.Subscribe([this](bool ready) { Extensions::Execute(OnGlobalProgressReady, this, ready); });
 }
 
 QuestActions* QuestLogic::OwnerActions() {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/ClassBuilder.h"
-#include "foundation/EnumInfo.h"
 #include "foundation/EntityCategory.h"
+#include "foundation/EnumInfo.h"
 #include "player/Item.h"
 #include "scripting/quests/QuestLogicDoJob_Objective.h"
 #include "scripting/quests/QuestLogicT.h"

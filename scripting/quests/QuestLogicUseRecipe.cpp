@@ -55,8 +55,8 @@ void QuestLogicUseRecipe::OnQuestBegin() {
     } else {
         gotProducer = true;
     }
-    enqueue_ = ComponentJobQueueData::OnGlobalProduceEnqueue.Subscribe(
-        [self](ComponentJobQueueData* queue, EntityJob* job) {
+    enqueue_ =
+        ComponentJobQueueData::OnGlobalProduceEnqueue.Subscribe([self](ComponentJobQueueData* queue, EntityJob* job) {
             if (self) self->CheckBegin(queue, job);
         });
     if (recipeComponents) {
@@ -70,8 +70,8 @@ void QuestLogicUseRecipe::OnQuestBegin() {
 void QuestLogicUseRecipe::SetIsReady() {
     Player* player = Player::Current();
     PlayerItems* items = player ? player->Items.Get() : nullptr;
-    const bool ready = recipeComponents && gotProducer && items && items->CanRemoveItems(&*recipeComponents) &&
-                       Item && player->level() >= Item->Level;
+    const bool ready = recipeComponents && gotProducer && items && items->CanRemoveItems(&*recipeComponents) && Item &&
+                       player->level() >= Item->Level;
     SetIsProgressReady(ready);
 }
 
@@ -138,7 +138,8 @@ void QuestLogicUseRecipe::Show() {
         ShowObject(producer.Get());
         return;
     }
-    if (SoaringText* floating = SoaringText::instance()) floating->Init(Extensions::Localize("QuestProducerNotFound"), 1.0f);
+    if (SoaringText* floating = SoaringText::instance())
+        floating->Init(Extensions::Localize("QuestProducerNotFound"), 1.0f);
 }
 
 JsonObjectPtr QuestLogicUseRecipe::Serialize() {

@@ -288,7 +288,8 @@ TEST_F(QuestObjectiveTest, TheRecipeObjectiveIsReadyWhenInputsProducerAndLevelAl
     EXPECT_TRUE(objective.gotProducer);
     EXPECT_FALSE(objective.IsProgressReady());
     std::vector<bool> flags;
-    auto heard = QuestLogic::OnGlobalProgressReady.Subscribe([&flags](QuestLogic*, bool ready) { flags.push_back(ready); });
+    auto heard =
+        QuestLogic::OnGlobalProgressReady.Subscribe([&flags](QuestLogic*, bool ready) { flags.push_back(ready); });
     OwnItems().AddItem(kSeed, 1.0);
     EXPECT_TRUE(objective.IsProgressReady());
     OwnItems().RemoveItem(kSeed, 1.0);
@@ -349,6 +350,7 @@ TEST_F(QuestObjectiveTest, ARecipeObjectiveWithoutProducerFloatsItsMessageForASe
     EXPECT_TRUE(Recipe(script).gotProducer);
     script.step->Show();
     EXPECT_EQ(soaring.Shown(), Extensions::Localize("QuestProducerNotFound"));
+    EXPECT_EQ(soaring.Shown()->find("#!#"), std::string::npos) << "the text is in the table";
     EXPECT_EQ(soaring.Duration(), 1.0f);
 }
 
@@ -358,6 +360,8 @@ TEST_F(QuestObjectiveTest, TheRowsNameTheWorkAndWhereItIsDone) {
     auto row = jobs.objective->GetObjectivesInfo();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->Text, Extensions::Localize("QuestDoJob_BeginJob", {Extensions::CapitalLocalize("sawmill")}));
+    for (const std::string& text : {row->Text, *row->Hint})
+        EXPECT_EQ(text.find("#!#"), std::string::npos) << text;
     EXPECT_EQ(row->Hint, Extensions::Localize("sawmill_info"));
     EXPECT_EQ(row->MaxProgress, 3);
     EXPECT_EQ(row->icon, "art/icons/sawmill");
