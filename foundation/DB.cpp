@@ -5,7 +5,7 @@
 #include "foundation/ItemDatabase.h"
 #include "player/LootboxDatabase.h"
 #include "player/PlayerExperience.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/tasks/TaskDatabase.h"
 
 REGISTER_CLASS(DB, engine::Behaviour)

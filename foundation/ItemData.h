@@ -11,7 +11,7 @@
 #include "foundation/EnumInfo.h"
 #include "foundation/ItemDatabase.h"
 #include "foundation/ItemDescription.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 class EntityBase;
 class EntityData;

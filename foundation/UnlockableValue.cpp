@@ -8,8 +8,8 @@
 #include "player/PlayerExperience.h"
 #include "screens/hud/SoaringText.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/QuestData.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestData.h"
+#include "scripting/quests/QuestDatabase.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
 #include "player/Player.h"
-#include "scripting/QuestDatabase.h"
 #include "scripting/quests/QuestActionsOrder.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/stages/TutorialActionUIOpen.h"
 
 REGISTER_CLASS(CBQuestManager, PlayerStored)
@@ -67,6 +67,11 @@ bool CBQuestManager::IsPlayingOrComplete(const QuestData* quest) const {
     return false;
 }
 
+bool CBQuestManager::IsPlaying(const QuestData* quest) const {
+    return quest && std::any_of(activeQuests.begin(), activeQuests.end(),
+                                [quest](const auto& copy) { return copy && copy->OwnerQuest.Get() == quest; });
+}
+
 bool CBQuestManager::QuestBegin(QuestData* quest) {
     if (!quest) return false;
     QuestList* list = QuestsStory.Contains(quest) ? &QuestsStory : &QuestsSpecial;
@@ -77,7 +82,11 @@ bool CBQuestManager::QuestBegin(QuestData* quest) {
     if (list->GetActive(quest)) return false;
     list->running.emplace_back(quest);
     if (QuestActionsOrder* order = quest->order.Get()) {
-        RunOrder(*list, *quest, *order);
+        if (order->Acts.empty()) {
+            RunOrder(*list, *quest, *order);
+        } else {
+            PlayCopy(*list, *quest, *order);
+        }
         return true;
     }
     // A quest without a script has no order to carry.
@@ -93,10 +102,40 @@ void CBQuestManager::RunOrder(QuestList& list, QuestData& quest, QuestActionsOrd
     Extensions::Execute(OnQuestBegin, running, true);
     for (TutorialActionUIOpen* step : copy->GetComponentsInChildren<TutorialActionUIOpen>(true))
         step->OpenWindow();
-    std::erase_if(list.running, [&quest](const engine::Ref<QuestData>& q) { return q.Get() == &quest; });
-    if (!list.IsComplete(&quest)) list.completed.emplace_back(&quest);
+    RecordComplete(list, quest);
     Extensions::Execute(OnQuestComplete, running);
     engine::DestroyNow(copy);
+}
+
+void CBQuestManager::PlayCopy(QuestList& list, QuestData& quest, QuestActionsOrder& order) {
+    QuestActionsOrder* copy = order.Instantiate();
+    if (!copy) return;
+    if (!copy->OwnerQuest) copy->OwnerQuest = &quest;
+    // Active before it begins, so that its objectives have bound themselves to the quest.
+    copy->Owner().SetParent(&Owner(), false);
+    copy->Owner().SetActive(true);
+    activeQuests.emplace_back(copy);
+    engine::Ref<CBQuestManager> self(this);
+    engine::Ref<QuestActionsOrder> running(copy);
+    engine::Ref<QuestData> played(&quest);
+    QuestList* owner = &list;
+    copy->OnStopEvent.Subscribe([self, running, played, owner] {
+        if (self && running && played) self->CopyStopped(*owner, *played, *running);
+    });
+    Extensions::Execute(OnQuestBegin, copy, true);
+    copy->Begin();
+}
+
+void CBQuestManager::CopyStopped(QuestList& list, QuestData& quest, QuestActionsOrder& copy) {
+    std::erase_if(activeQuests, [&copy](const engine::Ref<QuestActionsOrder>& c) { return !c || c.Get() == &copy; });
+    RecordComplete(list, quest);
+    Extensions::Execute(OnQuestComplete, &copy);
+    engine::Destroy(&copy.Owner());
+}
+
+void CBQuestManager::RecordComplete(QuestList& list, QuestData& quest) {
+    std::erase_if(list.running, [&quest](const engine::Ref<QuestData>& q) { return q.Get() == &quest; });
+    if (!list.IsComplete(&quest)) list.completed.emplace_back(&quest);
 }
 
 void CBQuestManager::Deserialize(const JsonObjectPtr& data) {

@@ -7,9 +7,8 @@
 #include "foundation/Callback.h"
 #include "player/KeepsJson.h"
 #include "player/PlayerStored.h"
-#include "scripting/QuestData.h"
-
-class QuestActionsOrder;
+#include "scripting/quests/QuestActionsOrder.h"
+#include "scripting/quests/QuestData.h"
 
 // The player's quest state, stored under "qm": the story list and the special list. So far each list only knows
 // its authored quests, which it has completed and which it is running, which is what item and gate rules and the
@@ -39,6 +38,8 @@ public:
 
     QuestList QuestsStory;
     QuestList QuestsSpecial;
+    // The running copies of quest scripts, in the order they began.
+    std::vector<engine::Ref<QuestActionsOrder>> activeQuests;
 
     // Raised for the quests of any player: a quest's order that begins, with whether it is new rather than
     // resumed from a save; the order of a quest that completed.
@@ -55,10 +56,13 @@ public:
     // Whether the current player has completed every quest of the list; true for an empty list.
     static bool CompletedByCurrent(const std::vector<int32_t>& questIds);
     bool IsPlayingOrComplete(const QuestData* quest) const;
+    // Whether a running copy of the quest's script plays it.
+    bool IsPlaying(const QuestData* quest) const;
     // Starts the quest on the spot in the list that holds it (the story list first, the special list when none
     // does): true when it began, false for none or a quest that list already runs. Level, requirements and
-    // completion are not asked, so a complete quest is played again. A quest with an order runs its window steps
-    // at once and completes.
+    // completion are not asked, so a complete quest is played again. A quest whose script has steps plays a copy
+    // of it, placed under the manager, until the copy stops; a script without steps runs its window stages at once
+    // and completes.
     bool QuestBegin(QuestData* quest);
 
     // The player's quest state has been read from the profile.
@@ -68,6 +72,11 @@ public:
 
 private:
     void RunOrder(QuestList& list, QuestData& quest, QuestActionsOrder& order);
+    void PlayCopy(QuestList& list, QuestData& quest, QuestActionsOrder& order);
+    // The copy stopped: the quest is complete in its list, and the copy goes at the end of the frame, since its
+    // own stop notice is still running.
+    void CopyStopped(QuestList& list, QuestData& quest, QuestActionsOrder& copy);
+    static void RecordComplete(QuestList& list, QuestData& quest);
 
     bool loaded_ = false;
 };

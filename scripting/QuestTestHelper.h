@@ -3,9 +3,8 @@
 class CBQuestManager;
 class QuestData;
 
-// Moves a player's quests the way the quest scripts will, for tests: the quest state changes in the story list and
-// the quest events are raised as the quest manager raises them. Quest orders do not exist yet, so the events carry
-// none.
+// Moves a player's quests the way a played script does, for tests that need no script: the quest state changes in the
+// story list and the quest events are raised as the quest manager raises them, carrying no script.
 class QuestTestHelper {
 public:
     // The quest runs; `isNew` false stands for progress resumed from a save.

@@ -22,7 +22,7 @@
 #include "player/PlayerItems.h"
 #include "screens/drop/DropAnimator.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/stages/TutorialActonVisibility.h"
 #include "scripting/tutorial/DynamicTarget.h"
 #include "world/EntityView.h"

@@ -4,6 +4,8 @@
 
 #include "engine/reflect/ClassRegistry.h"
 #include "foundation/Extensions.h"
+#include "scripting/quests/QuestActions.h"
+#include "scripting/quests/QuestData.h"
 #include "scripting/tutorial/StageList.h"
 #include "scripting/tutorial/TutorialActionPause.h"
 #include "scripting/tutorial/TutorialBase.h"
@@ -112,6 +114,10 @@ TutorialActionPause* TutorialPrefab::AddPause() {
 }
 
 std::string TutorialPrefab::instanceName() {
+    if (auto* step = dynamic_cast<QuestActions*>(Root())) {
+        const QuestData* quest = step->OwnerQuest.Get();
+        return std::to_string(quest ? quest->id : -1) + "_" + std::to_string(step->Position()) + "_" + Autoname();
+    }
     if (auto* root = dynamic_cast<TutorialBase*>(Root())) return root->Name().substr(0, 4) + "_" + Autoname();
     return name();
 }

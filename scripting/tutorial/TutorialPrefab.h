@@ -34,7 +34,8 @@ public:
 
     // Appends a stage that waits until the branch is resumed.
     TutorialActionPause* AddPause();
-    // The root object's first four letters and the Autoname under a controller root, else the name.
+    // Under a quest step the quest's id, the step's position and the Autoname; under another controller root the
+    // root object's first four letters and the Autoname; else the name.
     std::string instanceName();
 
 protected:

@@ -15,7 +15,7 @@
 #include "gui/controls/HoldButton.h"
 #include "screens/drop/DropAnimator.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/stages/TutorialActonVisibility.h"
 #include "scripting/tutorial/DynamicTarget.h"
 

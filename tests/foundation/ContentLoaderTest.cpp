@@ -14,7 +14,7 @@
 #include "foundation/ItemData.h"
 #include "foundation/ItemDatabase.h"
 #include "gui/Language.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 #include "scripting/tasks/TaskData.h"
 #include "tests/support/LanguageStart.h"
 

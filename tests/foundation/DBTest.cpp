@@ -14,7 +14,7 @@
 #include "foundation/ShowMeSettings.h"
 #include "player/LootboxDatabase.h"
 #include "player/PlayerExperience.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 #include "scripting/tasks/TaskData.h"
 
 namespace {

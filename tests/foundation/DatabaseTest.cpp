@@ -7,7 +7,7 @@
 #include "engine/log/Log.h"
 #include "foundation/ContentLoader.h"
 #include "foundation/DatabaseEntry.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 #include "scripting/tasks/TaskData.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "gui/Language.h"
 #include "player/Player.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/DB.h"
 #include "player/PlayerExperience.h"
 #include "scripting/CBQuestManager.h"
-#include "scripting/QuestDatabase.h"
+#include "scripting/quests/QuestDatabase.h"
 #include "scripting/QuestTestHelper.h"
 #include "tests/player/ItemsFixture.h"
 #include "tests/support/SoaringTextProbe.h"

@@ -12,7 +12,7 @@
 #include "gui/text/LocaleText.h"
 #include "gui/text/LocalizationSettings.h"
 #include "gui/text/LocalizationTable.h"
-#include "scripting/QuestData.h"
+#include "scripting/quests/QuestData.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "screens/cells/DragItemPrefab.h"
 #include "screens/cells/UIProducerWindow.h"
 #include "tests/support/DailyReward.h"
+#include "tests/support/ProducerTaps.h"
 #include "tests/support/TownWorld.h"
 #include "world/EntityView.h"
 #include "world/GameCamera.h"
@@ -43,21 +44,11 @@ protected:
             world.Frame();
     }
     // A tap on the sawmill as the map hands it on, then the window's show.
-    UIProducerWindow* TapSawmill() {
-        ComponentMapObjectData* data = sawmill->GetData<ComponentMapObjectData>();
-        EXPECT_NE(data, nullptr);
-        if (!data) return nullptr;
-        data->OnObjectSelect();
-        Frames(30);
-        return GUIManager::GetOpened<UIProducerWindow>();
-    }
+    UIProducerWindow* TapSawmill() { return testsupport::TapProducer(world, *sawmill); }
     DragItemPrefab* Cell(UIProducerWindow& window, int index) const {
         return window.RecipeList ? window.RecipeList->GetItem<DragItemPrefab>(index, false) : nullptr;
     }
-    static engine::Vector2 ScreenOf(const engine::Object& object) {
-        return engine::RectTransformUtility::WorldToScreenPoint(GUIManager::Camera(),
-                                                                object.GetTransform().Position());
-    }
+    static engine::Vector2 ScreenOf(const engine::Object& object) { return testsupport::ScreenOf(object); }
     size_t Jobs(int32_t item) const {
         size_t count = 0;
         if (const auto* jobs = sawmill->jobs->GetJobs())

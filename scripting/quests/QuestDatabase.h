@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/Database.h"
 
 class QuestData;
@@ -13,4 +15,8 @@ public:
     using CategorySettings = QuestCategorySettings;
 
     static QuestDatabase* Instance() { return GetInstance<QuestDatabase>(); }
+    static QuestDatabase* instance() { return Instance(); }
+
+    // None for an unknown id; every reader of a saved quest id skips the entry then.
+    QuestData* Item(int32_t id) const;
 };

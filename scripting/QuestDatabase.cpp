@@ -1,7 +1,0 @@
-#include "scripting/QuestDatabase.h"
-
-#include "engine/reflect/ClassRegistry.h"
-#include "scripting/QuestData.h"
-
-REGISTER_CLASS(QuestDatabase, Database<>)
-REGISTER_CLASS(QuestDatabase::CategorySettings, Database<>::Settings)
