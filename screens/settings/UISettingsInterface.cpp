@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/io/PreferenceStore.h"
+#include "engine/log/Log.h"
 #include "foundation/BundleManager.h"
 #include "foundation/CurrentBundle.h"
 #include "foundation/StringUtils.h"
@@ -124,7 +125,12 @@ void UISettingsInterface::Forums() {
 }
 
 void UISettingsInterface::OpenPolicy() {
-    NativeTools::OpenURL(BundleManager::PrivacyLink());
+    const std::string link = BundleManager::PrivacyLink();
+    if (link.empty()) {
+        engine::Log::Error("The privacy page cannot open: no address is set", this);
+        return;
+    }
+    NativeTools::OpenURL(link);
 }
 
 void UISettingsInterface::Help() {
