@@ -120,7 +120,7 @@ engine::Routine Preloader::LoadingAnimation() {
         time += clock.Delta();
         if (engine::RectTransform* icon = LoadingIcon.Get()) {
             const float scale = 1.0f + kPulse * std::sin(time);
-            icon->SetLocalScale({scale, scale, scale});
+            icon->GetTransform().SetLocalScale({scale, scale, scale});
         }
         MoveBar();
         co_await engine::Wait::NextFrame();
