@@ -114,8 +114,8 @@ public:
     void Poll();
 
     // With this set, a background load still reads and parses away from the frame, but the frame that moves it on
-    // waits for the step under way; so a run of a set number of unpaced frames (headless) does the same work in the
-    // same frames on every machine, however fast its frames go.
+    // waits for the step under way; so a run of a set number of frames does the same work in the same frames on
+    // every machine, however fast its frames go.
     void SetAwaitSteps(bool await) { awaitSteps_ = await; }
     bool AwaitSteps() const { return awaitSteps_; }
 

@@ -13,6 +13,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/time/Random.h"
 #include "gui/Language.h"
+#include "gui/controls/Slider.h"
 #include "screens/loading/Preloader.h"
 #include "tests/support/GoldenPicture.h"
 #include "tests/support/LanguageStart.h"
