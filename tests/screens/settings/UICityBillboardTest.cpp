@@ -29,18 +29,22 @@ TEST_F(UICityBillboardTest, OkHandsTheNameAsTypedToTheSignAndCloses) {
     struct Case {
         const char* typed;
         const char* stored;  // none: the old name stays
+        bool pasted;         // a tab cannot be typed, but a field may be given one
     };
     const Case cases[] = {
-        {"   ", nullptr},
-        {" Oak Vale ", " Oak Vale "},
-        {"\t", "\t"},
-        {"Elm", "Elm"},
+        {"   ", nullptr, false},
+        {" Oak Vale ", " Oak Vale ", false},
+        {"\t", "\t", true},
+        {"Elm", "Elm", false},
     };
     for (const Case& c : cases) {
         const std::string before = Sign()._cityName;
         Open<UICityBillboard>();
         ClearField();
-        Type(c.typed);
+        if (c.pasted)
+            Rename().inputField->SetText(c.typed);
+        else
+            Type(c.typed);
         Press(Rename().okButton.Get());
         EXPECT_FALSE(Rename().IsOpened()) << "'" << c.typed << "'";
         EXPECT_EQ(Sign()._cityName, c.stored ? std::string(c.stored) : before) << "'" << c.typed << "'";
