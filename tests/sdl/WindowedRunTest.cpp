@@ -28,7 +28,8 @@ TEST_F(GameProcessTest, AHeadlessRunEndsWithTheQuitSaveWhenTheTerminalCloses) {
     // The profile's store is open before the run starts; the run's signal handling is in place a moment later.
     for (int tries = 0; tries < 400 && !std::filesystem::exists(data_ / "preferences.sqlite"); ++tries)
         std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(3000ms);
+    // The town loads behind the loading screen, and its profile after it.
+    std::this_thread::sleep_for(8000ms);
     ::kill(game, SIGHUP);
     EXPECT_EQ(Wait(game, 120s), 0);
     EXPECT_TRUE(Saved());
