@@ -23,14 +23,20 @@ using testsupport::Wait;
 using testsupport::WindowedRunTest;
 
 TEST_F(GameProcessTest, AHeadlessRunEndsWithTheQuitSaveWhenTheTerminalCloses) {
-    const pid_t game = StartGame({"--headless"});
-    ASSERT_GT(game, 0);
-    // The profile's store is open before the run starts; the run's signal handling is in place a moment later.
-    for (int tries = 0; tries < 400 && !std::filesystem::exists(data_ / "preferences.sqlite"); ++tries)
-        std::this_thread::sleep_for(50ms);
-    std::this_thread::sleep_for(3000ms);
-    ::kill(game, SIGHUP);
-    EXPECT_EQ(Wait(game, 120s), 0);
+    // The profile loads over the run's first frames, after the scene. A terminal closed before that ends the run
+    // with no save to write, which its summary tells ("profile still loading"), and a machine busy with other tests
+    // was seen to take longer than three seconds to get there: the run is given more time until it had its profile.
+    for (const auto settle : {3000ms, 10000ms, 30000ms}) {
+        const pid_t game = StartGame({"--headless"});
+        ASSERT_GT(game, 0);
+        for (int tries = 0; tries < 400 && !std::filesystem::exists(data_ / "preferences.sqlite"); ++tries)
+            std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(settle);
+        ::kill(game, SIGHUP);
+        ASSERT_EQ(Wait(game, 120s), 0);
+        if (GameOutput().find("profile still loading") == std::string::npos) break;
+    }
+    EXPECT_NE(GameOutput().find("quit save written"), std::string::npos) << GameOutput();
     EXPECT_TRUE(Saved());
 }
 

@@ -48,9 +48,9 @@ inline int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// With `errors` named, the child's standard error goes to that file.
+// With `errors` named, the child's standard error goes to that file; with `output` named, its standard output.
 inline pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                   const std::string& errors = {}) {
+                   const std::string& errors = {}, const std::string& output = {}) {
     std::vector<char*> argv, envp;
     for (const auto& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -62,6 +62,8 @@ inline pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<
     posix_spawn_file_actions_init(&actions);
     if (!errors.empty())
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!output.empty())
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -140,7 +142,8 @@ public:
         return true;
     }
 
-    // With `keepErrors`, what the game writes to standard error (its log) is kept for GameErrors.
+    // With `keepErrors`, what the game writes to standard error (its log) is kept for GameErrors. What it writes
+    // to standard output (the run's summary line) is always kept, for GameOutput.
     pid_t StartGame(const std::vector<std::string>& arguments, bool keepErrors = false) {
         std::vector<std::string> argv{TOWN_GAME_PATH};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -159,8 +162,14 @@ public:
         if (!std::getenv("LSAN_OPTIONS"))
             environment.push_back("LSAN_OPTIONS=suppressions=" + std::string(TOWN_SOURCE_DIR) +
                                   "/tests/lsan.supp:print_suppressions=0");
-        game_ = Spawn(argv, environment, keepErrors ? (data_ / "stderr.txt").string() : std::string());
+        game_ = Spawn(argv, environment, keepErrors ? (data_ / "stderr.txt").string() : std::string(),
+                      (data_ / "stdout.txt").string());
         return game_;
+    }
+
+    std::string GameOutput() const {
+        std::ifstream in(data_ / "stdout.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     std::string GameErrors() const {

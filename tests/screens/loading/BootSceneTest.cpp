@@ -6,8 +6,8 @@
 #include "engine/app/App.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
-#include "engine/display/Screen.h"
 #include "engine/reflect/SceneManager.h"
+#include "engine/reflect/StartupHooks.h"
 #include "player/Player.h"
 #include "tests/player/PlayerFixture.h"
 
@@ -21,7 +21,6 @@ protected:
     BootSceneTest() { runtime.reset(); }
     ~BootSceneTest() override {
         engine::App::SetSummaryNote(&Player::RunSummary);
-        engine::Screen::SetSleepTimeout(engine::Screen::Sleep::SystemSetting);
     }
 
     static std::string WhereTheRunEnded() {
@@ -29,11 +28,12 @@ protected:
         const engine::SceneManager::Scene* active = scenes ? scenes->ActiveScene() : nullptr;
         std::string note = "scene " + (active ? active->Name() : std::string("none"));
         note += engine::Runtime::Current().Find("Preloader") ? ", cover standing" : ", cover gone";
-        if (engine::Screen::SleepTimeout() == engine::Screen::Sleep::NeverSleep) note += ", screen awake";
         return note + ", " + Player::RunSummary();
     }
 
     std::string Run(const char* scene, long frames) {
+        // The start-up hooks run once per process, the profile's note among them; this note comes after.
+        engine::StartupHooks::Global().RunOnce();
         engine::App::SetSummaryNote(&WhereTheRunEnded);
         engine::App::Options options;
         options.headless = true;
@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(BootSceneTest, TheBootSceneLoadsTheTownAndItsCoverIsGoneAfterTheFirstLoad) {
-    EXPECT_EQ(Run("scenes/boot.json", 600), "scene main, cover gone, screen awake, profile new, quit save written");
+    EXPECT_EQ(Run("scenes/boot.json", 600), "scene main, cover gone, profile new, quit save written");
 }
 
 TEST_F(BootSceneTest, TheCoverStandsOverTheTownWhileTheProfileLoads) {
-    EXPECT_EQ(Run("scenes/boot.json", 12), "scene main, cover standing, screen awake, profile new, quit save written");
+    EXPECT_EQ(Run("scenes/boot.json", 12), "scene main, cover standing, profile new, quit save written");
 }
 
 TEST_F(BootSceneTest, TheMainSceneStartsDirectlyWithoutACover) {

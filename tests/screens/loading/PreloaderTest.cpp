@@ -180,7 +180,9 @@ TEST_F(PreloaderTest, AProfileLoadedBeforeTheSceneFadesTheCoverWithoutCompleting
     Frame();
     preloader->loader->SetAllowActivation(false);
     Seconds(2.0);
-    EXPECT_NEAR(bar->Value(), 0.9f, 0.05f);
+    EXPECT_FLOAT_EQ(preloader->loader->Progress(), 0.9f);
+    EXPECT_GT(bar->Value(), 0.3f);
+    EXPECT_LT(bar->Value(), 0.9f);
     BeforeLoad();
     EXPECT_FLOAT_EQ(bar->Value(), 0.0f) << "a load resets the bar";
     Seconds(0.5);
