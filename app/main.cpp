@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == SaveMapTool::kCommand) return SaveMapTool::Run({argv + 2, argv + argc});
 
     engine::App::Options options;
+    // The game starts on its loading screen, which loads the town behind it; --scene starts a scene directly.
+    options.scene = "scenes/boot.json";
     std::string error;
     if (!engine::App::ParseArguments({argv + 1, argv + argc}, options, error)) {
         std::fprintf(stderr, "%s\n%s\n", error.c_str(), engine::App::Usage());

@@ -28,6 +28,7 @@ void BundleManager::Describe(engine::ClassBuilder<BundleManager>& c) {
     c.Field("ForcePlatform", &BundleManager::ForcePlatform)
         .Field("bundleList", &BundleManager::bundleList)
         .Field("helpEmail", &BundleManager::helpEmail)
+        .Field("privacyLink", &BundleManager::privacyLink)
         .Field("facebookLink", &BundleManager::facebookLink)
         .Field("facebookID", &BundleManager::facebookID)
         .Field("postImage", &BundleManager::postImage);
@@ -141,6 +142,9 @@ std::string BundleManager::PostImage() {
 }
 std::string BundleManager::HelpEmail() {
     return Setting(&BundleManager::helpEmail);
+}
+std::string BundleManager::PrivacyLink() {
+    return Setting(&BundleManager::privacyLink);
 }
 
 bool BundleManager::CanCheckApp(std::string_view bundle) {

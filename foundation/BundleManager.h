@@ -37,6 +37,8 @@ public:
     PlatformType ForcePlatform = PlatformType::NONE;
     std::vector<BundleDataSpecs> bundleList;
     std::string helpEmail;
+    // The privacy page the settings window opens.
+    std::string privacyLink;
     std::string facebookLink;
     std::string facebookID;
     std::string postImage;
@@ -70,6 +72,7 @@ public:
     static std::string forumLinkShort();
     static std::string PostImage();
     static std::string HelpEmail();
+    static std::string PrivacyLink();
 
     // Whether the installation of another of the maker's games may be tested: on IOS only for the listed ones.
     static bool CanCheckApp(std::string_view bundle);

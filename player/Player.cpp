@@ -35,7 +35,7 @@
 #include "player/ServerDataTransfer.h"
 #include "player/zipLoader.h"
 #include "screens/hud/UIExpSlider.h"
-#include "screens/UISettingsInterface.h"
+#include "screens/settings/UISettingsInterface.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/Tasks.h"
 #include "services/NativeTools.h"

@@ -2,10 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/BundleManager.h"
 #include "foundation/Clocks.h"
 #include "foundation/Extensions.h"
 #include "foundation/ExtensionsRoutines.h"
 #include "player/Player.h"
+#include "services/NativeTools.h"
 
 REGISTER_CLASS(SocialManager, PlayerStored)
 
@@ -28,4 +30,10 @@ void SocialManager::FacebookLogin(std::function<void()> callback) {
     engine::Ref<engine::Behaviour> host = own ? static_cast<engine::Behaviour*>(own) : Clocks::instance.Get();
     if (!ExtensionsRoutines::CallTimeout(host, std::move(finish)).IsRunning())
         engine::Log::Error("The social-network login cannot end: nothing hosts it");
+}
+
+void SocialManager::OpenGroupFBApp() {
+    ++groupPageOpenings;
+    const std::string link = BundleManager::forumLink();
+    if (!link.empty()) NativeTools::OpenURL(link);
 }

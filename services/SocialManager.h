@@ -52,6 +52,11 @@ public:
     // Posts the level reached to the player's wall; only recorded until the network is here.
     static void FacebookPostLevelUp(int32_t level) { postedLevelUps.push_back(level); }
     static inline std::vector<int32_t> postedLevelUps;
+    // Opens the game's group page: in the social network's application when one is installed, else its link in
+    // the browser. No application is installed here, so the link goes to the device bridge; the openings are
+    // counted for whoever checks what the game asked for.
+    static void OpenGroupFBApp();
+    static inline int groupPageOpenings = 0;
 
 private:
     static std::string userId;

@@ -146,6 +146,9 @@ App::Result App::Run(const Options& options, RunBackend* windowed) {
     if (backend == &headless) headless.Open(runtime);
 
     SceneManager scenes(runtime);
+    // A run of a set number of frames ends at the same point of the game on every machine: its frames wait for the
+    // background loads, which would otherwise finish a number of frames in that depends on the machine.
+    scenes.SetAwaitSteps(options.frames.has_value());
     const SceneManager::Scene* main = scenes.Load(options.scene);
     if (!main || main->Roots().empty()) {
         Log::Error("the main scene " + options.scene + " did not load");

@@ -1,6 +1,8 @@
 #include "engine/reflect/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +23,13 @@ SceneManager*& CurrentManager() {
 constexpr float kReading = 0.3f;
 constexpr float kParsing = 0.6f;
 constexpr float kWaiting = 0.9f;
+
+// The background threads are short work that always ends; a frame that waits for one polls it.
+template <class Pending>
+void AwaitDone(const Pending& pending) {
+    while (!pending.Done())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
 
 }  // namespace
 
@@ -128,6 +137,7 @@ void SceneManager::Advance(Operation& op) {
         op.progress_ = kReading;
     }
     if (op.step_ == Operation::Step::Reading) {
+        if (awaitSteps_) AwaitDone(op.read_);
         if (!op.read_.Done()) return;
         auto asset = op.read_.Result();
         if (!asset) {
@@ -142,6 +152,7 @@ void SceneManager::Advance(Operation& op) {
         op.progress_ = kParsing;
     }
     if (op.step_ == Operation::Step::Parsing) {
+        if (awaitSteps_) AwaitDone(op.parse_);
         if (!op.parse_.Done()) return;
         if (!op.parse_.Succeeded() || !*op.parse_.Result()) {
             Finish(op, nullptr);

@@ -113,6 +113,12 @@ public:
     // The stage: moves the pending loads on.
     void Poll();
 
+    // With this set, a background load still reads and parses away from the frame, but the frame that moves it on
+    // waits for the step under way; so a run of a set number of frames does the same work in the same frames on
+    // every machine, however fast its frames go.
+    void SetAwaitSteps(bool await) { awaitSteps_ = await; }
+    bool AwaitSteps() const { return awaitSteps_; }
+
 private:
     static std::string PathOf(std::string_view name);
     static std::string NameOf(std::string_view path);
@@ -129,6 +135,7 @@ private:
     std::shared_ptr<Operation> running_;
     uint64_t nextOrder_ = 0;
     double loadedAt_ = 0.0;
+    bool awaitSteps_ = false;
     CallbackList<Scene*, Scene*> activeChanged_;
     SceneManager* previous_;
 };

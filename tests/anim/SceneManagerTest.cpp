@@ -147,4 +147,25 @@ TEST_F(SceneManagerTest, AMissingSceneChangesNothing) {
     EXPECT_FALSE(scenes.IsLoadedOrLoading("nowhere"));
 }
 
+// Awaiting its steps, a background load is built in the first frame after the one it was asked in, however long
+// its read and parse take; held back, it still stops at activation, and those queued behind it wait.
+TEST_F(SceneManagerTest, AwaitingItsStepsABackgroundLoadIsBuiltInTheNextFrame) {
+    scenes.SetAwaitSteps(true);
+    auto shop = scenes.LoadAsync("shop", Mode::Additive);
+    auto menu = scenes.LoadAsync("menu", Mode::Additive);
+    menu->SetAllowActivation(false);
+    auto town = scenes.LoadAsync("town", Mode::Additive);
+    runtime.Step(0.01f);
+    EXPECT_TRUE(shop->Done());
+    EXPECT_FALSE(menu->Done());
+    EXPECT_FLOAT_EQ(menu->Progress(), 0.9f);
+    runtime.Step(0.01f);
+    EXPECT_FALSE(town->Done()) << "the held load stands first in line";
+    menu->SetAllowActivation(true);
+    runtime.Step(0.01f);
+    EXPECT_TRUE(menu->Done());
+    EXPECT_TRUE(town->Done());
+    EXPECT_EQ(RootNames(), (std::vector<std::string>{"Shop", "Menu", "Town", "Road"}));
+}
+
 }  // namespace

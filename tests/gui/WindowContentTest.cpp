@@ -61,8 +61,9 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
 }
 
 // The windows demo binds its normal window to the producers and its popup to the apple farm; the main scene's
-// manager binds only the screens' own windows, the market's to the market and the daily window to the daily
-// building, the boiler window to the boilers and the rain tower, so that elsewhere the screens bring their own links.
+// manager binds only the screens' own windows, the market's to the market, the daily window to the daily
+// building, the producer window to the producers, the town-name window to the town sign, and the boiler window to
+// the boilers and the rain tower, so that elsewhere the screens bring their own links.
 TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
     engine::ResourceLoader shipped{TOWN_CONTENT_DIR};
     engine::ResourceScope resources{shipped};
@@ -75,8 +76,10 @@ TEST(WindowContentTest, OnlyTheWindowsDemoBindsSampleWindowsToEntities) {
         GUIManager* manager = GUIManager::Instance();
         ASSERT_NE(manager, nullptr);
         if (std::string(scene) == "scenes/main.json") {
-            const std::pair<const char*, const char*> own[] = {
-                {"UIMarket", "EntityMarket"}, {"UIDailyBonus", "EntityDaily"}, {"UIProducerWindow", "EntityProducer"}};
+            const std::pair<const char*, const char*> own[] = {{"UIMarket", "EntityMarket"},
+                                                               {"UIDailyBonus", "EntityDaily"},
+                                                               {"UIProducerWindow", "EntityProducer"},
+                                                               {"UICityBillboard", "EntityCityBillboard"}};
             ASSERT_EQ(manager->BehaviourLinks.size(), std::size(own));
             for (size_t i = 0; i < std::size(own); ++i) {
                 EXPECT_EQ(manager->BehaviourLinks[i].Type.Type(), classes.Find(own[i].first));

@@ -48,7 +48,9 @@ TEST_F(WindowedRunTest, ARunOfSetFramesEndsWithExitCodeZero) {
 }
 
 TEST_F(WindowedRunTest, ClosingTheTerminalEndsTheRunWithTheQuitSave) {
-    const pid_t game = StartGame({});
+    // The town started directly: its first frame is drawn after the scene, so the profile loads while the test waits;
+    // behind the loading screen a busy machine may still be loading the town then.
+    const pid_t game = StartGame({"--scene", "main"});
     ASSERT_GT(game, 0);
     ASSERT_NE(GameWindow(), 0u);
     ::kill(game, SIGHUP);
@@ -57,7 +59,9 @@ TEST_F(WindowedRunTest, ClosingTheTerminalEndsTheRunWithTheQuitSave) {
 }
 
 TEST_F(WindowedRunTest, AWindowDestroyedByAnotherProgramEndsTheRunWithTheQuitSave) {
-    const pid_t game = StartGame({});
+    // The town started directly: its first frame is drawn after the scene, so the profile loads while the test waits;
+    // behind the loading screen a busy machine may still be loading the town then.
+    const pid_t game = StartGame({"--scene", "main"});
     ASSERT_GT(game, 0);
     const Window window = GameWindow();
     ASSERT_NE(window, 0u);

@@ -65,6 +65,7 @@ inline void ResetPlayerState() {
     SocialManager::facebookLoggedIn = false;
     SocialManager::loginSucceeds = false;
     SocialManager::postedLevelUps.clear();
+    SocialManager::groupPageOpenings = 0;
     NativeTools::ResetCache();
     NativeTools::lastOpenedURL.clear();
     Tutorials::ResetForTests();
