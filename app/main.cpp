@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     settings.window.software = std::getenv("TOWN_SOFTWARE_RENDERER") != nullptr;
     settings.screenshot = options.screenshot;
     settings.offscreenWithoutDisplay = true;
+    // The game under test never starts the desktop's browser or mail program.
+    settings.openLinks = std::getenv("TOWN_TESTING") == nullptr;
     // A headless run opens no window, but a screenshot it asks for is still drawn, offscreen.
     if (options.headless && !options.screenshot.empty()) {
         settings.offscreenOnly = true;

@@ -4,8 +4,8 @@
 #include "foundation/BundleManager.h"
 #include "foundation/InvariantNumber.h"
 #include "gui/Language.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
 
 std::string CurrentBundle::_version;
 std::string CurrentBundle::_identifier;

@@ -38,8 +38,8 @@
 #include "screens/settings/UISettingsInterface.h"
 #include "scripting/CBQuestManager.h"
 #include "scripting/Tasks.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
 #include "world/ClickerSavedata.h"
 
 REGISTER_CLASS(Player, engine::Behaviour)

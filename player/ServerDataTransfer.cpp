@@ -11,8 +11,8 @@
 #include "player/Player.h"
 #include "player/ServerConfig.h"
 #include "player/zipLoader.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
 #include "visuals/BehaviourBase.h"
 
 void ServerDataTransfer::ClearCache() {

@@ -7,7 +7,7 @@
 #include "foundation/Extensions.h"
 #include "foundation/ExtensionsRoutines.h"
 #include "player/Player.h"
-#include "services/NativeTools.h"
+#include "services/device/NativeTools.h"
 
 REGISTER_CLASS(SocialManager, PlayerStored)
 

@@ -43,6 +43,8 @@ bool SdlRunBackend::Open(Runtime& runtime) {
         window_.SetCursorVisible(Input::CursorVisible());
         // Sound is tried only where there is a window: a server with a display has no business making noise.
         AudioSystem::Main().SetBackend(SdlMixerBackend::Open());
+        previousDesktop_ = Desktop::Use(&desktop_);
+        desktopInstalled_ = true;
     } else if ((settings_.offscreenWithoutDisplay || settings_.offscreenOnly) && !settings_.screenshot.empty()) {
         offscreen_ = std::make_unique<SdlOffscreen>(settings_.window.width, settings_.window.height);
         if (!offscreen_->Valid()) {
@@ -126,6 +128,16 @@ void SdlRunBackend::ApplyScreenSleep() {
     }
 }
 
+bool SdlRunBackend::WindowDesktop::OpenLink(const std::string& link) {
+    // SDL hands the link to the desktop's opener as one argument of its own; no shell ever reads it.
+    if (!openLinks_) return false;
+    if (SDL_OpenURL(link.c_str()) != 0) {
+        Log::Error(std::string("The desktop could not open the link: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool SdlRunBackend::Close() {
     if (!open_) return true;
     open_ = false;
@@ -141,6 +153,8 @@ bool SdlRunBackend::Close() {
         }
     }
     AudioSystem::Main().SetBackend(nullptr);
+    if (desktopInstalled_) Desktop::Use(previousDesktop_);
+    desktopInstalled_ = false;
     offscreen_.reset();
     window_.Close();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/app/RunBackend.h"
+#include "engine/phone/Desktop.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/sdl/SdlInput.h"
@@ -24,6 +25,7 @@ public:
         std::string screenshot;                // PNG path, empty for none
         bool offscreenWithoutDisplay = false;  // draw offscreen (for the screenshot) when there is no display
         bool offscreenOnly = false;            // never open a window; draw offscreen for the screenshot
+        bool openLinks = false;                // web and mail links go to the desktop's link opener
     };
 
     explicit SdlRunBackend(Settings settings);
@@ -37,6 +39,19 @@ public:
     bool Offscreen() const { return offscreen_ != nullptr; }
 
 private:
+    // The desktop around the window, for the phone stand-in: it minimises the window and, when the run allows it,
+    // opens links.
+    class WindowDesktop final : public DesktopShell {
+    public:
+        WindowDesktop(SdlWindow& window, bool openLinks) : window_(window), openLinks_(openLinks) {}
+        bool OpenLink(const std::string& link) override;
+        void Minimise() override { window_.Minimise(); }
+
+    private:
+        SdlWindow& window_;
+        bool openLinks_;
+    };
+
     void Present(DrawList& list);
     void Pace();
     void ApplyScreenSleep();
@@ -44,6 +59,9 @@ private:
     Settings settings_;
     Runtime* runtime_ = nullptr;
     SdlWindow window_;
+    WindowDesktop desktop_{window_, settings_.openLinks};
+    DesktopShell* previousDesktop_ = nullptr;
+    bool desktopInstalled_ = false;
     std::unique_ptr<SdlOffscreen> offscreen_;
     SdlInput input_;
     SceneDrawer drawer_;

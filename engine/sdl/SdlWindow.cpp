@@ -181,4 +181,8 @@ void SdlWindow::SetCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void SdlWindow::Minimise() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
 }  // namespace engine

@@ -61,6 +61,8 @@ public:
 
     void SetVSync(bool on);
     void SetCursorVisible(bool visible);
+    // Down to the desktop's task bar; the game goes on running.
+    void Minimise();
 
 private:
     Settings settings_;

@@ -3,8 +3,8 @@
 #include "engine/reflect/ClassRegistry.h"
 #include "gui/windows/WindowBackground.h"
 #include "player/Player.h"
-#include "services/NativeTools.h"
 #include "services/TapjoyVelmora.h"
+#include "services/device/NativeTools.h"
 
 REGISTER_CLASS(QuitWindow, BannerRouterWindow)
 

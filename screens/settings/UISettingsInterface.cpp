@@ -12,8 +12,8 @@
 #include "gui/Language.h"
 #include "gui/UIDialog.h"
 #include "player/Player.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
 #include "services/device/UISystemInfo.h"
 #include "visuals/SoundManager.h"
 

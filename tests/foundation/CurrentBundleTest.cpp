@@ -8,8 +8,8 @@
 #include "engine/device/DeviceFacts.h"
 #include "engine/io/DataFolder.h"
 #include "gui/Language.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
 #include "tests/engine/IoTempFolder.h"
 
 namespace {

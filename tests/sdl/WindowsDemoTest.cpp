@@ -31,7 +31,7 @@
 #include "gui/windows/UIDialogProgressbar.h"
 #include "player/Player.h"
 #include "services/BannerRouterWindow.h"
-#include "services/NativeTools.h"
+#include "services/device/NativeTools.h"
 #include "tests/support/GoldenPicture.h"
 
 // Last: the X11 header it brings defines macros (None, Status, True) that the game's headers use as names.

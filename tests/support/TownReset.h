@@ -10,8 +10,9 @@
 #include "screens/boiler/UIBoilerOverlay.h"
 #include "screens/cards/UIRecipeSelector.h"
 #include "scripting/tutorial/Tutorials.h"
-#include "services/NativeTools.h"
 #include "services/SocialManager.h"
+#include "services/device/NativeTools.h"
+#include "services/device/Network.h"
 #include "visuals/SoundManager.h"
 #include "world/views/EntityFarmView.h"
 
@@ -68,6 +69,7 @@ inline void ResetPlayerState() {
     SocialManager::groupPageOpenings = 0;
     NativeTools::ResetCache();
     NativeTools::lastOpenedURL.clear();
+    Network::ResetForTests();
     Tutorials::ResetForTests();
     SoundManager::ResetForTests();
 }
