@@ -1,4 +1,4 @@
-#include "scripting/TutorialArrow.h"
+#include "scripting/tutorial/TutorialArrow.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
