@@ -173,7 +173,7 @@ TEST_F(PointerStagesTest, EveryModeShowsItsPointerThroughThePointerService) {
         {6, "hand", {Entity(sawmill, up, circ), Entity(sawmill, up, circ), Entity(fountain, up, circ)}},
         {7, "hand", {UI(shop, {}, back), UI(shop, {}, back), wipe(0), wipe(1), wipe(2), wipe(3), wipe(4)}},
         {8, "frame", {UI(shop, side, linear)}},
-        {9, "frame", {View(sawmill, linear)}},
+        {9, "frame", {{sawmill->ViewObjectTransform(), side, linear}}},
         {10, "none", {}},
         {200, "none", {}},
     };
@@ -192,7 +192,9 @@ TEST_F(PointerStagesTest, EveryModeShowsItsPointerThroughThePointerService) {
             if (c.kind != std::string("hand")) {
                 EXPECT_NEAR(pointer->GetTransform().LocalEulerAngles().z, 30.0f, 1e-3f);
             }
-            if (auto* frame = dynamic_cast<FloatingFrame*>(pointer)) EXPECT_EQ(frame->Padding, Vector4(4, 6, 8, 10));
+            if (auto* frame = dynamic_cast<FloatingFrame*>(pointer)) {
+                EXPECT_EQ(frame->Padding, Vector4(4, 6, 8, 10));
+            }
         }
         script->Stop();
         EXPECT_FALSE(FloatingGUI::DoesExists(script));

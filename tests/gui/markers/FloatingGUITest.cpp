@@ -380,7 +380,7 @@ TEST_F(FloatingGUITest, AnArrowsFirstChildSwingsBackAndForthAtTwoRangesASecond) 
 
 // A hand with a single point, on 0.1 s frames: it rests while it fades in over half a second, glides on the spot
 // with its trail and sparks for as long as t takes from -0.1 to 0.1 at 1.5 a second, lets go and fades out over
-// half a second, and rests again.
+// half a second, and rests again. Trail and sparks run exactly while it glides.
 TEST_F(FloatingGUITest, AHandOnOnePointRestsGlidesOnTheSpotAndLeavesOnTheClock) {
     FloatingGUI::HandBegin(a, &one->GetTransform());
     auto* hand = dynamic_cast<TutorialHand*>(FloatingGUI::Get(a));
@@ -390,7 +390,7 @@ TEST_F(FloatingGUITest, AHandOnOnePointRestsGlidesOnTheSpotAndLeavesOnTheClock) 
     hand->OnShow();
     std::string phases;
     std::vector<float> alphas;
-    for (int frame = 0; frame < 16; ++frame) {
+    for (int frame = 0; frame < 20; ++frame) {
         const bool gliding = hand->trail->Emitting();
         EXPECT_EQ(hand->paricles->IsPlaying(), gliding) << frame;
         phases += gliding ? 'M' : (hand->tweener->CurrentDirection() == engine::Tween::Direction::Forward ? 'R' : 'L');
@@ -398,21 +398,26 @@ TEST_F(FloatingGUITest, AHandOnOnePointRestsGlidesOnTheSpotAndLeavesOnTheClock) 
         EXPECT_FLOAT_EQ(hand->CurrentTarget(), 0.0f) << "a single point clamps every t";
         Frame(0.1f);
     }
-    EXPECT_EQ(phases, "RRRRRRMMLLLLLLRR");
-    EXPECT_NEAR(alphas[5], 1.0f, 1e-4f);
-    EXPECT_NEAR(alphas[13], 0.0f, 1e-4f);
+    // The fade takes its first step a frame after it is played and the routine sees it end a frame after its
+    // last step: seven frames of rest around five of fading, two of gliding (t at -0.1 and 0.05), seven of
+    // leaving, and the next round.
+    EXPECT_EQ(phases, "RRRRRRRMMLLLLLLLRRRR");
+    const std::vector<float> fading = {0, 0, 0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0, 0, 0, 0.2f};
+    for (size_t i = 0; i < fading.size(); ++i)
+        EXPECT_NEAR(alphas[i], fading[i], 1e-4f) << "frame " << i;
 }
 
 // The bob reaches its ends every half second: the top with the first child stretched sideways, the bottom with it
-// stretched upwards.
+// stretched upwards. Eighths of a second add up exactly, so no step is lost to rounding at the ends; the end of a
+// swing shows for its frame before the bob turns.
 TEST_F(FloatingGUITest, AnArrowReachesTheEndsOfItsBobEveryHalfSecond) {
     FloatingGUI::ArrowShow(a, &one->GetTransform());
     auto* arrow = dynamic_cast<TutorialArrow*>(FloatingGUI::Get(a));
     ASSERT_NE(arrow, nullptr);
     engine::Transform& body = arrow->Owner().Child(0)->GetTransform();
     for (int swing = 1; swing <= 6; ++swing) {
-        for (int i = 0; i < 5; ++i)
-            Frame(0.1f);
+        for (int i = 0; i < 4; ++i)
+            Frame(0.125f);
         SCOPED_TRACE("after " + std::to_string(swing * 0.5f) + " s");
         const bool top = swing % 2 == 1;
         EXPECT_NEAR(body.LocalPosition().y, top ? 20.0f : -20.0f, 1e-3f);
