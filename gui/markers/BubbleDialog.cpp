@@ -13,7 +13,7 @@
 #include "foundation/EntityData.h"
 #include "gui/Bubbles.h"
 #include "player/Player.h"
-#include "scripting/UITutorialInterface.h"
+#include "scripting/tutorial/UITutorialInterface.h"
 #include "world/EntityView.h"
 #include "world/GameCamera.h"
 
