@@ -40,7 +40,7 @@ bool DemoTutorialPointers::TownShown() const {
         EntityBase* building = own->Entities->GetEntity(name);
         if (!building || !building->ViewObjectTransform()) return false;
     }
-    return !Button.empty() && GetRuntime().Find(Button);
+    return !Button.empty() && Owner().GetRuntime().Find(Button);
 }
 
 Tutorial* DemoTutorialPointers::FindTutorial() const {
@@ -64,7 +64,7 @@ void DemoTutorialPointers::HandTargets(Tutorial& tutorial) {
             if (EntityBase* building = own->Entities->GetEntity(name)) run->targets.emplace_back(building);
         }
         run->uiTargets.clear();
-        if (engine::Object* button = driver->GetRuntime().Find(driver->Button)) run->uiTargets.emplace_back(button);
+        if (engine::Object* button = driver->Owner().GetRuntime().Find(driver->Button)) run->uiTargets.emplace_back(button);
     };
     hand->SetOwner(&tutorial);
     tutorial.Stages.insert(tutorial.Stages.begin(), engine::Ref<TutorialStage>(hand));
