@@ -47,14 +47,17 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
             ASSERT_NE(type, nullptr) << window->Owner().Name();
             EXPECT_EQ(++perClass[type], 1) << "a second " << type->FullName() << " on " << window->Owner().Name();
         }
-        if (windows.empty()) continue;
+        // Without a window manager nothing registers (the markers demo keeps the tutorial window only for its
+        // speech-bubble template).
+        if (windows.empty() || !GUIManager::Instance()) continue;
         ++scenesWithWindows;
         for (int i = 0; i < 3; ++i)
             runtime.Step(0.05f);
         EXPECT_FALSE(GUIManager::IsInitializing());
         EXPECT_EQ(WindowBase::Registered().size(), windows.size());
+        // A window opened meanwhile stays: the first tutorial speaks in its window as soon as the profile loads.
         for (WindowBase* window : windows)
-            EXPECT_FALSE(window->Owner().ActiveSelf()) << window->Owner().Name();
+            EXPECT_FALSE(window->Owner().ActiveSelf() && !window->IsOpened()) << window->Owner().Name();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
     EXPECT_GE(scenesWithWindows, 2) << "the main scene and the windows demo";

@@ -33,12 +33,10 @@ protected:
 
     // quiet: the first tutorial is stopped and its line closed.
     explicit TutorialWindowFixture(bool quiet = true) {
+        quietFirstSteps = quiet;
         own = LoadMainScene();
         window = UITutorialInterface::instance.Get();
-        if (quiet) {
-            testsupport::QuietFirstSteps();
-            Frames(4);
-        }
+        if (quiet) Frames(4);
         opens = UITutorialInterface::onTutorialOpen.Subscribe([this](UITutorialInterface*) { ++opened; });
         closes = UITutorialInterface::onTutorialClose.Subscribe([this](UITutorialInterface*) { ++closed; });
     }
