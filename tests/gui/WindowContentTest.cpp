@@ -19,10 +19,18 @@
 namespace {
 
 // Every window of a scene, in hierarchy order.
+// The windows under a window manager: the markers demo keeps the tutorial window outside one, only for its
+// speech-bubble template, and nothing registers it.
 std::vector<WindowBase*> WindowsOf(const std::vector<engine::Object*>& roots) {
     std::vector<WindowBase*> found;
     for (engine::Object* root : roots)
         root->GetComponentsInChildren(found, true);
+    std::erase_if(found, [](WindowBase* window) {
+        for (engine::Object* up = window->Owner().Parent(); up; up = up->Parent()) {
+            if (up->GetComponent<GUIManager>()) return false;
+        }
+        return true;
+    });
     return found;
 }
 
@@ -47,9 +55,7 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
             ASSERT_NE(type, nullptr) << window->Owner().Name();
             EXPECT_EQ(++perClass[type], 1) << "a second " << type->FullName() << " on " << window->Owner().Name();
         }
-        // Without a window manager nothing registers (the markers demo keeps the tutorial window only for its
-        // speech-bubble template).
-        if (windows.empty() || !GUIManager::Instance()) continue;
+        if (windows.empty()) continue;
         ++scenesWithWindows;
         for (int i = 0; i < 3; ++i)
             runtime.Step(0.05f);
