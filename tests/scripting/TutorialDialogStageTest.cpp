@@ -29,10 +29,6 @@ protected:
         }
         return nullptr;
     }
-    static BubbleDialog* OnlyBubble() {
-        const auto& opened = BubbleDialog::Opened();
-        return opened.size() == 1 ? opened.front().Get() : nullptr;
-    }
 };
 
 // The town as a fresh profile first sees it.
@@ -49,7 +45,7 @@ TEST_F(FirstStepsTest, AFreshProfileBeginsFirstStepsWithTheWelcomeInTheWindowCor
     EXPECT_EQ(Said(), StringLocale("tutorial_welcome").Text().value_or(""));
     EXPECT_FALSE(Said().empty());
     EXPECT_TRUE(NextShown());
-    EXPECT_EQ(UITutorialInterface::instance->position, Position::TopLeft);
+    EXPECT_EQ(UITutorialInterface::instance->position, Position::BottomLeft);
 
     // Next: the mayor speaks in a bubble over his own building, found by his template.
     UITutorialInterface::NextButton()->Press();
@@ -207,21 +203,22 @@ TEST_F(TutorialDialogStageTest, ABubbleWithoutSpeakerSitsOnTheNodeBelowTheFirstI
 }
 
 TEST_F(TutorialDialogStageTest, TheCloseStageClosesItsOwnBubblesOrEveryOneWhenForced) {
-    EntityBase* mayor = Mayor();
     Tutorial* mine = NewScript("mine");
     auto* said = Dialog(mine, "D", "tutorial_mayor_hello", Position::OverHead);
     said->DoNotWait = true;
+    said->SpeakerObject = Mayor()->GetEntityData()->prefab;
     auto* close = Add<TutorialStageDialogClose>(mine, "C");
     auto* waitMine = Add<TutorialActionPause>(mine, "P");
-    mine->targets.emplace_back(mayor);
+    // The other tutorial speaks at a node under an interface target.
     Tutorial* other = NewScript("other");
     auto* theirs = Dialog(other, "D", "tutorial_welcome", Position::OverHead);
     theirs->DoNotWait = true;
     Add<TutorialActionPause>(other, "P");
-    EntityBase* second = Own().GetEntity([mayor](EntityBase* e) { return e != mayor && e->GetData<ComponentMapObjectData>(); });
-    ASSERT_NE(second, nullptr);
-    other->targets.emplace_back(second);
+    engine::Object* button = engine::Object::Create("button");
+    engine::Object::Create("node", button)->AddComponent<BubbleNode>();
+    other->uiTargets.emplace_back(button);
     Run(other);
+    ASSERT_EQ(BubbleDialog::Opened().size(), 1u);
     Run(mine);
     EXPECT_EQ(mine->currentStage(), waitMine);
     Frames(20);

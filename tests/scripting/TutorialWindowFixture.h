@@ -20,6 +20,8 @@
 #include "scripting/tutorial/TutorialStageDialogClose.h"
 #include "scripting/tutorial/Tutorials.h"
 #include "scripting/tutorial/UITutorialInterface.h"
+#include "tests/support/DailyReward.h"
+#include "tests/support/TutorialRun.h"
 #include "world/GameCamera.h"
 
 // The shipped main scene with a fresh profile: its tutorial window, its town (the mayor, built from the
@@ -34,8 +36,7 @@ protected:
         own = LoadMainScene();
         window = UITutorialInterface::instance.Get();
         if (quiet) {
-            if (Tutorial* first = FirstSteps(); first && first->IsPlaying()) Tutorials::Stop(first);
-            UITutorialInterface::Hide();
+            testsupport::QuietFirstSteps();
             Frames(4);
         }
         opens = UITutorialInterface::onTutorialOpen.Subscribe([this](UITutorialInterface*) { ++opened; });
@@ -61,6 +62,10 @@ protected:
         return button && button->Owner().ActiveSelf();
     }
     static void TapMap() { Extensions::Execute(GameCamera::OnClick, nullptr, true); }
+    static BubbleDialog* OnlyBubble() {
+        const auto& opened = BubbleDialog::Opened();
+        return opened.size() == 1 ? opened.front().Get() : nullptr;
+    }
     static EntityBase* Mayor() { return Own().GetEntity("mayor"); }
 
     // A scene tutorial made in code, inactive until Run.
@@ -89,6 +94,8 @@ protected:
         script->Begin();
     }
 
+    // The daily window that greets a fresh profile would count as an open window for the speeches.
+    testsupport::DailyTakenOnOpen daily;
     Player* own = nullptr;
     UITutorialInterface* window = nullptr;
     int opened = 0;

@@ -9,6 +9,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/SceneDrawer.h"
 #include "tests/support/GoldenPicture.h"
+#include "tests/support/TutorialRun.h"
 
 // The starting town drawn off screen at half the phone's size, for pictures of what stands over it.
 class MainSceneShot : public FarmFixture {
@@ -16,6 +17,8 @@ protected:
     static constexpr int kWidth = 360, kHeight = 640;
 
     MainSceneShot() : FarmFixture(Town::Main) {
+        // The pictures are of what stands over the town, not of the first tutorial's welcome.
+        testsupport::QuietFirstSteps();
         engine::Screen::SetSize(kWidth, kHeight);
         engine::FrameStages::Install(*runtime, &drawer, &list);
     }

@@ -243,24 +243,36 @@ public:
         return found;
     }
 
-    // While today's reward waits, the sample town opens its daily window by itself soon after it shows. In a
-    // 360 × 640 window this waits until the window's take button (its green at the middle of the window's bottom)
-    // shows (left of its label) and clicks it, as a player takes the reward; false when the window did not show
-    // within the limit.
+    // While today's reward waits, the sample town opens its daily window by itself soon after it shows, once the
+    // first tutorial's welcome (in the tutorial window at the bottom left) has been dismissed. In a 360 × 640
+    // window this presses the welcome's next button when it shows, waits until the daily window's take button (its
+    // green at the middle of the window's bottom) shows (left of its label) and clicks it, as a player takes the
+    // reward; false when the window did not show within the limit.
     bool TakeDailyReward(Window window, std::chrono::seconds limit = std::chrono::seconds(60)) {
         constexpr int kTakeX = 140, kTakeY = 451;
+        // A point on the welcome's next button, off its icon.
+        constexpr int kWelcomeNextX = 230, kWelcomeNextY = 612;
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto green = [&](Display* display, int x, int y) {
+            XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) return false;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                      b = static_cast<int>(pixel & 0xFF);
+            return std::abs(r - 0x7F) < 24 && std::abs(g - 0xC9) < 24 && std::abs(b - 0x6B) < 24;
+        };
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
+            bool welcome = false;
             OnDisplay([&](Display* display) {
-                XImage* image = XGetImage(display, window, kTakeX, kTakeY, 1, 1, AllPlanes, ZPixmap);
-                if (!image) return;
-                const unsigned long pixel = XGetPixel(image, 0, 0);
-                XDestroyImage(image);
-                const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
-                          b = static_cast<int>(pixel & 0xFF);
-                shown = std::abs(r - 0x7F) < 24 && std::abs(g - 0xC9) < 24 && std::abs(b - 0x6B) < 24;
+                shown = green(display, kTakeX, kTakeY);
+                welcome = !shown && green(display, kWelcomeNextX, kWelcomeNextY);
             });
+            if (welcome) {
+                std::this_thread::sleep_for(300ms);
+                OnDisplay([&](Display* display) { Click(display, window, kWelcomeNextX, kWelcomeNextY); });
+            }
             if (!shown) std::this_thread::sleep_for(100ms);
         }
         if (!shown) return false;
