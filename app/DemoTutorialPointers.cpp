@@ -64,7 +64,8 @@ void DemoTutorialPointers::HandTargets(Tutorial& tutorial) {
             if (EntityBase* building = own->Entities->GetEntity(name)) run->targets.emplace_back(building);
         }
         run->uiTargets.clear();
-        if (engine::Object* button = driver->Owner().GetRuntime().Find(driver->Button)) run->uiTargets.emplace_back(button);
+        if (engine::Object* button = driver->Owner().GetRuntime().Find(driver->Button))
+            run->uiTargets.emplace_back(button);
     };
     hand->SetOwner(&tutorial);
     tutorial.Stages.insert(tutorial.Stages.begin(), engine::Ref<TutorialStage>(hand));
@@ -76,6 +77,10 @@ engine::Routine DemoTutorialPointers::Drive() {
     if (!tutorial) {
         engine::Log::Error("No scene tutorial " + SavegameKey + " to show", this);
         co_return;
+    }
+    // The town's own tutorials (the first steps of a new player) would talk over the demo.
+    for (const engine::Ref<Tutorial>& other : Tutorial::Existing()) {
+        if (other && other.Get() != tutorial && other->IsPlaying()) other->Stop();
     }
     HandTargets(*tutorial);
     engine::Ref<Tutorial> watched(tutorial);

@@ -11,9 +11,9 @@
 class Tutorial;
 
 // The tutorial demo's driver: once the own town stands on screen it hands the scene tutorial of its key the
-// first building of each listed definition and the interface object at `Button` as its targets, begins it, and
-// moves it on every `StepSeconds` when the player does not, until it reaches a pause. Each stage's name goes to
-// the log as it begins.
+// first building of each listed definition and the interface object at `Button` as its targets, stops the town's
+// own running tutorials, begins it, and moves it on every `StepSeconds` when the player does not, until it
+// reaches a pause. Each stage's name goes to the log as it begins.
 class DemoTutorialPointers : public engine::Behaviour {
 public:
     std::string SavegameKey;

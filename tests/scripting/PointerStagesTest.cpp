@@ -26,6 +26,7 @@
 #include "tests/gui/markers/PointerReset.h"
 #include "tests/support/ProducerTaps.h"
 #include "tests/support/TownWorld.h"
+#include "tests/support/TutorialRun.h"
 #include "visuals/Easing.h"
 #include "world/GameCamera.h"
 
@@ -46,6 +47,8 @@ protected:
         engine::Input::Reset();
         engine::FrameStages::Install(world.Runtime());
         ASSERT_TRUE(world.Start());
+        // A fresh profile's first tutorial speaks and keeps a permission of its own.
+        testsupport::QuietFirstSteps();
         sawmill = TownWorld::Town().GetEntity("sawmill");
         ASSERT_NE(sawmill, nullptr);
         fountain = EntityBase::Create(EntityDatabase::instance()->GetByName("fountain"), {3, 0, 3});

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,15 +50,16 @@ protected:
     testsupport::DailyTakenOnOpen dailyTaken;
 };
 
-TEST_F(TutorialDemoShot, TheWindowAtTheTopLeftAndAnArrowOverTheSawmillMatchTheCommittedPicture) {
+TEST_F(TutorialDemoShot, TheWindowAtTheTopLeftAndAnArrowOverTheAppleFarmMatchTheCommittedPicture) {
     Settle(10);
     ASSERT_FALSE(loader.LoadScene("scenes/tutorial.json").empty());
     ASSERT_TRUE(RunTo("Welcome"));
     Tutorial* demo = Demo();
     ASSERT_NE(demo, nullptr);
     EXPECT_TRUE(dynamic_cast<TutorialArrow*>(FloatingGUI::Get(demo)));
-    // A whole number of swings later the arrow's bob stands where it started.
-    Settle(60);
+    // A second on, the window's show has ended; the demo moves on only after four.
+    Settle(50);
+    ASSERT_EQ(demo->currentStage()->name(), "Welcome");
     ExpectPicture(TOWN_FIXTURES_DIR "/render/golden_tutorial.png", "golden_tutorial");
 }
 
@@ -68,14 +70,17 @@ TEST(TutorialDemoRun, TheGameInAWindowShowsTheWindowTheBubbleTheArrowAndTheHand)
     testsupport::GameProcess game;
     std::string why;
     if (!game.StartDisplay(why)) GTEST_SKIP() << why;
-    ASSERT_GT(game.StartGame({"--scene", "tutorial", "--window", "360x640"}, true), 0);
+    const std::string shot = (game.DataFolder() / "tutorial.png").string();
+    ASSERT_GT(game.StartGame({"--scene", "tutorial", "--window", "360x640", "--screenshot", shot}, true), 0);
     const ::Window window = game.GameWindow();
     ASSERT_NE(window, 0u);
     game.TakeDailyReward(window);
-    const std::vector<std::string> stages = {"Welcome", "Below", "Over the sawmill", "Close", "Hand", "Wait"};
+    const std::vector<std::string> stages = {"Arrow", "Welcome", "Below", "Over the farm", "Close", "Hand", "Wait"};
     const std::string last = "info: Tutorial demo: " + stages.back() + "\n";
     for (int tries = 0; tries < 600 && game.GameErrors().find(last) == std::string::npos; ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The hand fades in at the button and lingers there before it glides.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     const pid_t pid = game.Pid();
     ::kill(pid, SIGHUP);
     EXPECT_EQ(testsupport::Wait(pid, std::chrono::seconds(120)), 0);
@@ -87,6 +92,10 @@ TEST(TutorialDemoRun, TheGameInAWindowShowsTheWindowTheBubbleTheArrowAndTheHand)
         if (at != std::string::npos) from = at;
     }
     EXPECT_EQ(errors.find("error: "), std::string::npos) << errors;
+    // The last picture: the hand over the town, somewhere on its round.
+    auto picture = engine::Image::Load(shot);
+    ASSERT_TRUE(picture);
+    if (const char* keep = std::getenv("TOWN_KEEP_SHOT")) picture->SavePng(keep);
 }
 
 }  // namespace
