@@ -13,7 +13,7 @@
 #include "foundation/EntityData.h"
 #include "gui/Bubbles.h"
 #include "player/Player.h"
-#include "scripting/UITutorialInterface.h"
+#include "scripting/tutorial/UITutorialInterface.h"
 #include "world/EntityView.h"
 #include "world/GameCamera.h"
 
@@ -67,17 +67,26 @@ BubbleDialog* BubbleDialog::Show(engine::Object* node, ITutorialStageController*
     return dialog;
 }
 
+namespace {
+
+// The definitions are read apart from the scenes, so a scene's reference to an entity template may be another
+// loader's instance of the same file; each instance keeps the root name of its file.
+bool BuiltFrom(const EntityBase* entity, const engine::Object* speakerTemplate) {
+    const EntityData* data = entity ? entity->GetEntityData() : nullptr;
+    const engine::Object* prefab = data ? data->prefab.Get() : nullptr;
+    return prefab && (prefab == speakerTemplate || prefab->Name() == speakerTemplate->Name());
+}
+
+}  // namespace
+
 EntityBase* BubbleDialog::GetTarget(EntityBase* entity, const engine::Object* speakerTemplate) {
     if (!speakerTemplate) return entity;
-    const EntityData* definition = entity ? entity->GetEntityData() : nullptr;
-    if (definition && definition->prefab.Get() == speakerTemplate) return entity;
+    if (BuiltFrom(entity, speakerTemplate)) return entity;
     const ::Player* shown = ::Player::Active();
     const EntitiesController* entities = shown ? shown->Entities.Get() : nullptr;
     if (!entities) return entity;
-    EntityBase* speaker = entities->GetEntity([speakerTemplate](EntityBase* candidate) {
-        const EntityData* data = candidate ? candidate->GetEntityData() : nullptr;
-        return data && data->prefab.Get() == speakerTemplate;
-    });
+    EntityBase* speaker = entities->GetEntity(
+        [speakerTemplate](EntityBase* candidate) { return BuiltFrom(candidate, speakerTemplate); });
     return speaker ? speaker : entity;
 }
 

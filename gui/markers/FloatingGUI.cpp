@@ -13,7 +13,7 @@
 #include "entities/components/ComponentMapObjectSettings.h"
 #include "gui/markers/FloatingElement.h"
 #include "gui/markers/FloatingFrame.h"
-#include "scripting/TutorialHand.h"
+#include "scripting/tutorial/TutorialHand.h"
 #include "world/GameCamera.h"
 
 REGISTER_CLASS(FloatingGUI, engine::Behaviour)

@@ -3,28 +3,34 @@
 #include <algorithm>
 
 #include "engine/reflect/ClassRegistry.h"
+#include "foundation/Extensions.h"
 
 REGISTER_CLASS(DynamicTarget, engine::Behaviour)
 
 namespace {
 
-void Remove(std::vector<engine::Ref<DynamicTarget>>& targets, const DynamicTarget* target) {
+// Targets destroyed without being disabled leave with the next change.
+void Remove(DynamicTarget::List& targets, const DynamicTarget* target) {
     std::erase_if(targets, [target](const engine::Ref<DynamicTarget>& t) { return t.Get() == target || !t; });
 }
 
 }  // namespace
 
-const std::vector<engine::Ref<DynamicTarget>>* DynamicTarget::Find(const std::string& name) {
-    auto found = links_.find(name);
-    return found == links_.end() ? nullptr : &found->second;
+const DynamicTarget::List* DynamicTarget::Find(const std::string& name) {
+    auto found = Links.find(name);
+    return found == Links.end() ? nullptr : &found->second;
 }
 
 void DynamicTarget::OnEnable() {
-    existing_.emplace_back(this);
-    links_[Name.Value()].emplace_back(this);
+    Existing.emplace_back(this);
+    Links[Name.Value()].emplace_back(this);
+    Extensions::Execute(OnEnabled, this);
+    Extensions::Execute(OnThisEnabled, this);
 }
 
 void DynamicTarget::OnDisable() {
-    Remove(existing_, this);
-    Remove(links_[Name.Value()], this);
+    Remove(Existing, this);
+    Remove(Links[Name.Value()], this);
+    Extensions::Execute(OnDisabled, this);
+    Extensions::Execute(OnThisDisabled, this);
 }

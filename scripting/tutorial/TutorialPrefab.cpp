@@ -9,6 +9,8 @@
 #include "scripting/tutorial/StageList.h"
 #include "scripting/tutorial/TutorialActionPause.h"
 #include "scripting/tutorial/TutorialBase.h"
+#include "scripting/tutorial/TutorialStageDialog.h"
+#include "scripting/tutorial/TutorialStageDialogClose.h"
 #include "world/GameCamera.h"
 
 REGISTER_CLASS(TutorialPrefab, TutorialAction)
@@ -111,6 +113,24 @@ int32_t TutorialPrefab::GetCost() {
 
 TutorialActionPause* TutorialPrefab::AddPause() {
     return AddStage<TutorialActionPause>();
+}
+
+TutorialStage* TutorialPrefab::AddDialog(const StringLocale& text, bool hideNextButton,
+                                        UITutorialInterface::TutorialPosition position, bool doNotWait,
+                                        engine::Object* speakerObject) {
+    if (!_StringLocale::IsAssigned(text)) {
+        auto* close = AddStage<TutorialStageDialogClose>();
+        if (close) close->Weak = true;
+        return close;
+    }
+    auto* dialog = AddStage<TutorialStageDialog>();
+    if (!dialog) return nullptr;
+    dialog->Text = text;
+    dialog->HideNextButton = hideNextButton;
+    dialog->Position = position;
+    dialog->DoNotWait = doNotWait;
+    dialog->SpeakerObject = speakerObject;
+    return dialog;
 }
 
 std::string TutorialPrefab::instanceName() {

@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "scripting/tutorial/TutorialBranch.h"
+#include "scripting/tutorial/UITutorialInterface.h"
 
+class StringLocale;
 class TutorialActionPause;
+namespace engine {
+class Object;
+}
 
 // The linear branch: runs its children in order, passes over those already complete, and completes itself when
 // it runs past the last. Stages added during a run are destroyed at its End, and the authored list comes back.
@@ -34,6 +39,11 @@ public:
 
     // Appends a stage that waits until the branch is resumed.
     TutorialActionPause* AddPause();
+    // Appends a dialog stage speaking the text, or, for a text without a key, a weak dialog close.
+    TutorialStage* AddDialog(const StringLocale& text, bool hideNextButton = false,
+                             UITutorialInterface::TutorialPosition position =
+                                 UITutorialInterface::TutorialPosition::OverHead,
+                             bool doNotWait = false, engine::Object* speakerObject = nullptr);
     // Under a quest step the quest's id, the step's position and the Autoname; under another controller root the
     // root object's first four letters and the Autoname; else the name.
     std::string instanceName();

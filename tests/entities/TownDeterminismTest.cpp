@@ -18,7 +18,7 @@ using testsupport::TownWorld;
 // frames and jumps a day at frame 500, and scripted taps on farms and producers. The same script must save the
 // same texts in every run, also when the profile is saved and loaded again halfway. The hash below is of the
 // save at the end: a change of the game's rules changes it, and the commit that changes it says why.
-constexpr const char* kSaveHash = "e030cf3429d502515534cdf6ab580e43";
+constexpr const char* kSaveHash = "0674d680a26254678a215a8d970b7d44";
 constexpr uint32_t kSeed = 27;
 constexpr int kEntities = 200;
 constexpr int64_t kFrames = 2000, kJumpAt = 500, kReloadAfter = 1000;

@@ -17,6 +17,7 @@
 #include "foundation/EntityDatabase.h"
 #include "foundation/GameVersion.h"
 #include "tests/support/TownReset.h"
+#include "tests/support/TutorialRun.h"
 #include "world/EntityView.h"
 
 // Towns for the entity tests: the shipped content with either the main scene, the placements fixture (placements
@@ -59,7 +60,11 @@ protected:
         // The scene brings its window manager with its windows; the fixture's own would take its place.
         if (GUIManager* manager = GUIManager::Instance()) engine::DestroyNow(&manager->Owner());
         EXPECT_FALSE(loader.LoadScene("scenes/main.json").empty());
-        return Loaded();
+        Player* own = Loaded();
+        // The tests are about the town and its screens, not the first tutorial's welcome, whose window would hold
+        // back the windows queued after it.
+        if (quietFirstSteps) testsupport::QuietFirstSteps();
+        return own;
     }
     Player* Loaded(bool succeeds = true) {
         Frames(6);
@@ -105,6 +110,8 @@ protected:
         StoreProfile(0, saved);
     }
 
+    // Whether LoadMainScene stops the first tutorial.
+    bool quietFirstSteps = true;
     engine::FakeDeviceFacts facts;
     std::optional<engine::DeviceScope> deviceScope{std::in_place, facts};
     engine::SceneLoader loader;

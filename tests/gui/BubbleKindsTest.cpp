@@ -15,7 +15,7 @@
 #include "gui/Bubbles.h"
 #include "gui/markers/BubbleDialog.h"
 #include "player/Player.h"
-#include "scripting/UITutorialInterface.h"
+#include "scripting/tutorial/UITutorialInterface.h"
 #include "scripting/tutorial/ITutorialStageController.h"
 #include "scripting/tutorial/TutorialBase.h"
 #include "world/GameCamera.h"

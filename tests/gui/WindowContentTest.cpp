@@ -19,10 +19,18 @@
 namespace {
 
 // Every window of a scene, in hierarchy order.
+// The windows under a window manager: the markers demo keeps the tutorial window outside one, only for its
+// speech-bubble template, and nothing registers it.
 std::vector<WindowBase*> WindowsOf(const std::vector<engine::Object*>& roots) {
     std::vector<WindowBase*> found;
     for (engine::Object* root : roots)
         root->GetComponentsInChildren(found, true);
+    std::erase_if(found, [](WindowBase* window) {
+        for (engine::Object* up = window->Owner().Parent(); up; up = up->Parent()) {
+            if (up->GetComponent<GUIManager>()) return false;
+        }
+        return true;
+    });
     return found;
 }
 
@@ -53,8 +61,9 @@ TEST(WindowContentTest, NoShippedSceneHoldsTwoWindowsOfOneClass) {
             runtime.Step(0.05f);
         EXPECT_FALSE(GUIManager::IsInitializing());
         EXPECT_EQ(WindowBase::Registered().size(), windows.size());
+        // A window opened meanwhile stays: the first tutorial speaks in its window as soon as the profile loads.
         for (WindowBase* window : windows)
-            EXPECT_FALSE(window->Owner().ActiveSelf()) << window->Owner().Name();
+            EXPECT_FALSE(window->Owner().ActiveSelf() && !window->IsOpened()) << window->Owner().Name();
         EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     }
     EXPECT_GE(scenesWithWindows, 2) << "the main scene and the windows demo";

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -342,7 +343,9 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     ASSERT_TRUE(own && own->Loaded()) << (own ? own->LastLoadError : "");
     EXPECT_EQ(own->LastLoadError, "");
     EXPECT_EQ(own->level(), 2);
-    EXPECT_TRUE(own->GetComponent<Tutorials>()->playCount.empty());
+    // The first tutorial, never played by this profile, has begun after the load; nothing else is counted.
+    const auto& counts = own->GetComponent<Tutorials>()->playCount;
+    EXPECT_TRUE(counts.empty() || (counts.size() == 1 && counts.count("first_steps") == 1));
     own->Save(true);
     const SaveMap after = ReadSlot(0);
     // Later builds add to three parts and lose nothing: the market placed in the starting town, with no reward
@@ -359,8 +362,9 @@ TEST_F(ProfileBeforePlayCountsTest, LoadsWithNoCountsAndEveryPartWritesWhatItRea
     const std::string custom = before.Get("cdt");
     EXPECT_EQ(after.Get("cdt").rfind(custom.substr(0, custom.size() - 1) + R"(,"FarmsGate":)", 0), 0u)
         << after.Get("cdt");
+    EXPECT_TRUE(std::regex_match(after.Get("tut"), std::regex(R"(\{("first_steps":[01])?\})"))) << after.Get("tut");
     for (const std::string& part : ShortNames(*own)) {
-        if (part == "en" || part == "cms" || part == "cdt") continue;
+        if (part == "en" || part == "cms" || part == "cdt" || part == "tut") continue;
         EXPECT_EQ(after.Get(part), before.Get(part)) << part;
     }
 }

@@ -17,8 +17,8 @@
 #include "gui/markers/BubbleNode.h"
 #include "gui/markers/FloatingFrame.h"
 #include "gui/markers/FloatingGUI.h"
-#include "scripting/TutorialArrow.h"
-#include "scripting/TutorialHand.h"
+#include "scripting/tutorial/TutorialArrow.h"
+#include "scripting/tutorial/TutorialHand.h"
 #include "tests/support/GoldenPicture.h"
 
 using namespace engine;

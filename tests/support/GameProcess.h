@@ -243,24 +243,41 @@ public:
         return found;
     }
 
-    // While today's reward waits, the sample town opens its daily window by itself soon after it shows. In a
-    // 360 × 640 window this waits until the window's take button (its green at the middle of the window's bottom)
-    // shows (left of its label) and clicks it, as a player takes the reward; false when the window did not show
-    // within the limit.
+    // While today's reward waits, the sample town opens its daily window by itself soon after it shows, once the
+    // first tutorial's welcome (in the tutorial window at the bottom left) has been dismissed. In a 360 × 640
+    // window this presses the welcome's next button when it shows, waits until the daily window's take button (its
+    // green at the middle of the window's bottom) shows (left of its label) and clicks it, as a player takes the
+    // reward; false when the window did not show within the limit.
     bool TakeDailyReward(Window window, std::chrono::seconds limit = std::chrono::seconds(60)) {
         constexpr int kTakeX = 140, kTakeY = 451;
+        // The welcome's next button spans (226, 606) to (254, 634): its face's green shows between its darker rim
+        // and its icon at the first point, and the click goes to its middle (the icon lets it through). The
+        // window's cream at the second point, above the button, tells the welcome from the town's grass.
+        constexpr int kNextFaceX = 233, kNextFaceY = 612, kNextX = 240, kNextY = 620;
+        constexpr int kPanelX = 240, kPanelY = 575;
         const auto deadline = std::chrono::steady_clock::now() + limit;
+        const auto near = [&](Display* display, int x, int y, int wantR, int wantG, int wantB) {
+            XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+            if (!image) return false;
+            const unsigned long pixel = XGetPixel(image, 0, 0);
+            XDestroyImage(image);
+            const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
+                      b = static_cast<int>(pixel & 0xFF);
+            return std::abs(r - wantR) < 24 && std::abs(g - wantG) < 24 && std::abs(b - wantB) < 24;
+        };
+        const auto green = [&](Display* display, int x, int y) { return near(display, x, y, 0x7F, 0xC9, 0x6B); };
         bool shown = false;
         while (!shown && std::chrono::steady_clock::now() < deadline) {
+            bool welcome = false;
             OnDisplay([&](Display* display) {
-                XImage* image = XGetImage(display, window, kTakeX, kTakeY, 1, 1, AllPlanes, ZPixmap);
-                if (!image) return;
-                const unsigned long pixel = XGetPixel(image, 0, 0);
-                XDestroyImage(image);
-                const int r = static_cast<int>((pixel >> 16) & 0xFF), g = static_cast<int>((pixel >> 8) & 0xFF),
-                          b = static_cast<int>(pixel & 0xFF);
-                shown = std::abs(r - 0x7F) < 24 && std::abs(g - 0xC9) < 24 && std::abs(b - 0x6B) < 24;
+                shown = green(display, kTakeX, kTakeY);
+                welcome = !shown && green(display, kNextFaceX, kNextFaceY) &&
+                          near(display, kPanelX, kPanelY, 0xF0, 0xE9, 0xDF);
             });
+            if (welcome) {
+                std::this_thread::sleep_for(300ms);
+                OnDisplay([&](Display* display) { Click(display, window, kNextX, kNextY); });
+            }
             if (!shown) std::this_thread::sleep_for(100ms);
         }
         if (!shown) return false;

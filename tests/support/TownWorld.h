@@ -46,6 +46,7 @@
 #include "tests/support/FarmRulesReset.h"
 #include "tests/support/LanguageStart.h"
 #include "tests/support/TownReset.h"
+#include "tests/support/TutorialRun.h"
 #include "world/MapObject.h"
 #include "world/views/EntityFarmView.h"
 
@@ -90,6 +91,9 @@ public:
         if (loader_.LoadScene("scenes/main.json").empty()) return false;
         for (int i = 0; i < 6; ++i)
             Frame();
+        // The runs are about the town, not the first tutorial's welcome, whose window would hold back the
+        // windows queued after it.
+        QuietFirstSteps();
         Player* own = Player::Current();
         return own && own->Loaded();
     }

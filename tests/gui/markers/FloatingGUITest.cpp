@@ -12,13 +12,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UIImage.h"
 #include "gui/markers/FloatingElement.h"
 #include "gui/markers/FloatingFrame.h"
 #include "gui/markers/FloatingGUI.h"
-#include "scripting/TutorialArrow.h"
-#include "scripting/TutorialHand.h"
+#include "scripting/tutorial/TutorialArrow.h"
+#include "scripting/tutorial/TutorialHand.h"
 #include "tests/engine/UiTest.h"
 #include "tests/gui/markers/PointerReset.h"
 #include "visuals/Easing.h"
@@ -43,7 +44,12 @@ protected:
         pool = layer->Owner().AddComponent<engine::SpawnPool>();
         Object* templates = Object::Create("Templates");
         templates->SetActive(false);
-        pool->AddTemplate(Pointer<TutorialHand>("FloatingHand", templates, "Image"), 0);
+        Object& hand = Pointer<TutorialHand>("FloatingHand", templates, "Image");
+        auto* handBehaviour = hand.GetComponent<TutorialHand>();
+        Object* tail = Object::Create("Trail", &hand);
+        handBehaviour->trail = tail->AddComponent<engine::TrailRenderer>();
+        handBehaviour->paricles = tail->AddComponent<engine::ParticleSystem>();
+        pool->AddTemplate(hand, 0);
         Object& arrow = Pointer<TutorialArrow>("FloatingArrow", templates, "Body");
         arrow.GetComponent<TutorialArrow>()->tweenerCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
         pool->AddTemplate(arrow, 0);
@@ -370,6 +376,54 @@ TEST_F(FloatingGUITest, AnArrowsFirstChildSwingsBackAndForthAtTwoRangesASecond) 
     EXPECT_GE(lowest, -20.0f);
     EXPECT_LE(highest, 20.0f);
     EXPECT_GE(highest - lowest, 32.0f);
+}
+
+// A hand with a single point, on 0.1 s frames: it rests while it fades in over half a second, glides on the spot
+// with its trail and sparks for as long as t takes from -0.1 to 0.1 at 1.5 a second, lets go and fades out over
+// half a second, and rests again. Trail and sparks run exactly while it glides.
+TEST_F(FloatingGUITest, AHandOnOnePointRestsGlidesOnTheSpotAndLeavesOnTheClock) {
+    FloatingGUI::HandBegin(a, &one->GetTransform());
+    auto* hand = dynamic_cast<TutorialHand*>(FloatingGUI::Get(a));
+    ASSERT_TRUE(hand && hand->tweener && hand->trail && hand->paricles);
+    hand->Set(&one->GetTransform(), {}, nullptr);
+    ASSERT_EQ(hand->Targets.size(), 1u);
+    hand->OnShow();
+    std::string phases;
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 20; ++frame) {
+        const bool gliding = hand->trail->Emitting();
+        EXPECT_EQ(hand->paricles->IsPlaying(), gliding) << frame;
+        phases += gliding ? 'M' : (hand->tweener->CurrentDirection() == engine::Tween::Direction::Forward ? 'R' : 'L');
+        alphas.push_back(hand->tweener->Value());
+        EXPECT_FLOAT_EQ(hand->CurrentTarget(), 0.0f) << "a single point clamps every t";
+        Frame(0.1f);
+    }
+    // The fade takes its first step a frame after it is played and the routine sees it end a frame after its
+    // last step: seven frames of rest around five of fading, two of gliding (t at -0.1 and 0.05), seven of
+    // leaving, and the next round.
+    EXPECT_EQ(phases, "RRRRRRRMMLLLLLLLRRRR");
+    const std::vector<float> fading = {0, 0, 0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 1, 1, 0.8f, 0.6f, 0.4f, 0.2f, 0, 0, 0, 0.2f};
+    for (size_t i = 0; i < fading.size(); ++i)
+        EXPECT_NEAR(alphas[i], fading[i], 1e-4f) << "frame " << i;
+}
+
+// The bob reaches its ends every half second: the top with the first child stretched sideways, the bottom with it
+// stretched upwards. Eighths of a second add up exactly, so no step is lost to rounding at the ends; the end of a
+// swing shows for its frame before the bob turns.
+TEST_F(FloatingGUITest, AnArrowReachesTheEndsOfItsBobEveryHalfSecond) {
+    FloatingGUI::ArrowShow(a, &one->GetTransform());
+    auto* arrow = dynamic_cast<TutorialArrow*>(FloatingGUI::Get(a));
+    ASSERT_NE(arrow, nullptr);
+    engine::Transform& body = arrow->Owner().Child(0)->GetTransform();
+    for (int swing = 1; swing <= 6; ++swing) {
+        for (int i = 0; i < 4; ++i)
+            Frame(0.125f);
+        SCOPED_TRACE("after " + std::to_string(swing * 0.5f) + " s");
+        const bool top = swing % 2 == 1;
+        EXPECT_NEAR(body.LocalPosition().y, top ? 20.0f : -20.0f, 1e-3f);
+        EXPECT_NEAR(body.LocalScale().x, top ? 1.1f : 0.9f, 1e-4f);
+        EXPECT_NEAR(body.LocalScale().y, top ? 0.9f : 1.1f, 1e-4f);
+    }
 }
 
 // ---- the frame ----

@@ -1,4 +1,4 @@
-#include "scripting/TutorialArrow.h"
+#include "scripting/tutorial/TutorialArrow.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -31,17 +31,26 @@ void TutorialArrow::OnEnable() {
     if (!child) return;
     auto* bob = child->AddComponent<FloatLinearTweener>();
     engine::Ref<TutorialArrow> self(this);
-    engine::Ref<FloatLinearTweener> swing(bob);
+    turnPending_ = false;
     bob->Set(
         0.0f, 0.0f, 1.0f, kBobSpeed, kBobSpeed,
         [self](float value) {
             if (TutorialArrow* arrow = self.Get()) arrow->ApplyBob(value);
         },
-        [swing](bool forward) {
-            if (FloatLinearTweener* tween = swing.Get()) forward ? tween->PlayReverse() : tween->PlayForward();
+        [self](bool forward) {
+            if (TutorialArrow* arrow = self.Get()) {
+                arrow->turnPending_ = true;
+                arrow->turnForward_ = !forward;
+            }
         });
     tweener = bob;
     bob->PlayForward();
+}
+
+void TutorialArrow::Update() {
+    if (!turnPending_) return;
+    turnPending_ = false;
+    if (FloatLinearTweener* bob = tweener.Get()) turnForward_ ? bob->PlayForward() : bob->PlayReverse();
 }
 
 void TutorialArrow::ApplyBob(float value) {

@@ -1,8 +1,10 @@
-#include "scripting/TutorialHand.h"
+#include "scripting/tutorial/TutorialHand.h"
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/anim/TweenAlpha.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/ClassRegistry.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/FrameTime.h"
 #include "engine/ui/UIImage.h"
@@ -11,7 +13,7 @@
 REGISTER_CLASS(TutorialHand, FloatingElement)
 
 void TutorialHand::Describe(engine::ClassBuilder<TutorialHand>& c) {
-    c.Field("img", &TutorialHand::img);
+    c.Field("img", &TutorialHand::img).Field("trail", &TutorialHand::trail).Field("paricles", &TutorialHand::paricles);
 }
 
 void TutorialHand::OnEnable() {
@@ -53,6 +55,11 @@ void TutorialHand::ShowIcon(Icons icon) {
     if (engine::UIImage* image = img.Get()) image->SetSprite(Extensions::GetSprite(icon));
 }
 
+void TutorialHand::Effects(bool gliding) {
+    if (engine::TrailRenderer* tail = trail.Get()) tail->SetEmitting(gliding);
+    if (engine::ParticleSystem* sparks = paricles.Get()) gliding ? sparks->Play() : sparks->Stop();
+}
+
 bool TutorialHand::Fading() const {
     const engine::TweenAlpha* fade = tweener.Get();
     return fade && fade->Enabled();
@@ -61,6 +68,8 @@ bool TutorialHand::Fading() const {
 // Rests on the first target while it fades in, presses and glides to the last target, lets go and fades out.
 engine::Routine TutorialHand::Animate() {
     while (true) {
+        Effects(false);
+        if (engine::TrailRenderer* tail = trail.Get()) tail->Clear();
         ShowIcon(Icons::hand);
         CurrentTarget(0.0f);
         if (engine::TweenAlpha* fade = tweener.Get()) {
@@ -71,6 +80,7 @@ engine::Routine TutorialHand::Animate() {
         while (Fading())
             co_await engine::Wait::NextFrame();
 
+        Effects(true);
         ShowIcon(Icons::handPoint);
         for (float t = kGlideStart; t <= static_cast<float>(Targets.size()) - kGlideEndShort;
              t += engine::FrameTime::Current().Delta() * kGlideSpeed) {
@@ -78,6 +88,7 @@ engine::Routine TutorialHand::Animate() {
             co_await engine::Wait::NextFrame();
         }
 
+        Effects(false);
         ShowIcon(Icons::hand);
         if (engine::TweenAlpha* fade = tweener.Get()) fade->PlayReverse();
         // At least a frame a round, so that a hand without a fade cannot spin within one frame.

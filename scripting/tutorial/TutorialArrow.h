@@ -24,7 +24,13 @@ public:
 
 protected:
     void OnEnable() override;
+    void Update() override;
 
 private:
     void ApplyBob(float value);
+
+    // The tween finishes in the middle of its step, and a run started there steps back before the frame ends, so
+    // the end of the swing would never show: it turns at the next frame instead.
+    bool turnPending_ = false;
+    bool turnForward_ = false;
 };

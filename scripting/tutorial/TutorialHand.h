@@ -8,6 +8,8 @@
 #include "gui/markers/FloatingElement.h"
 
 namespace engine {
+class ParticleSystem;
+class TrailRenderer;
 class TweenAlpha;
 class UIImage;
 }  // namespace engine
@@ -27,6 +29,9 @@ public:
     engine::Ref<engine::UIImage> img;
     // The hand's own fade, on the picture's object; made the first time the hand is enabled.
     engine::Ref<engine::TweenAlpha> tweener;
+    // Shown while the hand glides; either may be left out.
+    engine::Ref<engine::TrailRenderer> trail;
+    engine::Ref<engine::ParticleSystem> paricles;
 
     void OnShow() override;
     void OnHide() override;
@@ -41,6 +46,8 @@ private:
     void Restart();
     void Stop();
     void ShowIcon(Icons icon);
+    // The trail and the particles on while the hand glides, off while it rests.
+    void Effects(bool gliding);
     bool Fading() const;
     engine::Routine Animate();
 
