@@ -24,9 +24,10 @@ HostPage*& Installed() {
 }  // namespace
 
 HostPage& Hosting::Page() {
-    static LocalHostPage local;
+    // Never destroyed: objects torn down at exit still reach the page and its listeners.
+    static auto* local = new LocalHostPage();
     HostPage* installed = Installed();
-    return installed ? *installed : local;
+    return installed ? *installed : *local;
 }
 
 HostPage* Hosting::Use(HostPage* page) {
@@ -36,8 +37,8 @@ HostPage* Hosting::Use(HostPage* page) {
 }
 
 CallbackList<const std::string&>& Hosting::Messages() {
-    static CallbackList<const std::string&> listeners;
-    return listeners;
+    static auto* listeners = new CallbackList<const std::string&>();
+    return *listeners;
 }
 
 }  // namespace engine

@@ -40,9 +40,10 @@ PhoneDevice*& Installed() {
 }  // namespace
 
 PhoneDevice& Phone::Device() {
-    static LocalPhoneDevice local;
+    // Never destroyed: objects torn down at exit (a quit save, a gateway) still reach the phone.
+    static auto* local = new LocalPhoneDevice();
     PhoneDevice* installed = Installed();
-    return installed ? *installed : local;
+    return installed ? *installed : *local;
 }
 
 PhoneDevice* Phone::Use(PhoneDevice* device) {

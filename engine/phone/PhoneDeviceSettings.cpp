@@ -19,13 +19,13 @@ void PhoneDeviceSettings::Describe(ClassBuilder<PhoneDeviceSettings>& c) {
 
 PhoneDeviceSettings& PhoneDeviceSettings::Get() {
     if (auto* authored = dynamic_cast<PhoneDeviceSettings*>(SceneLoader::Current().Data(kPath))) return *authored;
-    static PhoneDeviceSettings missing;
+    static auto* missing = new PhoneDeviceSettings();
     static bool reported = false;
     if (!reported) {
         reported = true;
         Log::Error(std::string(kPath) + " is missing or unreadable: the phone has no other applications");
     }
-    return missing;
+    return *missing;
 }
 
 }  // namespace engine
